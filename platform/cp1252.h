@@ -1,0 +1,21 @@
+// Windows-1252, the 8-bit text of the program, against Unicode and UTF-8 at
+// the edges (fonts, keyboard input, the settings file).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+char32_t UnicodeFromCp1252(std::uint8_t byte);
+// The Windows-1252 byte for `c`, or nothing when it has none.
+std::optional<std::uint8_t> Cp1252FromUnicode(char32_t c);
+
+bool IsValidUtf8(std::string_view bytes);
+std::string Utf8FromCp1252(std::string_view text);
+// Characters without a Windows-1252 byte become '?'.
+std::string Cp1252FromUtf8(std::string_view utf8);
+
+}  // namespace platform

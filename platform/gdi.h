@@ -1,0 +1,149 @@
+// GDI side of the layer: device contexts, bitmaps, brushes, pens, fonts,
+// text and blits, drawing into the surfaces of the window manager.
+#pragma once
+
+#include "platform/types.h"
+
+inline constexpr int LF_FACESIZE = 32;
+
+struct LOGFONT {
+  std::int16_t lfHeight = 0;
+  std::int16_t lfWidth = 0;
+  std::int16_t lfEscapement = 0;
+  std::int16_t lfOrientation = 0;
+  std::int16_t lfWeight = 0;
+  BYTE lfItalic = 0;
+  BYTE lfUnderline = 0;
+  BYTE lfStrikeOut = 0;
+  BYTE lfCharSet = 0;
+  BYTE lfOutPrecision = 0;
+  BYTE lfClipPrecision = 0;
+  BYTE lfQuality = 0;
+  BYTE lfPitchAndFamily = 0;
+  char lfFaceName[LF_FACESIZE] = {};
+};
+
+struct TEXTMETRIC {
+  std::int16_t tmHeight = 0;
+  std::int16_t tmAscent = 0;
+  std::int16_t tmDescent = 0;
+  std::int16_t tmInternalLeading = 0;
+  std::int16_t tmExternalLeading = 0;
+  std::int16_t tmAveCharWidth = 0;
+  std::int16_t tmMaxCharWidth = 0;
+  std::int16_t tmWeight = 0;
+  BYTE tmItalic = 0;
+  BYTE tmUnderlined = 0;
+  BYTE tmStruckOut = 0;
+  BYTE tmFirstChar = 0;
+  BYTE tmLastChar = 0;
+  BYTE tmDefaultChar = 0;
+  BYTE tmBreakChar = 0;
+  BYTE tmPitchAndFamily = 0;
+  BYTE tmCharSet = 0;
+  std::int16_t tmOverhang = 0;
+  std::int16_t tmDigitizedAspectX = 0;
+  std::int16_t tmDigitizedAspectY = 0;
+};
+
+struct BITMAP {
+  std::int16_t bmType = 0;
+  std::int16_t bmWidth = 0;
+  std::int16_t bmHeight = 0;
+  std::int16_t bmWidthBytes = 0;
+  BYTE bmPlanes = 0;
+  BYTE bmBitsPixel = 0;
+  void* bmBits = nullptr;
+};
+
+// Stock objects
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int ANSI_VAR_FONT = 12;
+inline constexpr int SYSTEM_FONT = 13;
+
+// Pens, background modes, mapping modes
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+inline constexpr int MM_TEXT = 1;
+
+// Raster operations
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD PATCOPY = 0x00F00021;
+inline constexpr DWORD BLACKNESS = 0x00000042;
+inline constexpr DWORD WHITENESS = 0x00FF0062;
+inline constexpr DWORD DSTINVERT = 0x00550009;
+
+// Font weights
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
+
+// DrawText
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_RIGHT = 0x0002;
+inline constexpr UINT DT_VCENTER = 0x0004;
+inline constexpr UINT DT_BOTTOM = 0x0008;
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_EXPANDTABS = 0x0040;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
+
+// Device contexts
+HDC GetDC(HWND hwnd);        // client area
+HDC GetWindowDC(HWND hwnd);  // whole window, frame included
+int ReleaseDC(HWND hwnd, HDC hdc);
+HDC CreateCompatibleDC(HDC hdc);
+BOOL DeleteDC(HDC hdc);
+int SaveDC(HDC hdc);
+BOOL RestoreDC(HDC hdc, int saved);
+
+// Objects
+HGDIOBJ GetStockObject(int index);
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+BOOL DeleteObject(HGDIOBJ object);
+int GetObject(HGDIOBJ object, int size, void* out);
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+HBRUSH CreateSolidBrush(COLORREF color);
+HPEN CreatePen(int style, int width, COLORREF color);
+HFONT CreateFontIndirect(const LOGFONT* font);
+
+// Attributes
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF GetTextColor(HDC hdc);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+COLORREF GetBkColor(HDC hdc);
+int SetBkMode(HDC hdc, int mode);
+int SetMapMode(HDC hdc, int mode);
+int GetMapMode(HDC hdc);
+
+// Drawing
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+DWORD MoveTo(HDC hdc, int x, int y);
+BOOL LineTo(HDC hdc, int x, int y);
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+COLORREF GetPixel(HDC hdc, int x, int y);
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
+
+// Text
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // width | height << 16
+
+// USER's beep, sounded through the host.
+BOOL MessageBeep(UINT type);

@@ -1,0 +1,84 @@
+// A plain 32-bit pixel surface: what windows and bitmaps draw into and what a
+// host presents. Pixels are 0x00RRGGBB. Every drawing operation clips to the
+// surface and records the rectangle it touched, so that a host can present
+// only what changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// An integer rectangle, right and bottom exclusive. Wider than RECT so that
+// clipping arithmetic never overflows.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+Rect Intersect(const Rect& a, const Rect& b);
+Rect Union(const Rect& a, const Rect& b);  // the bounding box; an empty side is ignored
+Rect Offset(const Rect& r, int dx, int dy);
+inline Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+constexpr std::uint32_t PixelFromColor(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
+         GetBValue(c);
+}
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+  return RGB(static_cast<BYTE>((p >> 16) & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF));
+}
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, std::uint32_t fill = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rect bounds() const { return {0, 0, width_, height_}; }
+
+  std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const std::uint32_t* row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+  std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+
+  // New size; the content is lost and the whole surface counts as changed.
+  void Resize(int width, int height, std::uint32_t fill = 0);
+
+  // Fills `area` (clipped to `clip` and to the surface).
+  void Fill(const Rect& area, std::uint32_t pixel, const Rect& clip);
+  void Fill(const Rect& area, std::uint32_t pixel) { Fill(area, pixel, bounds()); }
+
+  // Copies the `width` x `height` block at (sx, sy) of `src` to (dx, dy),
+  // clipped to both surfaces and to `clip` (in this surface's coordinates).
+  // `src` may be this surface.
+  void Blit(const Surface& src, int sx, int sy, int width, int height, int dx, int dy, const Rect& clip);
+
+  // For code that writes pixels itself through row().
+  void MarkDirty(const Rect& area);
+  bool HasDirty() const { return !dirty_.empty(); }
+  // The changed rectangles since the last call, at most a few: close ones
+  // are merged.
+  std::vector<Rect> TakeDirty();
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<Rect> dirty_;
+};
+
+}  // namespace platform

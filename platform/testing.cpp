@@ -1,0 +1,19 @@
+#include "platform/testing.h"
+
+#include "platform/internal/reset.h"
+
+namespace platform::testing {
+
+Seams& TestSeams() {
+  static Seams seams;
+  return seams;
+}
+
+void ResetLayer() {
+  internal::ResetUser();
+  internal::ResetGdi();
+  internal::ResetKernel();
+  TestSeams() = Seams{};
+}
+
+}  // namespace platform::testing

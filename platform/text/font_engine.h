@@ -1,0 +1,63 @@
+// Fonts for the drawing layer: matching a requested face through fontconfig
+// and rendering Windows-1252 text with FreeType. Knows nothing of DCs or
+// handles; the GDI side wraps it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/surface.h"
+
+namespace platform::text {
+
+struct FontSpec {
+  std::string face;  // Windows-1252 face name as a LOGFONT gives it; legacy names are mapped
+  int height = 0;    // LOGFONT rules: < 0 character height, > 0 cell height, 0 a default size
+  int width = 0;     // average character width, 0 for the face's own proportions
+  int weight = 400;  // 100 to 900; 0 means normal
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  std::uint8_t pitchAndFamily = 0;
+};
+
+struct FontMetrics {
+  int height = 0;  // cell height: ascent + descent
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+  int weight = 400;
+  bool italic = false;
+  bool underlined = false;
+  bool struckOut = false;
+  std::uint8_t pitchAndFamily = 0;
+  std::string faceName;  // the face actually used
+};
+
+class Font {
+ public:
+  virtual ~Font() = default;
+  virtual const FontMetrics& Metrics() const = 0;
+  // Advance width in pixels of `text` (Windows-1252 bytes) drawn as one line.
+  virtual int MeasureWidth(std::string_view text) const = 0;
+  // Draws `text` as one line with the top-left of its cell at (x, y): glyphs
+  // in `color` (a pixel, 0x00RRGGBB), antialiased against `opaqueBackground`
+  // painted behind the whole cell when given, otherwise against the pixels
+  // already there. Underline and strike-out are drawn when the font has them.
+  // Clipped to `clip` and to the surface.
+  virtual void Draw(Surface& target, int x, int y, std::string_view text, std::uint32_t color,
+                    std::optional<std::uint32_t> opaqueBackground, const Rect& clip) const = 0;
+};
+
+// The best face for `spec`; null only when no face at all is available.
+std::shared_ptr<const Font> OpenFont(const FontSpec& spec);
+// The font a new device context starts with (the system font).
+std::shared_ptr<const Font> SystemFont();
+
+}  // namespace platform::text
