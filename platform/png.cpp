@@ -71,6 +71,7 @@ class TempFile {
     return ::close(fd) == 0;
   }
   bool MakeReadable() { return ::fchmod(fd_, 0644) == 0; }
+  bool Sync() { return ::fsync(fd_) == 0; }
   void Keep() { kept_ = true; }
 
  private:
@@ -143,7 +144,7 @@ bool WritePng(const Surface& surface, const Rect& area, const std::string& path,
     return false;
   }
   // mkstemp makes the file private; a picture is an ordinary file.
-  if (!temp.MakeReadable() || !temp.Close()) {
+  if (!temp.MakeReadable() || !temp.Sync() || !temp.Close()) {
     error = SystemError("cannot write", path);
     return false;
   }
