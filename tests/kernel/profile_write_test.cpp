@@ -10,6 +10,7 @@
 
 #include "platform/kernel.h"
 #include "platform/testing.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/temp_windir.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_P(ProfileEdits, ChangeOneKeyAndKeepEveryOtherByte) {
   const EditCase& c = GetParam();
   windir.Write(c.before);
   EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "control.ini"), TRUE);
-  EXPECT_EQ(windir.Read(), c.after);
+  EXPECT_TRUE(strolla2_test::SameBytes(windir.Read(), c.after));
 }
 
 // Lines another program (or a hand) put there, which must all survive.
