@@ -166,10 +166,23 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Where the new copy of the profile at `path` goes: the file itself, or the
+// file a symbolic link there points at, so that a linked control.ini (kept
+// with other configuration files, say) stays linked.
+std::string ReplacementTarget(const std::string& path) {
+  struct stat info{};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
 // Puts `bytes` in place of the file at `path` in one step: written and synced
 // in a temporary file beside it, then renamed over it.
-bool ReplaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
-                 const struct stat* existing) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, const struct stat* existing) {
+  const std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
   std::string temp = path + ".XXXXXX";
   FileDescriptor fd(mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return false;
@@ -186,7 +199,7 @@ bool ReplaceFile(const std::string& dir, const std::string& path, std::string_vi
     unlink(temp.c_str());
     return false;
   }
-  FileDescriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dirFd(open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd) fsync(dirFd.get());  // the rename itself is durable from here on
   return true;
 }
@@ -280,5 +293,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   } else {
     document.Set(sectionName, keyName, newValue);
   }
-  return ReplaceFile(dir, *path, document.Serialize(), exists ? &info : nullptr) ? TRUE : FALSE;
+  return ReplaceFile(exists ? ReplacementTarget(*path) : *path, document.Serialize(), exists ? &info : nullptr)
+             ? TRUE
+             : FALSE;
 }

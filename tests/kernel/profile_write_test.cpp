@@ -105,6 +105,17 @@ TEST_F(ProfileWrite, NewFilesArePrivateAndModesAreKept) {
   EXPECT_EQ(windir.Read("a/b/control.ini"), "[S]\nK=w\n");
 }
 
+TEST_F(ProfileWrite, ALinkedFileStaysLinked) {
+  ASSERT_EQ(mkdir(windir.Path("dotfiles").c_str(), 0700), 0);
+  windir.Write("[S]\nK=1\n", "dotfiles/control.ini");
+  ASSERT_EQ(symlink("dotfiles/control.ini", windir.Path("control.ini").c_str()), 0);
+  ASSERT_EQ(WritePrivateProfileString("S", "K", "2", "control.ini"), TRUE);
+  struct stat info{};
+  ASSERT_EQ(lstat(windir.Path("control.ini").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(windir.Read("dotfiles/control.ini"), "[S]\nK=2\n");
+}
+
 TEST_F(ProfileWrite, NoTemporaryFileIsLeftBehind) {
   ASSERT_EQ(WritePrivateProfileString("S", "K", "v", "control.ini"), TRUE);
   ASSERT_EQ(WritePrivateProfileString("S", "L", "w", "control.ini"), TRUE);
