@@ -91,24 +91,24 @@ class Output {
   int count_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   int width = 0;
   int precision = -1;
 };
 
-void PutField(Output& out, const Spec& spec, std::string_view sign, std::string_view body) {
+void PutField(Output& out, const Conversion& conv, std::string_view sign, std::string_view body) {
   const int length = static_cast<int>(sign.size() + body.size());
-  const int pad = spec.width > length ? spec.width - length : 0;
-  if (!spec.left && !spec.zero) out.Repeat(' ', pad);
+  const int pad = conv.width > length ? conv.width - length : 0;
+  if (!conv.left && !conv.zero) out.Repeat(' ', pad);
   for (char c : sign) out.Put(c);
-  if (!spec.left && spec.zero) out.Repeat('0', pad);
+  if (!conv.left && conv.zero) out.Repeat('0', pad);
   for (char c : body) out.Put(c);
-  if (spec.left) out.Repeat(' ', pad);
+  if (conv.left) out.Repeat(' ', pad);
 }
 
-void PutNumber(Output& out, Spec spec, bool negative, std::uint32_t magnitude, unsigned base, bool upper) {
+void PutNumber(Output& out, Conversion conv, bool negative, std::uint32_t magnitude, unsigned base, bool upper) {
   char digits[16];
   int n = 0;
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -119,10 +119,10 @@ void PutNumber(Output& out, Spec spec, bool negative, std::uint32_t magnitude, u
   char body[48];
   int len = 0;
   // A precision asks for at least that many digits.
-  for (int i = n; i < spec.precision && len < 32; ++i) body[len++] = '0';
+  for (int i = n; i < conv.precision && len < 32; ++i) body[len++] = '0';
   while (n > 0) body[len++] = digits[--n];
-  if (spec.precision >= 0) spec.zero = false;
-  PutField(out, spec, negative ? "-" : "", std::string_view(body, static_cast<std::size_t>(len)));
+  if (conv.precision >= 0) conv.zero = false;
+  PutField(out, conv, negative ? "-" : "", std::string_view(body, static_cast<std::size_t>(len)));
 }
 
 }  // namespace
@@ -142,17 +142,17 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
       continue;
     }
     const char* start = p++;
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') conv.left = true;
+      else if (*p == '0') conv.zero = true;
       else break;
     }
-    while (*p >= '0' && *p <= '9') spec.width = std::min(spec.width * 10 + (*p++ - '0'), kWsprintfLimit);
+    while (*p >= '0' && *p <= '9') conv.width = std::min(conv.width * 10 + (*p++ - '0'), kWsprintfLimit);
     if (*p == '.') {
       ++p;
-      spec.precision = 0;
-      while (*p >= '0' && *p <= '9') spec.precision = std::min(spec.precision * 10 + (*p++ - '0'), kWsprintfLimit);
+      conv.precision = 0;
+      while (*p >= '0' && *p <= '9') conv.precision = std::min(conv.precision * 10 + (*p++ - '0'), kWsprintfLimit);
     }
     bool isLong = false;
     if (*p == 'l') {
@@ -165,7 +165,7 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         const int raw = va_arg(args, int);
         const std::int32_t v = isLong ? static_cast<std::int32_t>(raw) : static_cast<std::int16_t>(raw);
         const std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        PutNumber(out, spec, v < 0, magnitude, 10, false);
+        PutNumber(out, conv, v < 0, magnitude, 10, false);
         break;
       }
       case 'u':
@@ -173,21 +173,21 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
       case 'X': {
         const unsigned raw = va_arg(args, unsigned);
         const std::uint32_t v = isLong ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
-        PutNumber(out, spec, false, v, *p == 'u' ? 10 : 16, *p == 'X');
+        PutNumber(out, conv, false, v, *p == 'u' ? 10 : 16, *p == 'X');
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        PutField(out, spec, "", std::string_view(&c, 1));
+        PutField(out, conv, "", std::string_view(&c, 1));
         break;
       }
       case 's': {
         const char* s = va_arg(args, const char*);
         if (s == nullptr) s = "(null)";
         std::size_t len = std::strlen(s);
-        if (spec.precision >= 0) len = std::min(len, static_cast<std::size_t>(spec.precision));
-        spec.zero = false;
-        PutField(out, spec, "", std::string_view(s, len));
+        if (conv.precision >= 0) len = std::min(len, static_cast<std::size_t>(conv.precision));
+        conv.zero = false;
+        PutField(out, conv, "", std::string_view(s, len));
         break;
       }
       case '%':
