@@ -4,14 +4,32 @@
 
 #include "platform/types.h"
 
-// Private-profile files. A bare file name ("control.ini") lives in the
-// Windows directory: $STROLLA2_WINDIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/strolla2.
+// Private-profile files. The file is a plain file name ("control.ini") in the
+// Windows directory: $STROLLA2_WINDIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/strolla2,
+// looked up at every call; a name with a path in it ('/', '\', ':', "..") is
+// refused (reads give the default, writes FALSE). Names compare without
+// regard to case; blanks around names and values do not count; the first
+// matching section, and the first matching key in it, counts. Every call
+// reads the file afresh.
+//
+// GetPrivateProfileInt: the value's leading decimal digits, after an optional
+// '-', taken in 16 bits ("-1" gives 65535, "70000" 4464); a value without
+// digits gives 0; an absent key (or file) gives the default.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+// Copies the value, or the default when the key is absent, cut to size - 1
+// characters; returns the number copied.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR file);
+// Creates or replaces the key; a NULL value removes the key, a NULL key the
+// section. Every other line of the file stays as it was. FALSE, with the file
+// untouched, when the write cannot be made (read-only or unreadable file, a
+// directory in its place, no Windows directory) or a name would break the
+// file's form; line breaks inside a value become blanks.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
-// The string table of the module (resources/).
+// The string table of the module (resources/): at most size - 1 characters;
+// returns their number, 0 for an unknown id or an instance other than
+// kModuleInstance.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
 // Windows-1252 string helpers.
@@ -21,23 +39,29 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src);
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 LPSTR AnsiUpper(LPSTR text);
-// The subset the saver uses: %d %u %i %x %X %s %c %ld %lu, with flags,
-// width and precision. Writes at most 1024 bytes, as the platform's did.
+// The subset the saver uses: %d %i %u %x %X %s %c, and %ld %li %lu %lx for
+// 32-bit values (pass LONG or DWORD), with the '-' and '0' flags, a width and
+// a precision. Without 'l' numbers are 16-bit, as they were on the platform.
+// Writes at most 1024 bytes, terminator included; returns the length.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // The module. GetModuleFileName gives the executable's path in the
 // platform's form: "C:" and the path with '\' separators.
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
+// The module's own name ("STROLLA2", any case) gives kModuleInstance, any other 0.
 HMODULE GetModuleHandle(LPCSTR name);
+// No module offers entries: the pen extension's "RegisterPenApp" is never found.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+// The procedure itself, or 0 while the failMakeProcInstance seam counts down.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 
-// Milliseconds of the host's clock.
+// Milliseconds of the host's clock (platform::CurrentHost()).
 DWORD GetTickCount();
 
 namespace crt {
-// The C runtime's generator: values 0 to 32767, the same sequence for a seed.
+// The C runtime's generator: values 0 to 32767, the same sequence for a seed;
+// seed 1 until srand (and after ResetLayer).
 int rand();
 void srand(unsigned int seed);
 // The local time of day from the host's clock.
