@@ -200,7 +200,7 @@ TEST_F(GdiTest, BitmapSizesAreCheckedBeforeAnythingIsAllocated) {
     int wantWidth, wantHeight;  // 0: refused
   };
   for (const Case& c : {Case{0, 10, 1, 1}, Case{10, 0, 1, 1}, Case{-1, 10, 0, 0}, Case{10, -5, 0, 0},
-                        Case{30000, 30000, 0, 0}, Case{3840, 2160, 3840, 2160}}) {
+                        Case{30000, 30000, 0, 0}, Case{32768, 1, 0, 0}, Case{3840, 2160, 3840, 2160}}) {
     HBITMAP bitmap = CreateCompatibleBitmap(0, c.width, c.height);
     if (c.wantWidth == 0) {
       EXPECT_EQ(bitmap, 0) << c.width << "x" << c.height;
