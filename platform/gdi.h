@@ -158,6 +158,10 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // Drawing
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);  // a one-pixel border inside rect
+void InvertRect(HDC hdc, const RECT* rect);
+// A dotted frame drawn by inverting, so that drawing it twice removes it.
+void DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 DWORD MoveTo(HDC hdc, int x, int y);
 BOOL LineTo(HDC hdc, int x, int y);
