@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/gdi/gdi_state.h"
+#include "platform/host.h"
 #include "platform/internal/draw_target.h"
 
 namespace platform::gdi {
@@ -44,7 +45,7 @@ void FreeDc(HDC hdc, DcObject& dc) {
 
 HDC GetWindowDcOf(HWND hwnd, bool wholeWindow) {
   internal::DrawTarget probe;
-  if (!internal::ResolveDrawTarget(hwnd, wholeWindow, probe)) return 0;
+  if (hwnd != 0 && !internal::ResolveDrawTarget(hwnd, wholeWindow, probe)) return 0;
   return NewDc(false, hwnd, wholeWindow);
 }
 
@@ -61,6 +62,7 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
   } else {
     // Asked anew at every drawing call: the window may have moved or resized.
     internal::DrawTarget t;
+    if (dc.hwnd == 0) return false;  // the screen's DC draws nowhere
     if (!internal::ResolveDrawTarget(dc.hwnd, dc.wholeWindow, t) || t.surface == nullptr) return false;
     out.surface = t.surface;
     out.originX = t.originX;
@@ -96,6 +98,22 @@ BOOL DeleteDC(HDC hdc) {
   if (dc == nullptr || !dc->memory) return FALSE;
   FreeDc(hdc, *dc);
   return TRUE;
+}
+
+// One device for every DC: the screen, 32 bits a pixel at 96 pixels an inch.
+int GetDeviceCaps(HDC hdc, int index) {
+  if (FindDc(hdc) == nullptr) return 0;
+  switch (index) {
+    case HORZRES: return platform::CurrentHost().ScreenSize().cx;
+    case VERTRES: return platform::CurrentHost().ScreenSize().cy;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;  // more than a palette holds
+    case RASTERCAPS: return RC_BITBLT;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+  }
 }
 
 int SaveDC(HDC hdc) {

@@ -306,6 +306,21 @@ TEST_F(GdiTest, DeletingADcWithSavedStatesLetsGoOfEverything) {
   EXPECT_EQ(LiveGdiObjects(), 0);
 }
 
+TEST_F(GdiTest, TheScreenDcMeasuresButDrawsNowhere) {
+  HDC screen = GetDC(0);
+  ASSERT_NE(screen, 0);
+  TEXTMETRIC tm;
+  EXPECT_TRUE(GetTextMetrics(screen, &tm));
+  EXPECT_EQ(tm.tmHeight, kSystemHeight);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  EXPECT_FALSE(PatBlt(screen, 0, 0, 10, 10, BLACKNESS));
+  EXPECT_EQ(DeleteDC(screen), FALSE) << "a window's DC is released, not deleted";
+  EXPECT_EQ(ReleaseDC(0x1234, screen), 0) << "not that window's";
+  EXPECT_EQ(ReleaseDC(0, screen), 1);
+  EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
+}
+
 TEST_F(GdiTest, WithoutAWindowThereIsNoWindowDc) {
   // Only a window that the window manager knows gives a DC; a memory DC
   // is not released but deleted.
