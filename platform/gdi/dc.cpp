@@ -4,10 +4,21 @@
 #include "platform/gdi/gdi_state.h"
 #include "platform/host.h"
 #include "platform/internal/draw_target.h"
+#include "platform/internal/gdi_access.h"
 
 namespace platform::gdi {
 
 namespace {
+
+internal::DrawTargetResolver& Resolver() {
+  static internal::DrawTargetResolver resolver;
+  return resolver;
+}
+
+bool Resolve(HWND hwnd, bool wholeWindow, internal::DrawTarget& out) {
+  if (Resolver()) return Resolver()(hwnd, wholeWindow, out);
+  return internal::ResolveDrawTarget(hwnd, wholeWindow, out);
+}
 
 std::array<HANDLE, 4> Handles(const DcState& s) { return {s.bitmap, s.brush, s.pen, s.font}; }
 
@@ -45,7 +56,7 @@ void FreeDc(HDC hdc, DcObject& dc) {
 
 HDC GetWindowDcOf(HWND hwnd, bool wholeWindow) {
   internal::DrawTarget probe;
-  if (hwnd != 0 && !internal::ResolveDrawTarget(hwnd, wholeWindow, probe)) return 0;
+  if (hwnd != 0 && !Resolve(hwnd, wholeWindow, probe)) return 0;
   return NewDc(false, hwnd, wholeWindow);
 }
 
@@ -63,7 +74,7 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
     // Asked anew at every drawing call: the window may have moved or resized.
     internal::DrawTarget t;
     if (dc.hwnd == 0) return false;  // the screen's DC draws nowhere
-    if (!internal::ResolveDrawTarget(dc.hwnd, dc.wholeWindow, t) || t.surface == nullptr) return false;
+    if (!Resolve(dc.hwnd, dc.wholeWindow, t) || t.surface == nullptr) return false;
     out.surface = t.surface;
     out.originX = t.originX;
     out.originY = t.originY;
@@ -73,7 +84,13 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
   return true;
 }
 
+void ResetDrawTargetResolver() { Resolver() = nullptr; }
+
 }  // namespace platform::gdi
+
+namespace platform::internal {
+void SetDrawTargetResolver(DrawTargetResolver resolver) { gdi::Resolver() = std::move(resolver); }
+}  // namespace platform::internal
 
 using namespace platform::gdi;
 

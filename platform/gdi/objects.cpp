@@ -185,6 +185,7 @@ void ResetGdi() {
   t = Table{};
   FillStock(t);
   ResetFonts();
+  ResetDrawTargetResolver();
   Beeps() = 0;
 }
 
