@@ -14,8 +14,22 @@ struct StringResource {
   const char* text;  // Windows-1252
 };
 
+// What the module-definition file says about the module.
+struct ModuleDefinition {
+  const char* name = "";         // the module name, as GetModuleHandle knows it
+  const char* description = "";  // "SCRNSAVE :" and the name the desktop lists
+  const char* displayName = "";  // that name alone
+  const char* exeType = "";
+  bool multipleData = false;  // one automatic data segment per instance
+  UINT heapSize = 0;          // local heap, bytes
+  UINT stackSize = 0;         // bytes
+  std::span<const char* const> exports;  // the procedures called back by name
+};
+
 struct ModuleResources {
   std::span<const StringResource> strings;
+  ModuleDefinition module;
+  // Dialog templates and icons join here as they land.
 };
 
 // Defined by the module (resources/).

@@ -1,0 +1,55 @@
+#include "password/encoding.h"
+
+#include <cstring>
+
+#include "platform/kernel.h"
+
+bool IsAcceptedPasswordByte(BYTE b) {
+  if (b >= 0x21 && b <= 0x7E) return b != '=' && b != '[' && b != ']';
+  return (b >= 0x91 && b <= 0x92) || b >= 0xA0;
+}
+
+int MixByte(BYTE& cell, std::uint16_t value) {
+  const auto mixed = static_cast<BYTE>(cell ^ (value & 0xFF));
+  if (!IsAcceptedPasswordByte(mixed)) return 0;
+  cell = mixed;
+  return 1;
+}
+
+void ScrambleText(char* text) {
+  const auto n = static_cast<std::uint16_t>(lstrlen(text));
+  if (n == 0) return;
+  auto at = [text](int j) -> BYTE { return static_cast<BYTE>(text[j]); };
+  auto mixFirst = [&](int j) {
+    BYTE c = at(j);
+    MixByte(c, n);
+    MixByte(c, PasswordMixByte);
+    text[j] = static_cast<char>(c);
+  };
+  // `previous` is the position visited just before, already rewritten.
+  auto mixNext = [&](int j, int previous) {
+    BYTE c = at(j);
+    MixByte(c, n);
+    MixByte(c, static_cast<std::uint16_t>(j));
+    MixByte(c, at(previous));
+    text[j] = static_cast<char>(c);
+  };
+
+  mixFirst(0);
+  for (int j = 1; j < n; ++j) mixNext(j, j - 1);
+  if (n < 2) return;
+  mixFirst(n - 1);
+  for (int j = n - 2; j >= 0; --j) mixNext(j, j + 1);
+}
+
+void EncodePassword(char* password) {
+  AnsiUpper(password);
+  ScrambleText(password);
+}
+
+bool PasswordMatches(const char* typed, const char* stored) {
+  char encoded[kPasswordBufferSize] = {};
+  if (typed != nullptr) std::strncpy(encoded, typed, kPasswordBufferSize - 1);
+  EncodePassword(encoded);
+  return lstrcmpi(encoded, stored != nullptr ? stored : "") == 0;
+}

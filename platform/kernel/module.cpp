@@ -1,0 +1,88 @@
+// The module: its string table, its file name, handles and procedure
+// instances.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/cp1252.h"
+#include "platform/kernel.h"
+#include "platform/kernel/kernel_internal.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+
+namespace {
+
+// Copies `text` into `buffer` of `size` bytes, cut to size - 1 characters.
+int CopyCut(std::string_view text, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  std::memmove(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+std::string ExecutablePath() {
+  std::string path(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+}  // namespace
+
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (instance != platform::kModuleInstance) return 0;
+  for (const auto& entry : platform::LinkedModuleResources().strings) {
+    if (entry.id == id) return CopyCut(entry.text, buffer, size);
+  }
+  return 0;
+}
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
+  if (instance != platform::kModuleInstance) return 0;
+  const std::string native = ExecutablePath();
+  if (native.empty()) return CopyCut("", buffer, size);
+  std::string path = "C:" + platform::Cp1252FromUtf8(native);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return CopyCut(path, buffer, size);
+}
+
+HMODULE GetModuleHandle(LPCSTR name) {
+  if (name == nullptr) return 0;
+  return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
+}
+
+// The layer offers no module with entries to look up: the pen extension is
+// absent, so "RegisterPenApp" is never found. A name below 0x10000 is an
+// ordinal and is not read as text.
+FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+  auto& seams = platform::testing::TestSeams();
+  if (seams.failMakeProcInstance > 0) {
+    --seams.failMakeProcInstance;
+    return nullptr;
+  }
+  // One address space, one data segment: the procedure is its own instance.
+  return proc;
+}
+
+void FreeProcInstance(FARPROC) {}
+
+namespace platform {
+
+std::string NativePathFromModulePath(std::string_view modulePath) {
+  if (modulePath.size() >= 2 && modulePath[1] == ':' && UpperCp1252(modulePath[0]) == 'C') {
+    modulePath.remove_prefix(2);
+  }
+  std::string path = Utf8FromCp1252(modulePath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// One private-profile (INI) file in memory: its lines exactly as they stand,
+// read and changed one key at a time.
+//
+// Names compare without regard to case (Windows-1252 upper-casing); blanks
+// around names and values do not count; the first matching section, and in it
+// the first matching key, is the one that counts. Lines that are neither a
+// section header nor a key of a section (comments, keys before any section,
+// anything else) are foreign: they are never matched and are kept byte for
+// byte, as is every line that an edit does not touch.
+//
+// The text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark is
+// skipped and kept), otherwise Windows-1252; names and values come in and go
+// out as Windows-1252, and lines that an edit writes use the file's own
+// encoding, so that a file never mixes the two.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::profile {
+
+class Document {
+ public:
+  explicit Document(std::string_view bytes);
+
+  // The value of `key` in `section`, blanks around it removed and cut at a
+  // NUL byte; nothing when the key is absent.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+  // Creates or replaces the key (the section too when it is missing).
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every line of `key` in the section; false when there was none.
+  bool DeleteKey(std::string_view section, std::string_view key);
+  // Removes every section of that name with its lines; false when there was none.
+  bool DeleteSection(std::string_view section);
+
+  std::string Serialize() const;
+
+ private:
+  struct Line {
+    std::string text;    // the bytes of the line, without its line break
+    std::string ending;  // "\n", "\r\n", or "" for a last line without one
+  };
+  enum class Kind { Foreign, Section, Key };
+  struct Parsed {
+    Kind kind = Kind::Foreign;
+    std::string name;        // Windows-1252, trimmed
+    std::string value;       // Windows-1252, trimmed (keys only)
+    std::size_t equals = 0;  // where '=' stands in the raw line (keys only)
+  };
+
+  Parsed Parse(const Line& line) const;
+  bool IsSectionNamed(const Line& line, std::string_view name) const;
+  // Index of the first header of `section`, or lines_.size().
+  std::size_t FindSection(std::string_view section) const;
+  // The index after the last line of the section whose header is at `header`.
+  std::size_t SectionEnd(std::size_t header) const;
+  std::string Encode(std::string_view cp1252) const;
+  void EndLastLine();
+  // A new line takes the line break of the line it follows.
+  std::string EndingAfter(std::size_t index) const;
+
+  std::string bom_;
+  bool utf8_ = true;
+  std::string newline_ = "\n";
+  std::vector<Line> lines_;
+};
+
+// Profile names compared as the platform does.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace platform::profile

@@ -1,0 +1,209 @@
+// KERNEL's and USER's string helpers on Windows-1252 text, and wsprintf.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/kernel.h"
+#include "platform/kernel/kernel_internal.h"
+
+namespace platform {
+
+char UpperCp1252(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);  // à-þ, not ÷
+  switch (b) {
+    case 0x9A: return static_cast<char>(0x8A);  // š
+    case 0x9C: return static_cast<char>(0x8C);  // œ
+    case 0x9E: return static_cast<char>(0x8E);  // ž
+    case 0xFF: return static_cast<char>(0x9F);  // ÿ
+    default: return c;
+  }
+}
+
+}  // namespace platform
+
+int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
+
+LPSTR lstrcpy(LPSTR dest, LPCSTR src) {
+  if (dest == nullptr) return nullptr;
+  if (src == nullptr) src = "";
+  std::memmove(dest, src, std::strlen(src) + 1);
+  return dest;
+}
+
+LPSTR lstrcat(LPSTR dest, LPCSTR src) {
+  if (dest == nullptr) return nullptr;
+  if (src == nullptr) return dest;
+  std::memmove(dest + std::strlen(dest), src, std::strlen(src) + 1);
+  return dest;
+}
+
+namespace {
+template <typename Map>
+int Compare(LPCSTR a, LPCSTR b, Map map) {
+  if (a == nullptr) a = "";
+  if (b == nullptr) b = "";
+  for (;; ++a, ++b) {
+    const auto ca = static_cast<std::uint8_t>(map(*a));
+    const auto cb = static_cast<std::uint8_t>(map(*b));
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+}
+}  // namespace
+
+int lstrcmp(LPCSTR a, LPCSTR b) {
+  return Compare(a, b, [](char c) { return c; });
+}
+
+int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, platform::UpperCp1252); }
+
+LPSTR AnsiUpper(LPSTR text) {
+  if (text == nullptr) return nullptr;
+  for (char* p = text; *p != '\0'; ++p) *p = platform::UpperCp1252(*p);
+  return text;
+}
+
+namespace {
+
+// The platform's wsprintf never wrote more than this, terminator included.
+constexpr int kWsprintfLimit = 1024;
+
+class Output {
+ public:
+  explicit Output(char* buffer) : buffer_(buffer) {}
+  void Put(char c) {
+    if (count_ < kWsprintfLimit - 1) buffer_[count_++] = c;
+  }
+  void Repeat(char c, int n) {
+    for (int i = 0; i < n; ++i) Put(c);
+  }
+  int Finish() {
+    buffer_[count_] = '\0';
+    return count_;
+  }
+
+ private:
+  char* buffer_;
+  int count_ = 0;
+};
+
+struct Spec {
+  bool left = false;
+  bool zero = false;
+  int width = 0;
+  int precision = -1;
+};
+
+void PutField(Output& out, const Spec& spec, std::string_view sign, std::string_view body) {
+  const int length = static_cast<int>(sign.size() + body.size());
+  const int pad = spec.width > length ? spec.width - length : 0;
+  if (!spec.left && !spec.zero) out.Repeat(' ', pad);
+  for (char c : sign) out.Put(c);
+  if (!spec.left && spec.zero) out.Repeat('0', pad);
+  for (char c : body) out.Put(c);
+  if (spec.left) out.Repeat(' ', pad);
+}
+
+void PutNumber(Output& out, Spec spec, bool negative, std::uint32_t magnitude, unsigned base, bool upper) {
+  char digits[16];
+  int n = 0;
+  const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  do {
+    digits[n++] = set[magnitude % base];
+    magnitude /= base;
+  } while (magnitude != 0);
+  char body[48];
+  int len = 0;
+  // A precision asks for at least that many digits.
+  for (int i = n; i < spec.precision && len < 32; ++i) body[len++] = '0';
+  while (n > 0) body[len++] = digits[--n];
+  if (spec.precision >= 0) spec.zero = false;
+  PutField(out, spec, negative ? "-" : "", std::string_view(body, static_cast<std::size_t>(len)));
+}
+
+}  // namespace
+
+// Without 'l' the numbers are the platform's 16-bit ints (a value that does not
+// fit is cut to 16 bits, as it was there); with 'l' they are 32-bit (LONG,
+// DWORD): pass those types, not a host `long`.
+int wsprintf(LPSTR buffer, LPCSTR format, ...) {
+  if (buffer == nullptr) return 0;
+  Output out(buffer);
+  if (format == nullptr) return out.Finish();
+  va_list args;
+  va_start(args, format);
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') {
+      out.Put(*p);
+      continue;
+    }
+    const char* start = p++;
+    Spec spec;
+    for (;; ++p) {
+      if (*p == '-') spec.left = true;
+      else if (*p == '0') spec.zero = true;
+      else break;
+    }
+    while (*p >= '0' && *p <= '9') spec.width = std::min(spec.width * 10 + (*p++ - '0'), kWsprintfLimit);
+    if (*p == '.') {
+      ++p;
+      spec.precision = 0;
+      while (*p >= '0' && *p <= '9') spec.precision = std::min(spec.precision * 10 + (*p++ - '0'), kWsprintfLimit);
+    }
+    bool isLong = false;
+    if (*p == 'l') {
+      isLong = true;
+      ++p;
+    }
+    switch (*p) {
+      case 'd':
+      case 'i': {
+        const int raw = va_arg(args, int);
+        const std::int32_t v = isLong ? static_cast<std::int32_t>(raw) : static_cast<std::int16_t>(raw);
+        const std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+        PutNumber(out, spec, v < 0, magnitude, 10, false);
+        break;
+      }
+      case 'u':
+      case 'x':
+      case 'X': {
+        const unsigned raw = va_arg(args, unsigned);
+        const std::uint32_t v = isLong ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
+        PutNumber(out, spec, false, v, *p == 'u' ? 10 : 16, *p == 'X');
+        break;
+      }
+      case 'c': {
+        const char c = static_cast<char>(va_arg(args, int));
+        PutField(out, spec, "", std::string_view(&c, 1));
+        break;
+      }
+      case 's': {
+        const char* s = va_arg(args, const char*);
+        if (s == nullptr) s = "(null)";
+        std::size_t len = std::strlen(s);
+        if (spec.precision >= 0) len = std::min(len, static_cast<std::size_t>(spec.precision));
+        spec.zero = false;
+        PutField(out, spec, "", std::string_view(s, len));
+        break;
+      }
+      case '%':
+        out.Put('%');
+        break;
+      case '\0':
+        // A lone '%' at the end: write what was there and stop.
+        for (const char* q = start; *q != '\0'; ++q) out.Put(*q);
+        --p;
+        break;
+      default:
+        // Not a conversion it knows: the characters stand as they are.
+        for (const char* q = start; q <= p; ++q) out.Put(*q);
+        break;
+    }
+  }
+  va_end(args);
+  return out.Finish();
+}

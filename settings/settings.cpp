@@ -1,0 +1,152 @@
+#include "settings/settings.h"
+
+#include <cstdio>
+
+#include "platform/kernel.h"
+#include "shell/saver_state.h"
+
+SaverSettings g_SaverSettings{};
+ResourceStrings g_ResourceStrings{};
+
+namespace {
+
+// The sixteen numbers of an "Attr" line as they were read: positions 1 to 5
+// and 14 to 16 as ints, 6 to 13 as unsigned.
+struct AttrNumbers {
+  std::uint32_t value[16];
+};
+
+// Reads up to sixteen numbers as the line's format reads them (blanks, an
+// optional sign, digits), stopping at the first position that holds none;
+// returns how many it read. A number too large for 32 bits keeps its low 32
+// bits, so the 16-bit and low-byte rules apply to any value.
+int ScanAttrLine(const char* text, AttrNumbers& out) {
+  const char* p = text;
+  int count = 0;
+  while (count < 16) {
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') break;
+    std::uint32_t number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) number = number * 10u + static_cast<std::uint32_t>(*p - '0');
+    out.value[count++] = negative ? 0u - number : number;
+  }
+  return count;
+}
+
+void ApplyAttrLine(const char* line) {
+  AttrNumbers numbers{};
+  const int count = ScanAttrLine(line, numbers);
+  // Positions the line does not supply: the font keeps the defaults, the
+  // colour what it holds.
+  AttrNumbers defaults{};
+  ScanAttrLine(kDefaultAttrLine, defaults);
+  SaverSettings& s = g_SaverSettings;
+  auto at = [&](int position) { return position <= count ? numbers.value[position - 1] : defaults.value[position - 1]; };
+  auto word = [&](int position) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(position))); };
+  auto low = [&](int position) { return static_cast<BYTE>(at(position) & 0xFF); };
+  s.Font.lfHeight = word(1);
+  s.Font.lfWidth = word(2);
+  s.Font.lfEscapement = word(3);
+  s.Font.lfOrientation = word(4);
+  s.Font.lfWeight = word(5);
+  s.Font.lfItalic = low(6);
+  s.Font.lfUnderline = low(7);
+  s.Font.lfStrikeOut = low(8);
+  s.Font.lfCharSet = low(9);
+  s.Font.lfOutPrecision = low(10);
+  s.Font.lfClipPrecision = low(11);
+  s.Font.lfQuality = low(12);
+  s.Font.lfPitchAndFamily = low(13);
+  if (count >= 14) s.Red = word(14);
+  if (count >= 15) s.Green = word(15);
+  if (count >= 16) s.Blue = word(16);
+}
+
+void ApplyDefaultAttr() {
+  // Red and green keep what they hold (0 at the first load); the default
+  // colour is blue.
+  const std::int16_t red = g_SaverSettings.Red;
+  const std::int16_t green = g_SaverSettings.Green;
+  ApplyAttrLine(kDefaultAttrLine);
+  g_SaverSettings.Red = red;
+  g_SaverSettings.Green = green;
+}
+
+std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
+  return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
+}
+
+}  // namespace
+
+int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue) {
+  const int n = std::snprintf(buffer, size, kAttrLineFormat, font.lfHeight, font.lfWidth, font.lfEscapement,
+                              font.lfOrientation, font.lfWeight, unsigned{font.lfItalic},
+                              unsigned{font.lfUnderline}, unsigned{font.lfStrikeOut}, unsigned{font.lfCharSet},
+                              unsigned{font.lfOutPrecision}, unsigned{font.lfClipPrecision},
+                              unsigned{font.lfQuality}, unsigned{font.lfPitchAndFamily}, int{red}, int{green},
+                              int{blue});
+  return n < 0 ? 0 : n;
+}
+
+void LoadResourceStrings() {
+  const HINSTANCE instance = g_SaverState.instanceHandle;
+  ResourceStrings& r = g_ResourceStrings;
+  LoadString(instance, 1000, r.pwProtectedKey, sizeof r.pwProtectedKey);
+  LoadString(instance, 1001, r.iniFile, sizeof r.iniFile);
+  LoadString(instance, 1002, r.passwordSection, sizeof r.passwordSection);
+  LoadString(instance, 1003, r.passwordKey, sizeof r.passwordKey);
+  LoadString(instance, 1004, r.passwordsDiffer, sizeof r.passwordsDiffer);
+  LoadString(instance, 1005, r.changePasswordCaption, sizeof r.changePasswordCaption);
+  LoadString(instance, 1006, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
+  LoadString(instance, 1009, r.passwordHelpFile, sizeof r.passwordHelpFile);
+  LoadString(instance, 1008, r.helpNoMemory, sizeof r.helpNoMemory);
+}
+
+void LoadSaverSettings() {
+  SaverSettings& s = g_SaverSettings;
+  LPCSTR section = g_SaverState.sectionName;
+  LPCSTR file = g_ResourceStrings.iniFile;
+
+  // The face name gets the whole of its field: any face the font chooser
+  // offers (up to 31 characters) survives a save and a reload.
+  GetPrivateProfileString(section, "Font", kDefaultFontFace, s.Font.lfFaceName, sizeof s.Font.lfFaceName, file);
+
+  char attr[128];
+  if (GetPrivateProfileString(section, "Attr", "", attr, sizeof attr, file) > 0) {
+    ApplyAttrLine(attr);
+  } else {
+    ApplyDefaultAttr();
+  }
+
+  s.Elapse = ReadInt("Elapse", 1);
+  s.PWProtected = ReadInt(g_ResourceStrings.pwProtectedKey, 0);
+  s.Movement = ReadInt("Movement", 300);
+  s.String = ReadInt("String", 2009);
+  s.MaxStrings = ReadInt("MaxStrings", 0);
+
+  if (s.MaxStrings == 0) {
+    s.MaxStrings = 1;
+    WriteIntSetting(section, "MaxStrings", 1);
+    WritePrivateProfileString(section, "String0", kFirstRunText, file);
+  }
+
+  s.DispDur = ReadInt("DispDur", 6);
+  s.Selected = ReadInt("Selected", 0);
+  s.FromHr = ReadInt("FromHr", 12);
+  s.FromMin = ReadInt("FromMin", 0);
+  s.ToHr = ReadInt("ToHr", 1);
+  s.ToMin = ReadInt("ToMin", 0);
+  s.FromAmPm = ReadInt("FromAmPm", 1000);
+  s.ToAmPm = ReadInt("ToAmPm", 1003);
+  s.Enable = ReadInt("Enable", 0);
+
+  GetPrivateProfileString(section, "TimedText", "", s.TimedText, sizeof s.TimedText, file);
+}
+
+void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {
+  char text[40];
+  wsprintf(text, "%u", unsigned{value});
+  WritePrivateProfileString(section, key, text, g_ResourceStrings.iniFile);
+}

@@ -1,0 +1,3 @@
+#include "shell/saver_state.h"
+
+SaverState g_SaverState{};
