@@ -491,6 +491,11 @@ BOOL InSendMessage();
 DWORD GetMessageTime();
 DWORD GetMessagePos();  // x | y << 16, screen coordinates
 
+// ---- Dialog boxes ----------------------------------------------------------
+// Runs the dialog of template `templateName` modally; its EndDialog result,
+// or -1 when the dialog could not be created.
+int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+
 // ---- Timers ----------------------------------------------------------------
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
@@ -521,9 +526,9 @@ int GetSystemMetrics(int index);
 // ---- Hooks -----------------------------------------------------------------
 // The chain is the platform's old form: installing returns the hook that
 // was first before, which the new hook keeps and hands to DefHookProc.
-FARPROC SetWindowsHook(int hookType, FARPROC proc);
-BOOL UnhookWindowsHook(int hookType, FARPROC proc);
-LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, FARPROC* nextHook);
+HOOKPROC SetWindowsHook(int hookType, HOOKPROC proc);
+BOOL UnhookWindowsHook(int hookType, HOOKPROC proc);
+LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* nextHook);
 // Gives `msg` to the message-filter hooks with `code`; true when one of them
 // took it (the message is then not to be processed).
 BOOL CallMsgFilter(MSG* msg, int code);
@@ -533,3 +538,8 @@ namespace platform {
 // ran out, or the desktop asked it to stop), with the exit status to use.
 bool TerminationRequested(int& exitCode);
 }  // namespace platform
+
+// The program's entry point, which the start-up code calls with the
+// instance, the previous instance (non-zero when another instance runs), the
+// command line and the show state. Its result is the process exit status.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState);

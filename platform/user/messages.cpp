@@ -295,15 +295,15 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 
 // ---- Hooks ------------------------------------------------------------------
 
-FARPROC SetWindowsHook(int hookType, FARPROC proc) {
+HOOKPROC SetWindowsHook(int hookType, HOOKPROC proc) {
   if (proc == nullptr) return nullptr;
   auto& chain = S().hooks[hookType];
-  FARPROC previous = chain.empty() ? nullptr : chain.back();
+  HOOKPROC previous = chain.empty() ? nullptr : chain.back();
   chain.push_back(proc);
   return previous;
 }
 
-BOOL UnhookWindowsHook(int hookType, FARPROC proc) {
+BOOL UnhookWindowsHook(int hookType, HOOKPROC proc) {
   auto& chain = S().hooks[hookType];
   auto it = std::find(chain.rbegin(), chain.rend(), proc);
   if (it == chain.rend()) return FALSE;
@@ -311,13 +311,13 @@ BOOL UnhookWindowsHook(int hookType, FARPROC proc) {
   return TRUE;
 }
 
-LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, FARPROC* nextHook) {
+LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* nextHook) {
   if (nextHook == nullptr || *nextHook == nullptr) return 0;
-  FARPROC next = *nextHook;
+  HOOKPROC next = *nextHook;
   // A hook that has been removed meanwhile is not called any more.
   for (auto& [type, chain] : S().hooks) {
     if (std::find(chain.begin(), chain.end(), next) != chain.end()) {
-      return reinterpret_cast<HOOKPROC>(next)(static_cast<std::int16_t>(code), wParam, lParam);
+      return next(static_cast<std::int16_t>(code), wParam, lParam);
     }
   }
   return 0;
@@ -326,7 +326,7 @@ LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, FARPROC* nextHook) {
 BOOL CallMsgFilter(MSG* msg, int code) {
   auto it = S().hooks.find(WH_MSGFILTER);
   if (it == S().hooks.end() || it->second.empty()) return FALSE;
-  FARPROC first = it->second.back();
-  LRESULT r = reinterpret_cast<HOOKPROC>(first)(static_cast<std::int16_t>(code), 0, reinterpret_cast<LPARAM>(msg));
+  HOOKPROC first = it->second.back();
+  LRESULT r = first(static_cast<std::int16_t>(code), 0, reinterpret_cast<LPARAM>(msg));
   return r != 0 ? TRUE : FALSE;
 }

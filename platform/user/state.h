@@ -97,7 +97,7 @@ struct State {
   std::map<std::string, UINT> registeredMessages;  // key: upper-cased name
   UINT nextRegisteredMessage = 0xC000;
 
-  std::map<int, std::vector<FARPROC>> hooks;  // by type; the last one is called first
+  std::map<int, std::vector<HOOKPROC>> hooks;  // by type; the last one is called first
 
   bool attached = false;
 };
