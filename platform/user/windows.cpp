@@ -94,8 +94,14 @@ State& S() {
   return state;
 }
 
+namespace {
+// The host the view was handed to; a reset hands it over again, as a test
+// may have put in a new host.
+const Host* g_attachedTo = nullptr;
+}  // namespace
+
 Host& H() {
-  static const Host* attachedTo = nullptr;
+  const Host*& attachedTo = g_attachedTo;
   Host& host = CurrentHost();
   if (attachedTo != &host) {
     attachedTo = &host;
@@ -206,6 +212,7 @@ namespace platform::internal {
 
 void ResetUser() {
   S() = State{};
+  g_attachedTo = nullptr;
   // A fresh start shows the pointer again.
   CurrentHost().SetCursorVisible(true);
 }
@@ -284,6 +291,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
                     HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+  H();  // the host sees the window system before the first window
   if (platform::testing::TestSeams().failCreateWindow || className == nullptr) return 0;
   auto it = S().classes.find(Upper(className));
   if (it == S().classes.end()) return 0;

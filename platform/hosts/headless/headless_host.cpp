@@ -323,7 +323,6 @@ bool HeadlessHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dea
     std::string line;
     int number = 0;
     if (!NextLine(line, number)) {
-      if (!options_.quitAtScriptEnd) return false;
       End(3, "headless script ended while the program was still running");
       continue;
     }

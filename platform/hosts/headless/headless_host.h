@@ -28,9 +28,6 @@ struct HeadlessOptions {
   int height = 480;
   TimeOfDay start{12, 0};
   std::string scriptName = "script";  // names the script in error messages
-  // What to do when the script runs out while the program waits for input:
-  // end it (the program's contract), or, for tests, report no input.
-  bool quitAtScriptEnd = true;
 };
 
 class HeadlessHost final : public Host {
