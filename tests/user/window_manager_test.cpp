@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/internal/draw_target.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/internal/message_loop.h"
 #include "tests/support/headless_fixture.h"
@@ -424,6 +425,34 @@ TEST_F(WindowManager, ModalMessagesPassTheFilterHooks) {
   EXPECT_FALSE(platform::internal::NextModalMessage(m, MSGF_DIALOGBOX));
   // The quit is there again for the loop outside.
   EXPECT_EQ(RunLoop(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT WhiteProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(WindowManager, PaintingErasesWithTheClassBrushAndDrawsTheFrame) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = WhiteProc;
+  wc.lpszClassName = "White";
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND w = CreateWindowEx(WS_EX_DLGMODALFRAME, "White", "t", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 60,
+                          0, 0, 0, nullptr);
+  ASSERT_NE(w, 0);
+  Pump();
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+  platform::Surface screen = host->Screen();
+  POINT client{0, 0};
+  ClientToScreen(w, &client);
+  EXPECT_EQ(screen.pixel(client.x + 5, client.y + 5), 0xFFFFFFu);
+  EXPECT_EQ(screen.pixel(10, 10), 0x000000u);              // the outer line
+  EXPECT_EQ(screen.pixel(12, 12), 0xC0C0C0u);              // the frame
+  EXPECT_EQ(screen.pixel(50, 10 + 4 + 5), 0x000080u);      // the active caption
+  EXPECT_EQ(screen.pixel(5, 5), 0x000000u);                // no window: black
 }
 
 }  // namespace
