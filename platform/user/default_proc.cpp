@@ -78,6 +78,19 @@ void PaintNonClient(Window& w) {
     Rect bar{whole.left + f, whole.top + f, whole.right - f, client.top - 1};
     fill(bar, GetSysColor(ActiveLook(w) ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     fill({bar.left, client.top - 1, bar.right, client.top}, GetSysColor(COLOR_WINDOWFRAME));
+    if (!w.title.empty()) {
+      HDC dc = GetWindowDC(w.hwnd);
+      if (dc != 0) {
+        RECT r{static_cast<std::int16_t>(f), static_cast<std::int16_t>(f),
+               static_cast<std::int16_t>(w.rect.width() - f), static_cast<std::int16_t>(f + caption - 1)};
+        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(ActiveLook(w) ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawText(dc, w.title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, oldFont);
+        ReleaseDC(w.hwnd, dc);
+      }
+    }
   }
 }
 
