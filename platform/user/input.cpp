@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/gdi.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
@@ -79,6 +80,7 @@ void DeliverMouse(const platform::InputEvent& e) {
   int hit = captured ? HTCLIENT : HitTest(*w, e.x, e.y);
   if (!captured && Disabled(w)) {
     // A window under a modal dialog takes no input; the platform beeps on a click.
+    if (e.kind == platform::InputEvent::Kind::ButtonDown) MessageBeep(0);
     return;
   }
   if (!captured) {

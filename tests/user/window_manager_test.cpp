@@ -456,3 +456,32 @@ TEST_F(WindowManager, PaintingErasesWithTheClassBrushAndDrawsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManager, DisabledWindowsTakeNoMouseInputAndBeep) {
+  HWND w = Popup(0, 0, 640, 480);
+  EnableWindow(w, FALSE);
+  g_seen.clear();
+  host->Feed("move 10 10\nclick left\n");
+  RunLoop();
+  EXPECT_TRUE(MessagesFor(w, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_SETCURSOR}).empty());
+  EXPECT_EQ(host->BeepCount(), 1);
+}
+
+void CountTicks(HWND, UINT, UINT, DWORD);
+int g_ticks = 0;
+void CountTicks(HWND, UINT message, UINT, DWORD) {
+  if (message == WM_TIMER) ++g_ticks;
+}
+
+TEST_F(WindowManager, TimerProceduresAreCalledByDispatch) {
+  g_ticks = 0;
+  UINT id = SetTimer(0, 0, 25, CountTicks);
+  EXPECT_NE(id, 0);
+  host->Feed("wait 100\n");
+  RunLoop();
+  EXPECT_EQ(g_ticks, 4);
+}
+
+}  // namespace
