@@ -76,8 +76,20 @@ void DeliverMouse(const platform::InputEvent& e) {
   bool captured = w != nullptr;
   if (!captured) w = Find(WindowFromPoint(pt));
   if (w == nullptr) return;
+  int hit = HTCLIENT;
+  if (!captured) {
+    // A window that calls itself transparent (a static text) lets its parent have the pointer.
+    for (;;) {
+      HWND probe = w->hwnd;
+      hit = static_cast<int>(Call(w, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
+      w = Find(probe);
+      if (w == nullptr) return;
+      if (hit != HTTRANSPARENT || w->parent == nullptr) break;
+      w = w->parent;
+    }
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT) hit = HitTest(*w, e.x, e.y);
+  }
   HWND hwnd = w->hwnd;
-  int hit = captured ? HTCLIENT : HitTest(*w, e.x, e.y);
   if (!captured && Disabled(w)) {
     // A window under a modal dialog takes no input; the platform beeps on a click.
     if (e.kind == platform::InputEvent::Kind::ButtonDown) MessageBeep(0);

@@ -485,3 +485,21 @@ TEST_F(WindowManager, TimerProceduresAreCalledByDispatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManager, ATransparentChildLetsItsParentHaveThePointer) {
+  HWND w = Popup(0, 0, 640, 480);
+  HWND label = Child(w, 1, 300, 220, 40, 40);
+  g_handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    if (h != label || m != WM_NCHITTEST) return false;
+    r = HTTRANSPARENT;
+    return true;
+  };
+  host->Feed("click left\n");  // the pointer is at the centre, over the label
+  RunLoop();
+  EXPECT_TRUE(MessagesFor(label, {WM_LBUTTONDOWN}).empty());
+  EXPECT_EQ(MessagesFor(w, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+}  // namespace
