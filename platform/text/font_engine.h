@@ -37,7 +37,7 @@ struct FontMetrics {
   bool underlined = false;
   bool struckOut = false;
   std::uint8_t pitchAndFamily = 0;
-  std::string faceName;  // the face actually used
+  std::string faceName;  // the family actually used, in Windows-1252 like every text of the program
 };
 
 class Font {
@@ -55,7 +55,9 @@ class Font {
                     std::optional<std::uint32_t> opaqueBackground, const Rect& clip) const = 0;
 };
 
-// The best face for `spec`; null only when no face at all is available.
+// The best face for `spec`, bold or italic made up when the family lacks
+// them; null only when no face at all is available. Fonts are shared: the
+// same spec while a font for it is alive gives that font.
 std::shared_ptr<const Font> OpenFont(const FontSpec& spec);
 // The font a new device context starts with (the system font).
 std::shared_ptr<const Font> SystemFont();

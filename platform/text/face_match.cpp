@@ -1,0 +1,129 @@
+#include "platform/text/face_match.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "platform/cp1252.h"
+
+namespace platform::text {
+
+namespace {
+
+constexpr std::uint8_t kFixedPitch = 0x01;
+constexpr std::uint8_t kFamilyMask = 0xF0;
+constexpr std::uint8_t kFamilyRoman = 0x10;
+constexpr std::uint8_t kFamilyModern = 0x30;
+constexpr std::uint8_t kFamilyScript = 0x40;
+
+const std::vector<std::string>& SansFamilies() {
+  static const std::vector<std::string> v = {"Liberation Sans", "DejaVu Sans", "sans-serif"};
+  return v;
+}
+const std::vector<std::string>& SerifFamilies() {
+  static const std::vector<std::string> v = {"Liberation Serif", "DejaVu Serif", "serif"};
+  return v;
+}
+const std::vector<std::string>& MonoFamilies() {
+  static const std::vector<std::string> v = {"Liberation Mono", "DejaVu Sans Mono", "monospace"};
+  return v;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+const char* GenericFor(std::uint8_t pitchAndFamily) {
+  const auto family = static_cast<std::uint8_t>(pitchAndFamily & kFamilyMask);
+  if (family == kFamilyModern || (pitchAndFamily & 0x03) == kFixedPitch) return "monospace";
+  if (family == kFamilyRoman) return "serif";
+  if (family == kFamilyScript) return "cursive";
+  return "sans-serif";
+}
+
+// fontconfig's configuration, loaded once; matching is serialised because a
+// configuration is not safe to share between threads while it loads caches.
+struct Fontconfig {
+  std::mutex lock;
+  FcConfigPtr config{FcInitLoadConfigAndFonts()};
+};
+
+Fontconfig& Config() {
+  static Fontconfig fc;
+  return fc;
+}
+
+std::string PatternString(FcPattern* p, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+int PatternInt(FcPattern* p, const char* object, int fallback) {
+  int value = 0;
+  return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+}  // namespace
+
+FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily) {
+  const std::string name = Lower(cp1252Face);
+  if (name == "helv" || name == "ms sans serif") return {SansFamilies(), false};
+  if (name == "tms rmn" || name == "ms serif") return {SerifFamilies(), false};
+  if (name == "courier") return {MonoFamilies(), false};
+  if (name == "system") return {SansFamilies(), true};
+  FamilyRequest r;
+  if (!cp1252Face.empty()) r.families.push_back(Utf8FromCp1252(cp1252Face));
+  r.families.emplace_back(GenericFor(pitchAndFamily));
+  return r;
+}
+
+FaceChoice MatchFace(const FontSpec& spec) {
+  FaceChoice choice;
+  const FamilyRequest request = FamiliesFor(spec.face, spec.pitchAndFamily);
+  int weight = spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000);
+  if (request.bold) weight = std::max(weight, 700);
+  choice.wantedWeight = weight;
+
+  Fontconfig& fc = Config();
+  std::lock_guard<std::mutex> guard(fc.lock);
+  if (!fc.config) return choice;
+
+  FcPatternPtr pattern(FcPatternCreate());
+  if (!pattern) return choice;
+  for (const auto& family : request.families)
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
+  FcPatternAddInteger(pattern.get(), FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(fc.config.get(), pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+
+  // Walk the candidates best first: the best match may be a bitmap-only face
+  // or a file that no longer loads.
+  FcResult result = FcResultNoMatch;
+  FcFontSetPtr fonts(FcFontSort(fc.config.get(), pattern.get(), FcTrue, nullptr, &result));
+  if (!fonts) return choice;
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcPatternPtr font(FcFontRenderPrepare(fc.config.get(), pattern.get(), fonts->fonts[i]));
+    if (!font) continue;
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(font.get(), FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
+    const std::string file = PatternString(font.get(), FC_FILE);
+    if (file.empty()) continue;
+    auto face = FtFace::Open(file.c_str(), PatternInt(font.get(), FC_INDEX, 0));
+    if (!face || !FT_IS_SCALABLE(face->get())) continue;
+    if (FT_Select_Charmap(face->get(), FT_ENCODING_UNICODE) != 0) continue;
+    double fcWeight = FC_WEIGHT_REGULAR;
+    FcPatternGetDouble(font.get(), FC_WEIGHT, 0, &fcWeight);
+    choice.face = std::move(face);
+    choice.family = PatternString(font.get(), FC_FAMILY);
+    choice.weight = static_cast<int>(FcWeightToOpenTypeDouble(fcWeight));
+    choice.slanted = PatternInt(font.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    return choice;
+  }
+  return choice;
+}
+
+}  // namespace platform::text

@@ -1,0 +1,33 @@
+// Choosing a face file for a requested face name, weight and slant.
+#pragma once
+
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/font_engine.h"
+#include "platform/text/freetype.h"
+
+namespace platform::text {
+
+struct FaceChoice {
+  std::unique_ptr<FtFace> face;
+  std::string family;      // UTF-8, as fontconfig names it
+  int weight = 400;        // the weight the face itself has (100 to 900)
+  bool slanted = false;    // the face itself is italic or oblique
+  int wantedWeight = 400;  // after the legacy names have had their say
+};
+
+// Legacy face names of the platform and what we ask fontconfig for instead;
+// the list ends with a generic family so that some face always comes back.
+struct FamilyRequest {
+  std::vector<std::string> families;  // UTF-8
+  bool bold = false;                  // the name stands for a bold face
+};
+FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily);
+
+// The best loadable scalable face for `spec`; no face when there is none.
+FaceChoice MatchFace(const FontSpec& spec);
+
+}  // namespace platform::text

@@ -1,0 +1,173 @@
+#include "platform/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+using platform::Surface;
+
+// Every pixel different, so that a block copied from the wrong place shows.
+Surface Numbered(int w, int h) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.row(y)[x] = static_cast<std::uint32_t>(y * 1000 + x + 1);
+  s.TakeDirty();
+  return s;
+}
+
+// The smallest rectangle holding every pixel that differs.
+Rect Changed(const Surface& before, const Surface& after) {
+  Rect r;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y)) r = platform::Union(r, Rect{x, y, x + 1, y + 1});
+  return r;
+}
+
+Rect Bounding(const std::vector<Rect>& rects) {
+  Rect r;
+  for (const auto& d : rects) r = platform::Union(r, d);
+  return r;
+}
+
+bool Covers(const std::vector<Rect>& rects, int x, int y) {
+  for (const auto& r : rects)
+    if (r.contains(x, y)) return true;
+  return false;
+}
+
+TEST(Surface, FillTouchesExactlyAreaClipAndSurface) {
+  struct Case {
+    Rect area;
+    Rect clip;
+  };
+  const Case cases[] = {
+      {{2, 3, 7, 6}, {0, 0, 20, 10}},       // inside
+      {{-5, -4, 3, 2}, {0, 0, 20, 10}},     // off the top left
+      {{15, 8, 40, 30}, {0, 0, 20, 10}},    // off the bottom right
+      {{0, 0, 20, 10}, {4, 2, 9, 7}},       // clipped
+      {{-5, -5, 30, 30}, {-10, -10, 5, 5}},  // clip partly off the surface
+      {{5, 5, 5, 9}, {0, 0, 20, 10}},       // empty
+      {{3, 3, 8, 8}, {10, 0, 20, 10}},      // outside the clip
+  };
+  for (const auto& c : cases) {
+    Surface s(20, 10, 0x111111);
+    s.TakeDirty();
+    s.Fill(c.area, 0xABCDEF, c.clip);
+    const Rect expected = platform::Intersect(platform::Intersect(c.area, c.clip), s.bounds());
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(s.pixel(x, y), expected.contains(x, y) ? 0xABCDEFu : 0x111111u) << x << "," << y;
+    const auto dirty = s.TakeDirty();
+    EXPECT_EQ(Bounding(dirty), expected);
+  }
+}
+
+// Blits against a pixel-by-pixel statement of what a blit means, taken from
+// a snapshot so that copies within one surface are judged too.
+void ExpectBlit(Surface& dst, const Surface& src, int sx, int sy, int w, int h, int dx, int dy, const Rect& clip) {
+  const Surface before = dst;
+  const Surface source = src;
+  dst.Blit(src, sx, sy, w, h, dx, dy, clip);
+  for (int y = 0; y < dst.height(); ++y) {
+    for (int x = 0; x < dst.width(); ++x) {
+      const int fx = x - dx + sx;
+      const int fy = y - dy + sy;
+      const bool copied = clip.contains(x, y) && fx >= sx && fx < sx + w && fy >= sy && fy < sy + h &&
+                          source.bounds().contains(fx, fy);
+      const std::uint32_t want = copied ? source.pixel(fx, fy) : before.pixel(x, y);
+      ASSERT_EQ(dst.pixel(x, y), want) << "at " << x << "," << y << " blit " << sx << "," << sy << " " << w << "x"
+                                       << h << " to " << dx << "," << dy;
+    }
+  }
+  const auto dirty = dst.TakeDirty();
+  const Rect changed = Changed(before, dst);
+  EXPECT_EQ(platform::Intersect(Bounding(dirty), changed), changed);
+  EXPECT_EQ(platform::Intersect(Bounding(dirty), clip), Bounding(dirty));
+}
+
+TEST(Surface, BlitClipsToBothSurfacesAndTheClip) {
+  struct Case {
+    int sx, sy, w, h, dx, dy;
+    Rect clip;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 4, 3, 2, {0, 0, 16, 12}},
+      {0, 0, 5, 4, -2, -3, {0, 0, 16, 12}},      // negative destination
+      {-3, -2, 6, 5, 4, 4, {0, 0, 16, 12}},      // block starts off the source
+      {7, 5, 10, 10, 12, 9, {0, 0, 16, 12}},     // runs off the source and the target
+      {0, 0, 9, 8, 1, 1, {3, 2, 7, 6}},          // clipped
+      {0, 0, 9, 8, -20, 1, {0, 0, 16, 12}},      // entirely off the target
+      {0, 0, 9, 8, 1, 1, {-5, -5, 0, 0}},        // clip off the surface
+  };
+  const Surface src = Numbered(9, 8);
+  for (const auto& c : cases) {
+    Surface dst(16, 12, 0x777777);
+    dst.TakeDirty();
+    ExpectBlit(dst, src, c.sx, c.sy, c.w, c.h, c.dx, c.dy, c.clip);
+  }
+}
+
+TEST(Surface, OverlappingBlitWithinOneSurfaceCopiesTheOriginal) {
+  struct Move {
+    int dx, dy;
+  };
+  const Move moves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {3, 2}, {-3, -2}, {2, -3}, {-2, 3}, {0, 0}};
+  for (const auto& m : moves) {
+    Surface s = Numbered(12, 10);
+    ExpectBlit(s, s, 2, 2, 8, 6, 2 + m.dx, 2 + m.dy, s.bounds());
+    Surface edge = Numbered(12, 10);
+    ExpectBlit(edge, edge, 0, 0, 12, 10, m.dx - 1, m.dy + 1, {1, 0, 11, 9});  // the scroll of a whole window
+  }
+}
+
+TEST(Surface, DirtyRectanglesMergeWhenCloseAndStayBounded) {
+  Surface s(200, 200);
+  s.TakeDirty();
+  s.MarkDirty({10, 10, 20, 20});
+  s.MarkDirty({20, 10, 30, 20});  // touching: one rectangle
+  EXPECT_EQ(s.TakeDirty(), (std::vector<Rect>{{10, 10, 30, 20}}));
+  EXPECT_FALSE(s.HasDirty());
+
+  s.MarkDirty({0, 0, 2, 2});
+  s.MarkDirty({150, 150, 152, 152});  // far apart: kept apart rather than repainting everything between
+  EXPECT_EQ(s.TakeDirty().size(), 2u);
+
+  s.MarkDirty({-50, -50, -1, -1});  // off the surface and empty ones are nothing
+  s.MarkDirty({5, 5, 5, 50});
+  EXPECT_FALSE(s.HasDirty());
+  s.MarkDirty({190, -10, 260, 5});
+  EXPECT_EQ(s.TakeDirty(), (std::vector<Rect>{{190, 0, 200, 5}}));
+
+  // Scattered marks: a few rectangles that still cover every one.
+  std::vector<Rect> marked;
+  for (int i = 0; i < 40; ++i) {
+    Rect r{(i * 37) % 190, (i * 53) % 190, (i * 37) % 190 + 3, (i * 53) % 190 + 2};
+    marked.push_back(r);
+    s.MarkDirty(r);
+  }
+  const auto dirty = s.TakeDirty();
+  EXPECT_LE(dirty.size(), 8u);
+  for (const auto& r : marked) {
+    EXPECT_TRUE(Covers(dirty, r.left, r.top) && Covers(dirty, r.right - 1, r.bottom - 1)) << r.left << "," << r.top;
+  }
+  for (const auto& d : dirty) EXPECT_EQ(platform::Intersect(d, s.bounds()), d);
+}
+
+TEST(Surface, ResizeStartsOverAndCountsAsChanged) {
+  Surface s(4, 4, 0x1);
+  s.TakeDirty();
+  s.Resize(6, 3, 0x2);
+  EXPECT_EQ(s.pixels(), std::vector<std::uint32_t>(18, 0x2));
+  EXPECT_EQ(s.TakeDirty(), (std::vector<Rect>{{0, 0, 6, 3}}));
+  s.Resize(-3, 5);
+  EXPECT_EQ(s.width(), 0);
+  EXPECT_TRUE(s.pixels().empty());
+  s.Fill({0, 0, 10, 10}, 0x3);  // nothing to fill, nothing to fail
+  EXPECT_FALSE(s.HasDirty());
+}
+
+}  // namespace
