@@ -5,9 +5,14 @@
 
 #include "platform/controls.h"
 
-namespace {
-
 using platform::controls::IconImage;
+using platform::controls::kIconApplication;
+using platform::controls::kIconAsterisk;
+using platform::controls::kIconExclamation;
+using platform::controls::kIconHand;
+using platform::controls::kIconQuestion;
+
+namespace {
 
 // The saver: a small monitor with a line of text drifting across its screen.
 constexpr IconImage kProgramIcon{100,
@@ -47,7 +52,7 @@ constexpr IconImage kProgramIcon{100,
     }};
 
 // A yellow warning triangle with a black exclamation mark.
-constexpr IconImage kExclamationIcon{IDI_EXCLAMATION,
+constexpr IconImage kExclamationIcon{kIconExclamation,
     {
         "................................",
         "................................",
@@ -84,7 +89,7 @@ constexpr IconImage kExclamationIcon{IDI_EXCLAMATION,
     }};
 
 // A red stop disc with a white cross.
-constexpr IconImage kHandIcon{IDI_HAND,
+constexpr IconImage kHandIcon{kIconHand,
     {
         "................................",
         "............00000000............",
@@ -121,7 +126,7 @@ constexpr IconImage kHandIcon{IDI_HAND,
     }};
 
 // Information: a white 'i' on a blue disc.
-constexpr IconImage kAsteriskIcon{IDI_ASTERISK,
+constexpr IconImage kAsteriskIcon{kIconAsterisk,
     {
         "................................",
         "............00000000............",
@@ -158,7 +163,7 @@ constexpr IconImage kAsteriskIcon{IDI_ASTERISK,
     }};
 
 // A white question mark on a green disc.
-constexpr IconImage kQuestionIcon{IDI_QUESTION,
+constexpr IconImage kQuestionIcon{kIconQuestion,
     {
         "................................",
         "............00000000............",
@@ -202,11 +207,11 @@ const IconImage& ProgramIcon() { return kProgramIcon; }
 
 const IconImage* SystemIcon(UINT id) {
   switch (id) {
-    case IDI_APPLICATION: return &kProgramIcon;
-    case IDI_HAND: return &kHandIcon;
-    case IDI_QUESTION: return &kQuestionIcon;
-    case IDI_EXCLAMATION: return &kExclamationIcon;
-    case IDI_ASTERISK: return &kAsteriskIcon;
+    case kIconApplication: return &kProgramIcon;
+    case kIconHand: return &kHandIcon;
+    case kIconQuestion: return &kQuestionIcon;
+    case kIconExclamation: return &kExclamationIcon;
+    case kIconAsterisk: return &kAsteriskIcon;
     default: return nullptr;
   }
 }

@@ -34,10 +34,10 @@ int MessageBoxDefaultIndex(UINT type) {
 
 UINT MessageBoxIcon(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
+    case MB_ICONHAND: return kIconHand;
+    case MB_ICONQUESTION: return kIconQuestion;
+    case MB_ICONEXCLAMATION: return kIconExclamation;
+    case MB_ICONASTERISK: return kIconAsterisk;
     default: return 0;
   }
 }

@@ -22,7 +22,8 @@ std::vector<MessageBoxButton> MessageBoxButtons(UINT type);
 // Index into MessageBoxButtons(type) of the default button; a default
 // beyond the last button falls back to the first.
 int MessageBoxDefaultIndex(UINT type);
-// The system icon (IDI_...) that the style asks for, 0 for none.
+// The number of the system icon (kIconHand ...) that the style asks for,
+// 0 for none.
 UINT MessageBoxIcon(UINT type);
 // The id that Esc (and the close box) answers: Cancel where there is one,
 // OK for a lone OK, else nothing (0) so that Esc does nothing.

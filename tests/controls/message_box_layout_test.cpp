@@ -25,9 +25,9 @@ TEST(MessageBox, ButtonSetsDefaultsIconsAndEscape) {
   EXPECT_EQ(Ids(MB_RETRYCANCEL), (std::vector<int>{IDRETRY, IDCANCEL}));
   EXPECT_EQ(MessageBoxDefaultIndex(MB_YESNO | MB_DEFBUTTON2), 1);
   EXPECT_EQ(MessageBoxDefaultIndex(MB_OK | MB_DEFBUTTON2), 0);
-  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONEXCLAMATION), IDI_EXCLAMATION);
-  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONHAND | MB_SYSTEMMODAL), IDI_HAND);
-  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONASTERISK), IDI_ASTERISK);
+  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONEXCLAMATION), kIconExclamation);
+  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONHAND | MB_SYSTEMMODAL), kIconHand);
+  EXPECT_EQ(MessageBoxIcon(MB_OK | MB_ICONASTERISK), kIconAsterisk);
   EXPECT_EQ(MessageBoxIcon(MB_OK), 0u);
   EXPECT_EQ(MessageBoxEscapeId(MB_OK), IDOK);
   EXPECT_EQ(MessageBoxEscapeId(MB_YESNOCANCEL), IDCANCEL);

@@ -252,8 +252,8 @@ TEST_F(PaintTest, IconsAreWellFormedAndDrawWithTransparency) {
       EXPECT_EQ(row.find_first_not_of(".0123456789ABCDEF"), std::string::npos) << icon->id << " row " << y;
     }
   }
-  EXPECT_EQ(SystemIcon(IDI_EXCLAMATION)->id, IDI_EXCLAMATION);
-  EXPECT_EQ(SystemIcon(IDI_APPLICATION), &ProgramIcon());
+  EXPECT_EQ(SystemIcon(kIconExclamation)->id, kIconExclamation);
+  EXPECT_EQ(SystemIcon(kIconApplication), &ProgramIcon());
   EXPECT_EQ(SystemIcon(1234), nullptr);
   EXPECT_EQ(ProgramIcon().id, 100);
 
