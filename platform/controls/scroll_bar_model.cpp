@@ -56,7 +56,8 @@ ScrollBarGeometry LayoutScrollBar(const Rect& bar, bool vertical, const ScrollBa
   const int thumb = a.thickness;
   const int range = model.max() - model.min();
   if (range > 0 && trackLength >= thumb && thumb > 0) {
-    const int offset = (model.pos() - model.min()) * (trackLength - thumb) / range;
+    // In 64 bits: a full 16-bit range times a long track overflows an int.
+    const int offset = static_cast<int>(static_cast<std::int64_t>(model.pos() - model.min()) * (trackLength - thumb) / range);
     const int from = a.start + arrow + offset;
     g.thumb = Span(bar, vertical, from, from + thumb);
   }
@@ -100,7 +101,7 @@ std::int16_t ThumbDragPosition(const ScrollBarGeometry& g, const ScrollBarModel&
   const int leading = std::clamp(pointer - grabOffset - trackStart, 0, travel);
   const int range = model.max() - model.min();
   // Rounded to the nearest position, so that the thumb lands where it was let go.
-  return static_cast<std::int16_t>(model.min() + (leading * range + travel / 2) / travel);
+  return static_cast<std::int16_t>(model.min() + (static_cast<std::int64_t>(leading) * range + travel / 2) / travel);
 }
 
 std::optional<WORD> ScrollCodeForKey(ScrollKey key) {

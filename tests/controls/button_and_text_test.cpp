@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls/button_model.h"
+#include "platform/controls/dialog_codes.h"
 #include "platform/controls/mnemonic.h"
 #include "platform/controls/text_case.h"
 
@@ -19,6 +20,16 @@ TEST(ButtonModel, KindsAndDialogCodes) {
   EXPECT_EQ(ButtonDialogCode(ButtonKind::Push), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
   EXPECT_EQ(ButtonDialogCode(ButtonKind::Radio), DLGC_BUTTON | DLGC_RADIOBUTTON);
   EXPECT_EQ(ButtonDialogCode(ButtonKind::Group), DLGC_STATIC);
+}
+
+TEST(DialogCodes, StandardClasses) {
+  EXPECT_EQ(StandardDialogCode("Button", BS_DEFPUSHBUTTON), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+  EXPECT_EQ(StandardDialogCode("BUTTON", BS_AUTORADIOBUTTON), DLGC_BUTTON | DLGC_RADIOBUTTON);
+  EXPECT_EQ(StandardDialogCode("edit", ES_PASSWORD), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+  EXPECT_EQ(StandardDialogCode("LISTBOX", LBS_SORT), DLGC_WANTCHARS | DLGC_WANTARROWS);
+  EXPECT_EQ(StandardDialogCode("ScrollBar", SBS_HORZ), DLGC_WANTARROWS);
+  EXPECT_EQ(StandardDialogCode("STATIC", SS_ICON), DLGC_STATIC);
+  EXPECT_EQ(StandardDialogCode("WindowsScreenSaverClass", 0), 0u);
 }
 
 TEST(ButtonModel, ClicksAndChecksByKind) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/controls.h"
 
 namespace {
@@ -99,6 +101,25 @@ TEST(ScrollBarModel, ShortAndVerticalBars) {
   EXPECT_EQ(g.thumb, (Rect{0, 16, 16, 32}));
   EXPECT_EQ(HitTestScrollBar(g, 8, 90), ScrollPart::LineDownArrow);
   EXPECT_EQ(HitTestScrollBar(g, 8, 50), ScrollPart::PageDownTrack);
+}
+
+TEST(ScrollBarModel, FullSixteenBitRangeOnALongBar) {
+  ScrollBarModel m;
+  m.SetRange(-32768, 32767);
+  const Rect bar{0, 0, 30000, 16};
+  for (int pos : {-32768, -1, 0, 12345, 32767}) {
+    m.SetPos(pos);
+    const ScrollBarGeometry g = LayoutScrollBar(bar, false, m);
+    ASSERT_FALSE(g.thumb.empty());
+    EXPECT_GE(g.thumb.left, g.track.left);
+    EXPECT_LE(g.thumb.right, g.track.right);
+    // Each pixel of travel is worth more than one position, so a drag back
+    // lands within one pixel's worth.
+    const int back = ThumbDragPosition(g, m, g.thumb.left, 0);
+    EXPECT_LE(std::abs(back - pos), 3) << pos;
+  }
+  m.SetPos(32767);
+  EXPECT_EQ(LayoutScrollBar(bar, false, m).thumb.right, bar.right - 16);
 }
 
 TEST(ScrollBarModel, KeysAndCodes) {
