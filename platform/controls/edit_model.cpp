@@ -81,6 +81,23 @@ EditInput EditModel::TypeChar(char c) {
   return EditInput::Inserted;
 }
 
+EditInput EditModel::ReplaceSel(std::string_view text) {
+  if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
+  const int start = selStart();
+  const int room = std::max(0, limit_ - (static_cast<int>(text_.size()) - (selEnd() - start)));
+  const bool cut = static_cast<int>(text.size()) > room;
+  std::string piece(text.substr(0, cut ? static_cast<std::size_t>(room) : text.size()));
+  for (char& c : piece) {
+    if ((style_ & ES_UPPERCASE) != 0) c = UpperCp1252(c);
+    if ((style_ & ES_LOWERCASE) != 0) c = LowerCp1252(c);
+  }
+  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(selEnd() - start), piece);
+  caret_ = anchor_ = start + static_cast<int>(piece.size());
+  modified_ = true;
+  KeepCaretVisible();
+  return cut ? EditInput::RefusedLimit : EditInput::Inserted;
+}
+
 void EditModel::MoveCaret(int to, bool extend) {
   caret_ = std::clamp(to, 0, static_cast<int>(text_.size()));
   if (!extend) anchor_ = caret_;

@@ -67,6 +67,9 @@ class EditModel {
 
   // A typed character; replaces the selection.
   EditInput TypeChar(char c);
+  // EM_REPLACESEL: `text` in place of the selection, cut short where the
+  // limit is reached (RefusedLimit then, Inserted when all of it went in).
+  EditInput ReplaceSel(std::string_view text);
   // A navigation or deletion key; true when the text changed.
   bool Key(EditKey key, bool shift);
   // A click (or a drag with `extend`) at `x` pixels from the text origin.
