@@ -21,6 +21,13 @@ ListBoxLayout LayoutListBox(const RECT& r, int rowHeight, bool border, bool scro
   return out;
 }
 
+int IntegralListBoxHeight(int height, int rowHeight, bool border) {
+  const int frame = border ? 2 : 0;
+  const int row = std::max(1, rowHeight);
+  const int rows = std::max(1, (height - frame) / row);
+  return rows * row + frame;
+}
+
 ScrollBarModel ListBoxScrollModel(const ListBoxModel& model) {
   ScrollBarModel bar;
   bar.SetRange(0, static_cast<std::int16_t>(std::max(0, model.count() - model.visibleRows())));

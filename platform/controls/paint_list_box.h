@@ -16,6 +16,9 @@ struct ListBoxLayout {
 };
 
 ListBoxLayout LayoutListBox(const RECT& r, int rowHeight, bool border, bool scrollBar);
+// The height a list box of `height` is made to have unless it is
+// LBS_NOINTEGRALHEIGHT: whole rows only, so no row shows cut in half.
+int IntegralListBoxHeight(int height, int rowHeight, bool border);
 // The scroll bar that goes with the list: one position per top index.
 ScrollBarModel ListBoxScrollModel(const ListBoxModel& model);
 // The row under client point y, -1 above the rows; may be past the items.

@@ -203,6 +203,19 @@ TEST_F(PaintTest, ListBoxHighlightsSelectedRowAndScrollBarThumbFollows) {
   EXPECT_EQ(platform::testing::LiveGdiObjects(), baseline);
 }
 
+TEST(ListBoxLayout, IntegralHeightAndRowsUnderThePointer) {
+  EXPECT_EQ(IntegralListBoxHeight(60, 13, true), 54);
+  EXPECT_EQ(IntegralListBoxHeight(54, 13, true), 54);
+  EXPECT_EQ(IntegralListBoxHeight(5, 13, true), 15);  // never less than one row
+  const ListBoxLayout l = LayoutListBox(MakeRect(0, 0, 100, 54), 13, true, true);
+  EXPECT_EQ(l.visibleRows, 4);
+  EXPECT_EQ(l.rows.right, 100 - kScrollBarThickness);
+  EXPECT_EQ(ListBoxRowAt(l, 13, 0), -1);
+  EXPECT_EQ(ListBoxRowAt(l, 13, 1), 0);
+  EXPECT_EQ(ListBoxRowAt(l, 13, 14), 1);
+  EXPECT_EQ(ListBoxScrollModel(ListBoxModel()).max(), 0);
+}
+
 TEST_F(PaintTest, ScrollBarArrowsAndThumb) {
   const RECT r = MakeRect(10, 10, 110, 26);
   ScrollBarModel m;

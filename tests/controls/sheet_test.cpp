@@ -167,7 +167,7 @@ void Lists(HDC dc, int x, int y) {
   ListBoxPaintState st;
   st.focused = true;
   st.rowHeight = 13;
-  RECT r = MakeRect(x, y, x + 150, y + 58);
+  RECT r = MakeRect(x, y, x + 150, y + IntegralListBoxHeight(58, st.rowHeight, true));
   m.SetVisibleRows(LayoutListBox(r, st.rowHeight, true, true).visibleRows);
   m.SetCurSel(2);
   PaintListBox(dc, r, m, st);
