@@ -123,6 +123,8 @@ bool EditModel::Key(EditKey key, bool shift) {
       if (!shift && hasSelection()) MoveCaret(selEnd(), false);
       else MoveCaret(caret_ + 1, shift);
       return false;
+    case EditKey::WordLeft: MoveCaret(WordBoundary(caret_, -1), shift); return false;
+    case EditKey::WordRight: MoveCaret(WordBoundary(caret_, +1), shift); return false;
     case EditKey::Home: MoveCaret(0, shift); return false;
     case EditKey::End: MoveCaret(static_cast<int>(text_.size()), shift); return false;
     case EditKey::Backspace:
@@ -143,6 +145,23 @@ bool EditModel::Key(EditKey key, bool shift) {
       return true;
   }
   return false;
+}
+
+// The start of the previous word, or the start of the next one. A masked
+// field is one word, so that Ctrl+arrows tell nothing of the password.
+int EditModel::WordBoundary(int from, int direction) const {
+  const int length = static_cast<int>(text_.size());
+  if (masked()) return direction < 0 ? 0 : length;
+  auto space = [this](int i) { return text_[static_cast<std::size_t>(i)] == ' '; };
+  int i = from;
+  if (direction < 0) {
+    while (i > 0 && space(i - 1)) --i;
+    while (i > 0 && !space(i - 1)) --i;
+  } else {
+    while (i < length && !space(i)) ++i;
+    while (i < length && space(i)) ++i;
+  }
+  return i;
 }
 
 void EditModel::PointAt(int x, bool extend) {

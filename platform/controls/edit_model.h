@@ -17,7 +17,8 @@ namespace platform::controls {
 // Width in pixels of a run of displayed characters, drawn as one line.
 using MeasureText = std::function<int(std::string_view)>;
 
-enum class EditKey { Left, Right, Home, End, Backspace, Delete };
+// WordLeft / WordRight are Ctrl+Left / Ctrl+Right.
+enum class EditKey { Left, Right, WordLeft, WordRight, Home, End, Backspace, Delete };
 
 enum class EditInput {
   Inserted,
@@ -87,6 +88,7 @@ class EditModel {
   int Width(std::string_view display, int from, int to) const;
   bool Fits(std::string_view display) const;
   void MoveCaret(int to, bool extend);
+  int WordBoundary(int from, int direction) const;
   void DeleteSelection();
   void KeepCaretVisible();
 

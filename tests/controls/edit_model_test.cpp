@@ -116,6 +116,27 @@ TEST(EditModel, ShiftArrowsSelectAndPlainArrowsCollapse) {
   EXPECT_EQ(m.caret(), 0);
 }
 
+TEST(EditModel, WordMovesStopAtWordStartsButNotInsideAPassword) {
+  EditModel m = Field(ES_AUTOHSCROLL, 500);
+  m.SetText("one two  three");
+  m.Key(EditKey::WordRight, false);
+  EXPECT_EQ(m.caret(), 4);
+  m.Key(EditKey::WordRight, true);
+  EXPECT_EQ(m.caret(), 9);
+  EXPECT_EQ(m.anchor(), 4);
+  m.Key(EditKey::End, false);
+  m.Key(EditKey::WordLeft, false);
+  EXPECT_EQ(m.caret(), 9);
+  m.Key(EditKey::WordLeft, false);
+  EXPECT_EQ(m.caret(), 4);
+  EditModel p = Field(ES_PASSWORD | ES_AUTOHSCROLL, 500);
+  p.SetText("my secret");
+  p.Key(EditKey::WordRight, false);
+  EXPECT_EQ(p.caret(), 9);
+  p.Key(EditKey::WordLeft, false);
+  EXPECT_EQ(p.caret(), 0);
+}
+
 TEST(EditModel, BackspaceAndDelete) {
   struct Case {
     int selStart, selEnd;

@@ -256,6 +256,66 @@ TEST_F(PaintTest, DialogFrameCaptionAndSystemBox) {
   EXPECT_EQ(platform::testing::LiveGdiObjects(), baseline);
 }
 
+// Every painter, for the edge cases below.
+void PaintEverything(HDC dc, const RECT& r, HDC measuring) {
+  ButtonState s;
+  s.focused = true;
+  for (ButtonKind kind : {ButtonKind::Push, ButtonKind::AutoCheckBox, ButtonKind::Radio, ButtonKind::Group}) {
+    s.kind = kind;
+    s.check = 1;
+    PaintButton(dc, r, "&Text", s, true, colors::kFace);
+  }
+  PaintStaticText(dc, r, "Some words to wrap", SS_CENTER, false, colors::kFace);
+  PaintStaticIcon(dc, r, SystemIcon(kIconHand), colors::kFace);
+  EditModel edit(ES_AUTOHSCROLL);
+  edit.SetMeasure([measuring](std::string_view t) {
+    return static_cast<int>(LOWORD(GetTextExtent(measuring, t.data(), static_cast<int>(t.size()))));
+  });
+  const RECT area = EditTextRect(r, true);
+  edit.SetFieldWidth(area.right - area.left);
+  edit.SetText("text in a field");
+  edit.SetSel(2, 7);
+  PaintEdit(dc, r, edit, EditPaintState{true, true, true, true});
+  ListBoxModel list(true);
+  list.Add("a");
+  list.Add("b");
+  list.SetCurSel(1);
+  ListBoxPaintState ls;
+  ls.focused = true;
+  PaintListBox(dc, r, list, ls);
+  ScrollBarModel bar;
+  bar.SetPos(50);
+  PaintScrollBar(dc, r, bar, ScrollBarPaintState{});
+  PaintScrollBar(dc, r, bar, ScrollBarPaintState{true, true, ScrollPart::Thumb, 5});
+  const DialogFrameLayout frame = LayoutDialogFrame(r, true, true, true, 13);
+  PaintDialogFrame(dc, r, frame, "Caption", true, 0);
+}
+
+TEST_F(PaintTest, DegenerateAndOffBitmapRectanglesAreHarmless) {
+  // Empty, inverted, tiny and partly outside: nothing crashes, nothing
+  // leaks, and nothing outside the given rectangle's clip is touched.
+  const RECT cases[] = {MakeRect(5, 5, 5, 5), MakeRect(30, 30, 10, 10), MakeRect(0, 0, 3, 2),
+                        MakeRect(600, 450, 700, 520), MakeRect(-50, -20, 20, 10)};
+  for (const RECT& r : cases) PaintEverything(dc, r, dc);
+  EXPECT_EQ(platform::testing::LiveGdiObjects(), baseline);
+  EXPECT_EQ(At(300, 200), kFacePixel);
+}
+
+TEST_F(PaintTest, PaintersLeaveTheDcAsTheyFoundIt) {
+  SetTextColor(dc, RGB(1, 2, 3));
+  SetBkColor(dc, RGB(4, 5, 6));
+  SetBkMode(dc, OPAQUE);
+  PaintEverything(dc, MakeRect(10, 10, 200, 120), dc);
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  EXPECT_EQ(GetBkColor(dc), RGB(4, 5, 6));
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  // The control's font is still the one selected, and no clip is left over.
+  EXPECT_EQ(SelectObject(dc, font), font);
+  FillSolid(dc, 0, 0, 640, 480, RGB(0, 255, 0));
+  EXPECT_EQ(At(639, 479), 0x00FF00u);
+  EXPECT_EQ(At(0, 0), 0x00FF00u);
+}
+
 TEST_F(PaintTest, IconsAreWellFormedAndDrawWithTransparency) {
   for (const IconImage* icon : AllIcons()) {
     for (int y = 0; y < kIconSize; ++y) {
