@@ -199,7 +199,44 @@ constexpr IconImage kQuestionIcon{kIconQuestion,
         "................................",
     }};
 
-constexpr const IconImage* kAllIcons[] = {&kProgramIcon, &kHandIcon, &kQuestionIcon, &kExclamationIcon, &kAsteriskIcon};
+// A plain application window: a white window with a navy caption bar.
+constexpr IconImage kApplicationIcon{kIconApplication,
+    {
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "..0000000000000000000000000000..",
+        "..0444444444444444444444444440..",
+        "..04777744444444444444444444408.",
+        "..047FF744444444444444444444408.",
+        "..04777744444444444444444444408.",
+        "..04444444444444444444444444408.",
+        "..00000000000000000000000000008.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..0FFFFFFFFFFFFFFFFFFFFFFFFFF08.",
+        "..00000000000000000000000000008.",
+        "....888888888888888888888888888.",
+        "................................",
+        "................................",
+        "................................",
+    }};
+
+constexpr const IconImage* kAllIcons[] = {&kProgramIcon, &kApplicationIcon, &kHandIcon, &kQuestionIcon, &kExclamationIcon, &kAsteriskIcon};
 
 }  // namespace
 
@@ -207,7 +244,7 @@ const IconImage& ProgramIcon() { return kProgramIcon; }
 
 const IconImage* SystemIcon(UINT id) {
   switch (id) {
-    case kIconApplication: return &kProgramIcon;
+    case kIconApplication: return &kApplicationIcon;
     case kIconHand: return &kHandIcon;
     case kIconQuestion: return &kQuestionIcon;
     case kIconExclamation: return &kExclamationIcon;

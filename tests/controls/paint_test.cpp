@@ -326,7 +326,8 @@ TEST_F(PaintTest, IconsAreWellFormedAndDrawWithTransparency) {
     }
   }
   EXPECT_EQ(SystemIcon(kIconExclamation)->id, kIconExclamation);
-  EXPECT_EQ(SystemIcon(kIconApplication), &ProgramIcon());
+  EXPECT_NE(SystemIcon(kIconApplication), &ProgramIcon());
+  EXPECT_EQ(SystemIcon(kIconApplication)->id, kIconApplication);
   EXPECT_EQ(SystemIcon(1234), nullptr);
   EXPECT_EQ(ProgramIcon().id, 100);
 
