@@ -17,22 +17,23 @@ namespace {
 constexpr int kTextWidth = 400;
 constexpr int kTextHeight = 60;
 
-// The screen stands in as a bitmap of the screen's size: a window's DC
-// draws into its top-level surface in just the same way.
+// The saver's window covers the screen: a top-level surface of the screen's
+// size, handed to window DCs through the window manager's seam.
+constexpr HWND kSaverWindow = 0x0100;
+
 struct Screen {
-  HDC dc = 0;
-  HBITMAP bitmap = 0;
-  HGDIOBJ old = 0;
-  Screen(int width, int height) {
-    dc = CreateCompatibleDC(0);
-    bitmap = CreateCompatibleBitmap(dc, width, height);
-    old = SelectObject(dc, bitmap);
+  platform::Surface surface;
+  Screen(int width, int height) : surface(width, height, 0) {
+    platform::internal::SetDrawTargetResolver([this](HWND hwnd, bool, platform::internal::DrawTarget& out) {
+      if (hwnd != kSaverWindow) return false;
+      out.surface = &surface;
+      out.originX = 0;
+      out.originY = 0;
+      out.clip = surface.bounds();
+      return true;
+    });
   }
-  ~Screen() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
+  ~Screen() { platform::internal::SetDrawTargetResolver(nullptr); }
 };
 
 void BlitTextBitmap(HDC dc, int x, int y, HBITMAP bitmap) {
@@ -51,16 +52,17 @@ void Tick(benchmark::State& state) {
   platform::testing::ResetLayer();
   {
     Screen screen(width, height);
-    HBITMAP text = CreateCompatibleBitmap(screen.dc, kTextWidth, kTextHeight);
-    platform::Surface& pixels = *platform::internal::SurfaceOfBitmap(screen.bitmap);
+    HBITMAP text = CreateCompatibleBitmap(0, kTextWidth, kTextHeight);
     int x = width;
     const int y = height / 2 - kTextHeight / 2;
     for (auto _ : state) {
       if (--x + kTextWidth < 0) x = width;  // the horizontal movement
-      BlitTextBitmap(screen.dc, x, y, text);
-      PatBlt(screen.dc, x + kTextWidth + 1, y, 3, kTextHeight, BLACKNESS);
+      HDC dc = GetDC(kSaverWindow);
+      BlitTextBitmap(dc, x, y, text);
+      PatBlt(dc, x + kTextWidth + 1, y, 3, kTextHeight, BLACKNESS);
+      ReleaseDC(kSaverWindow, dc);
       // The host takes what changed at every present.
-      benchmark::DoNotOptimize(pixels.TakeDirty());
+      benchmark::DoNotOptimize(screen.surface.TakeDirty());
     }
     DeleteObject(text);
   }

@@ -124,12 +124,26 @@ inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 
+// GetDeviceCaps
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int NUMCOLORS = 24;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int RC_BITBLT = 0x0001;
+
 // Device contexts
+// GetDC(0) is the screen's DC: it measures text and answers GetDeviceCaps,
+// and what is drawn into it goes nowhere.
 HDC GetDC(HWND hwnd);        // client area
 HDC GetWindowDC(HWND hwnd);  // whole window, frame included
 int ReleaseDC(HWND hwnd, HDC hdc);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
+int GetDeviceCaps(HDC hdc, int index);
 int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int saved);
 
@@ -158,6 +172,10 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // Drawing
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);  // a one-pixel border inside rect
+void InvertRect(HDC hdc, const RECT* rect);
+// A dotted frame drawn by inverting, so that drawing it twice removes it.
+void DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 DWORD MoveTo(HDC hdc, int x, int y);
 BOOL LineTo(HDC hdc, int x, int y);

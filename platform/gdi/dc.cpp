@@ -2,11 +2,23 @@
 #include <array>
 
 #include "platform/gdi/gdi_state.h"
+#include "platform/host.h"
 #include "platform/internal/draw_target.h"
+#include "platform/internal/gdi_access.h"
 
 namespace platform::gdi {
 
 namespace {
+
+internal::DrawTargetResolver& Resolver() {
+  static internal::DrawTargetResolver resolver;
+  return resolver;
+}
+
+bool Resolve(HWND hwnd, bool wholeWindow, internal::DrawTarget& out) {
+  if (Resolver()) return Resolver()(hwnd, wholeWindow, out);
+  return internal::ResolveDrawTarget(hwnd, wholeWindow, out);
+}
 
 std::array<HANDLE, 4> Handles(const DcState& s) { return {s.bitmap, s.brush, s.pen, s.font}; }
 
@@ -44,7 +56,7 @@ void FreeDc(HDC hdc, DcObject& dc) {
 
 HDC GetWindowDcOf(HWND hwnd, bool wholeWindow) {
   internal::DrawTarget probe;
-  if (!internal::ResolveDrawTarget(hwnd, wholeWindow, probe)) return 0;
+  if (hwnd != 0 && !Resolve(hwnd, wholeWindow, probe)) return 0;
   return NewDc(false, hwnd, wholeWindow);
 }
 
@@ -61,7 +73,8 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
   } else {
     // Asked anew at every drawing call: the window may have moved or resized.
     internal::DrawTarget t;
-    if (!internal::ResolveDrawTarget(dc.hwnd, dc.wholeWindow, t) || t.surface == nullptr) return false;
+    if (dc.hwnd == 0) return false;  // the screen's DC draws nowhere
+    if (!Resolve(dc.hwnd, dc.wholeWindow, t) || t.surface == nullptr) return false;
     out.surface = t.surface;
     out.originX = t.originX;
     out.originY = t.originY;
@@ -71,7 +84,13 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
   return true;
 }
 
+void ResetDrawTargetResolver() { Resolver() = nullptr; }
+
 }  // namespace platform::gdi
+
+namespace platform::internal {
+void SetDrawTargetResolver(DrawTargetResolver resolver) { gdi::Resolver() = std::move(resolver); }
+}  // namespace platform::internal
 
 using namespace platform::gdi;
 
@@ -96,6 +115,22 @@ BOOL DeleteDC(HDC hdc) {
   if (dc == nullptr || !dc->memory) return FALSE;
   FreeDc(hdc, *dc);
   return TRUE;
+}
+
+// One device for every DC: the screen, 32 bits a pixel at 96 pixels an inch.
+int GetDeviceCaps(HDC hdc, int index) {
+  if (FindDc(hdc) == nullptr) return 0;
+  switch (index) {
+    case HORZRES: return platform::CurrentHost().ScreenSize().cx;
+    case VERTRES: return platform::CurrentHost().ScreenSize().cy;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;  // more than a palette holds
+    case RASTERCAPS: return RC_BITBLT;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+  }
 }
 
 int SaveDC(HDC hdc) {

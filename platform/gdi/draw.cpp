@@ -80,6 +80,49 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  Drawing d;
+  if (rect == nullptr || Find(brush, Kind::Brush) == nullptr || !Begin(hdc, d)) return 0;
+  std::uint32_t pixel = 0;
+  Rect r = platform::ToRect(*rect);
+  if (r.empty() || !SolidPixel(brush, Kind::Brush, pixel)) return 1;
+  d.Fill({r.left, r.top, r.right, r.top + 1}, pixel);
+  d.Fill({r.left, r.bottom - 1, r.right, r.bottom}, pixel);
+  d.Fill({r.left, r.top, r.left + 1, r.bottom}, pixel);
+  d.Fill({r.right - 1, r.top, r.right, r.bottom}, pixel);
+  return 1;
+}
+
+void InvertRect(HDC hdc, const RECT* rect) {
+  Drawing d;
+  if (rect != nullptr && Begin(hdc, d)) Invert(d, platform::ToRect(*rect));
+}
+
+void DrawFocusRect(HDC hdc, const RECT* rect) {
+  Drawing d;
+  if (rect == nullptr || !Begin(hdc, d)) return;
+  Rect r = platform::ToRect(*rect);
+  if (r.empty()) return;
+  // Every other pixel along the border, counted around it in surface
+  // coordinates so that neighbouring frames keep the same rhythm.
+  platform::Surface& s = *d.target.surface;
+  auto dot = [&](int x, int y) {
+    int dx = x + d.target.originX;
+    int dy = y + d.target.originY;
+    if (((dx + dy) & 1) != 0 || !d.target.clip.contains(dx, dy) || !s.bounds().contains(dx, dy)) return;
+    s.row(dy)[dx] ^= 0x00FFFFFF;
+  };
+  for (int x = r.left; x < r.right; ++x) {
+    dot(x, r.top);
+    if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    dot(r.left, y);
+    if (r.right - 1 > r.left) dot(r.right - 1, y);
+  }
+  s.MarkDirty(Intersect(d.ToDevice(r), d.target.clip));
+}
+
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   Drawing d;
   if (!Begin(hdc, d)) return FALSE;

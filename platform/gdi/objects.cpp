@@ -185,6 +185,7 @@ void ResetGdi() {
   t = Table{};
   FillStock(t);
   ResetFonts();
+  ResetDrawTargetResolver();
   Beeps() = 0;
 }
 
@@ -209,7 +210,8 @@ HGDIOBJ GetStockObject(int index) {
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   // Every surface is 32-bit, so any DC (or none, the screen) will do.
   if (hdc != 0 && FindDc(hdc) == nullptr) return 0;
-  if (width < 0 || height < 0) return 0;
+  // Sizes are 16-bit in BITMAP; a larger or negative one is bad input.
+  if (width < 0 || height < 0 || width > 0x7FFF || height > 0x7FFF) return 0;
   if (width == 0 || height == 0) width = height = 1;
   if (static_cast<long long>(width) * height > kMaxBitmapPixels) return 0;
   Object o;

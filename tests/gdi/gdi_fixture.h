@@ -105,4 +105,13 @@ inline std::string Picture(const platform::Surface& s) {
   return out;
 }
 
+// The bounding box of the pixels in `pixel` (red unless told).
+inline platform::Rect InkBox(const platform::Surface& s, std::uint32_t pixel = 0xFF0000) {
+  platform::Rect box;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.pixel(x, y) == pixel) box = platform::Union(box, {x, y, x + 1, y + 1});
+  return box;
+}
+
 }  // namespace gdi_test

@@ -200,7 +200,7 @@ TEST_F(GdiTest, BitmapSizesAreCheckedBeforeAnythingIsAllocated) {
     int wantWidth, wantHeight;  // 0: refused
   };
   for (const Case& c : {Case{0, 10, 1, 1}, Case{10, 0, 1, 1}, Case{-1, 10, 0, 0}, Case{10, -5, 0, 0},
-                        Case{30000, 30000, 0, 0}, Case{3840, 2160, 3840, 2160}}) {
+                        Case{30000, 30000, 0, 0}, Case{32768, 1, 0, 0}, Case{3840, 2160, 3840, 2160}}) {
     HBITMAP bitmap = CreateCompatibleBitmap(0, c.width, c.height);
     if (c.wantWidth == 0) {
       EXPECT_EQ(bitmap, 0) << c.width << "x" << c.height;
@@ -304,6 +304,21 @@ TEST_F(GdiTest, DeletingADcWithSavedStatesLetsGoOfEverything) {
   DeleteDC(dc);
   EXPECT_TRUE(DeleteObject(brush));
   EXPECT_EQ(LiveGdiObjects(), 0);
+}
+
+TEST_F(GdiTest, TheScreenDcMeasuresButDrawsNowhere) {
+  HDC screen = GetDC(0);
+  ASSERT_NE(screen, 0);
+  TEXTMETRIC tm;
+  EXPECT_TRUE(GetTextMetrics(screen, &tm));
+  EXPECT_EQ(tm.tmHeight, kSystemHeight);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  EXPECT_FALSE(PatBlt(screen, 0, 0, 10, 10, BLACKNESS));
+  EXPECT_EQ(DeleteDC(screen), FALSE) << "a window's DC is released, not deleted";
+  EXPECT_EQ(ReleaseDC(0x1234, screen), 0) << "not that window's";
+  EXPECT_EQ(ReleaseDC(0, screen), 1);
+  EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
 }
 
 TEST_F(GdiTest, WithoutAWindowThereIsNoWindowDc) {

@@ -248,5 +248,24 @@ TEST_F(GdiTest, IntersectClipRectNarrowsDrawingUntilRestored) {
   DeleteObject(bitmap);
 }
 
+TEST_F(GdiTest, FramesAndInversionsForControls) {
+  HBITMAP bitmap = 0;
+  HDC dc = MemoryDc(5, 4, &bitmap);
+  RECT all{0, 0, 5, 4};
+  EXPECT_EQ(FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 1);
+  EXPECT_EQ(Picture(Pixels(bitmap)), "#####\n#...#\n#...#\n#####\n");
+  RECT inner{1, 1, 4, 3};
+  InvertRect(dc, &inner);
+  EXPECT_EQ(Picture(Pixels(bitmap)), "#####\n#####\n#####\n#####\n");
+  PatBlt(dc, 0, 0, 5, 4, BLACKNESS);
+  DrawFocusRect(dc, &all);
+  const std::string dotted = Picture(Pixels(bitmap));
+  EXPECT_EQ(dotted, "#.#.#\n.....\n#...#\n.#.#.\n");
+  DrawFocusRect(dc, &all);
+  EXPECT_EQ(Picture(Pixels(bitmap)), ".....\n.....\n.....\n.....\n") << "a second focus frame takes the first away";
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+}
+
 }  // namespace
 }  // namespace gdi_test

@@ -10,15 +10,6 @@ using platform::testing::LiveGdiObjects;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-// The bounding box of the pixels in `pixel`.
-platform::Rect InkBox(const platform::Surface& s, std::uint32_t pixel = 0xFF0000) {
-  platform::Rect box;
-  for (int y = 0; y < s.height(); ++y)
-    for (int x = 0; x < s.width(); ++x)
-      if (s.pixel(x, y) == pixel) box = platform::Union(box, {x, y, x + 1, y + 1});
-  return box;
-}
-
 struct TextFixture : GdiTest {
   HBITMAP bitmap = 0;
   HDC dc = 0;
