@@ -46,15 +46,7 @@ void DrawSunkenEdge(HDC dc, const RECT& r) {
 
 void DrawFocusDots(HDC dc, const RECT& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  // One phase all the way round, so corners join as the platform's do.
-  int phase = 0;
-  auto dot = [&](int x, int y) {
-    if ((phase++ & 1) == 0) PatBlt(dc, x, y, 1, 1, DSTINVERT);
-  };
-  for (int x = r.left; x < r.right; ++x) dot(x, r.top);
-  for (int y = r.top + 1; y < r.bottom; ++y) dot(r.right - 1, y);
-  for (int x = r.right - 2; x >= r.left; --x) dot(x, r.bottom - 1);
-  for (int y = r.bottom - 2; y > r.top; --y) dot(r.left, y);
+  DrawFocusRect(dc, &r);
 }
 
 int DrawControlText(HDC dc, std::string_view text, RECT r, UINT format, bool enabled, COLORREF color) {

@@ -46,8 +46,8 @@ void DrawRaisedEdge(HDC dc, const RECT& r);
 // Two pixels: grey and black shadow at the top left, white and face at the
 // bottom right (the edit field's well).
 void DrawSunkenEdge(HDC dc, const RECT& r);
-// The dotted focus rectangle: every other pixel inverted, so it shows on
-// any background (black on white, dark on grey, light on the highlight).
+// The dotted focus rectangle (DrawFocusRect): every other pixel inverted,
+// so it shows on any background, light on the highlight too.
 void DrawFocusDots(HDC dc, const RECT& r);
 
 // DrawText with the DC's font in `color`, on a transparent background; a
