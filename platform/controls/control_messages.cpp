@@ -1,0 +1,122 @@
+#include "platform/controls/control_messages.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/controls.h"
+
+namespace platform::controls {
+
+namespace {
+
+// A 16-bit index as the platform passes it: 0xFFFF is -1.
+int Index(WPARAM w) { return static_cast<std::int16_t>(w); }
+
+std::string_view TextAt(LPARAM l) {
+  const char* text = reinterpret_cast<const char*>(l);
+  return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+ControlReply Reply(LRESULT result, bool repaint = false) { return ControlReply{true, result, repaint, false}; }
+
+}  // namespace
+
+ControlReply ButtonMessage(ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK: return Reply(state.check);
+    case BM_SETCHECK: {
+      const int before = state.check;
+      SetButtonCheck(state, static_cast<int>(wParam));
+      return Reply(0, state.check != before);
+    }
+    case BM_GETSTATE: return Reply(ButtonStateBits(state));
+    case BM_SETSTATE: {
+      const bool before = state.pushed;
+      state.pushed = wParam != 0;
+      return Reply(0, state.pushed != before);
+    }
+    case BM_SETSTYLE:
+      state.kind = ButtonKindOf(wParam);
+      return Reply(0, LOWORD(lParam) != 0);
+    default: return {};
+  }
+}
+
+ControlReply EditMessage(EditModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_GETSEL:
+      return Reply(MAKELONG(static_cast<WORD>(model.selStart()), static_cast<WORD>(model.selEnd())));
+    case EM_SETSEL:
+      model.SetSel(static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam)));
+      return Reply(0, true);
+    case EM_LIMITTEXT: model.SetLimit(wParam); return Reply(0);
+    case EM_SETPASSWORDCHAR:
+      model.SetPasswordChar(static_cast<char>(wParam & 0xFF));
+      return Reply(0, true);
+    case EM_GETPASSWORDCHAR: return Reply(static_cast<unsigned char>(model.passwordChar()));
+    case EM_GETMODIFY: return Reply(model.modified() ? 1 : 0);
+    case EM_SETMODIFY: model.SetModified(wParam != 0); return Reply(0);
+    case EM_REPLACESEL: {
+      const EditInput result = model.ReplaceSel(TextAt(lParam));
+      ControlReply r = Reply(0, true);
+      r.notifyMaxText = result == EditInput::RefusedLimit;
+      return r;
+    }
+    case EM_GETLINECOUNT: return Reply(1);
+    case EM_LINELENGTH: return Reply(static_cast<LRESULT>(model.text().size()));
+    case EM_LINEINDEX: return Reply(0);
+    case EM_LINEFROMCHAR: return Reply(0);
+    case EM_GETFIRSTVISIBLELINE: return Reply(0);
+    case EM_CANUNDO: return Reply(0);
+    case EM_EMPTYUNDOBUFFER: return Reply(0);
+    default: return {};
+  }
+}
+
+ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case LB_ADDSTRING: return Reply(model.Add(TextAt(lParam)), true);
+    case LB_INSERTSTRING: {
+      const int at = model.Insert(Index(wParam), TextAt(lParam));
+      return Reply(at, at != LB_ERR);
+    }
+    case LB_DELETESTRING: {
+      const int left = model.Delete(Index(wParam));
+      return Reply(left, left != LB_ERR);
+    }
+    case LB_RESETCONTENT: model.Reset(); return Reply(0, true);
+    case LB_SETCURSEL: return Reply(model.SetCurSel(Index(wParam)), true);
+    case LB_GETCURSEL: return Reply(model.curSel() < 0 ? LB_ERR : model.curSel());
+    case LB_GETSEL: {
+      const int index = Index(wParam);
+      if (index < 0 || index >= model.count()) return Reply(LB_ERR);
+      return Reply(index == model.curSel() ? 1 : 0);
+    }
+    case LB_GETTEXTLEN: return Reply(model.TextLength(Index(wParam)));
+    case LB_GETTEXT: {
+      const int index = Index(wParam);
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (index < 0 || index >= model.count() || buffer == nullptr) return Reply(LB_ERR);
+      const std::string& text = model.text(index);
+      std::memcpy(buffer, text.c_str(), text.size() + 1);
+      return Reply(static_cast<LRESULT>(text.size()));
+    }
+    case LB_GETCOUNT: return Reply(model.count());
+    case LB_GETTOPINDEX: return Reply(model.topIndex());
+    case LB_SETTOPINDEX: {
+      const int r = model.SetTopIndex(Index(wParam));
+      return Reply(r, r != LB_ERR);
+    }
+    case LB_FINDSTRING: return Reply(model.FindString(Index(wParam), TextAt(lParam)));
+    case LB_FINDSTRINGEXACT: return Reply(model.FindStringExact(Index(wParam), TextAt(lParam)));
+    case LB_SELECTSTRING: {
+      const int found = model.FindString(Index(wParam), TextAt(lParam));
+      if (found == LB_ERR) return Reply(LB_ERR);
+      model.SetCurSel(found);
+      return Reply(found, true);
+    }
+    default: return {};
+  }
+}
+
+}  // namespace platform::controls

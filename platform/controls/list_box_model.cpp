@@ -1,0 +1,140 @@
+#include "platform/controls/list_box_model.h"
+
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/controls/text_case.h"
+
+namespace platform::controls {
+
+namespace {
+const std::string kNoText;
+}
+
+const std::string& ListBoxModel::text(int index) const {
+  if (index < 0 || index >= count()) return kNoText;
+  return items_[static_cast<std::size_t>(index)];
+}
+
+int ListBoxModel::TextLength(int index) const {
+  if (index < 0 || index >= count()) return LB_ERR;
+  return static_cast<int>(items_[static_cast<std::size_t>(index)].size());
+}
+
+int ListBoxModel::Add(std::string_view text) {
+  if (!sorted_) return Insert(-1, text);
+  const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const std::string& item) {
+    return CompareUpperCp1252(t, item) < 0;
+  });
+  return Insert(static_cast<int>(at - items_.begin()), text);
+}
+
+int ListBoxModel::Insert(int index, std::string_view text) {
+  if (index == -1) index = count();
+  if (index < 0 || index > count()) return LB_ERR;
+  items_.insert(items_.begin() + index, std::string(text));
+  if (curSel_ >= index) ++curSel_;
+  return index;
+}
+
+int ListBoxModel::Delete(int index) {
+  if (index < 0 || index >= count()) return LB_ERR;
+  items_.erase(items_.begin() + index);
+  if (curSel_ == index) curSel_ = -1;
+  else if (curSel_ > index) --curSel_;
+  top_ = std::min(top_, MaxTop());
+  return count();
+}
+
+void ListBoxModel::Reset() {
+  items_.clear();
+  curSel_ = -1;
+  top_ = 0;
+}
+
+int ListBoxModel::SetCurSel(int index) {
+  if (index < 0 || index >= count()) {
+    curSel_ = -1;
+    return LB_ERR;
+  }
+  curSel_ = index;
+  ScrollIntoView(index);
+  return index;
+}
+
+int ListBoxModel::MaxTop() const { return std::max(0, count() - visibleRows_); }
+
+int ListBoxModel::SetTopIndex(int index) {
+  if (index < 0 || index >= std::max(1, count())) return LB_ERR;
+  top_ = std::min(index, MaxTop());
+  return LB_OKAY;
+}
+
+void ListBoxModel::SetVisibleRows(int rows) {
+  visibleRows_ = std::max(1, rows);
+  top_ = std::min(top_, MaxTop());
+  if (curSel_ >= 0) ScrollIntoView(curSel_);
+}
+
+void ListBoxModel::ScrollIntoView(int index) {
+  if (index < top_) top_ = index;
+  else if (index >= top_ + visibleRows_) top_ = index - visibleRows_ + 1;
+  top_ = std::clamp(top_, 0, MaxTop());
+}
+
+int ListBoxModel::Find(int start, std::string_view text, bool whole) const {
+  const int n = count();
+  if (n == 0) return LB_ERR;
+  if (start < -1 || start >= n) start = -1;
+  for (int step = 1; step <= n; ++step) {
+    const int i = (start + step) % n;
+    const std::string_view item = items_[static_cast<std::size_t>(i)];
+    if (whole ? CompareUpperCp1252(item, text) == 0
+              : item.size() >= text.size() && CompareUpperCp1252(item.substr(0, text.size()), text) == 0) {
+      return i;
+    }
+  }
+  return LB_ERR;
+}
+
+int ListBoxModel::FindString(int start, std::string_view prefix) const { return Find(start, prefix, false); }
+int ListBoxModel::FindStringExact(int start, std::string_view text) const { return Find(start, text, true); }
+
+bool ListBoxModel::Select(int index) {
+  if (count() == 0) return false;
+  index = std::clamp(index, 0, count() - 1);
+  const bool changed = index != curSel_;
+  curSel_ = index;
+  ScrollIntoView(index);
+  return changed;
+}
+
+bool ListBoxModel::Key(ListKey key) {
+  if (count() == 0) return false;
+  // Without a selection the first key press selects the first item (the
+  // last for End), as a caret on item 0 would.
+  const bool none = curSel_ < 0;
+  const int page = std::max(1, visibleRows_ - 1);
+  switch (key) {
+    case ListKey::Up: return Select(none ? 0 : curSel_ - 1);
+    case ListKey::Down: return Select(none ? 0 : curSel_ + 1);
+    case ListKey::PageUp: return Select(none ? 0 : curSel_ - page);
+    case ListKey::PageDown: return Select(none ? 0 : curSel_ + page);
+    case ListKey::Home: return Select(0);
+    case ListKey::End: return Select(count() - 1);
+  }
+  return false;
+}
+
+bool ListBoxModel::TypeChar(char c) {
+  const int found = FindString(curSel_, std::string_view(&c, 1));
+  return found != LB_ERR && Select(found);
+}
+
+bool ListBoxModel::ClickRow(int row) {
+  const int index = top_ + row;
+  if (row < 0 || index >= count()) return false;
+  return Select(index);
+}
+
+}  // namespace platform::controls

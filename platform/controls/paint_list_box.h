@@ -1,0 +1,37 @@
+// The list box: a white field in a black border, one row of the font's
+// height per item, the selected row in the highlight colour, the focus
+// dots on it, and the vertical scroll bar at the right.
+#pragma once
+
+#include "platform/controls/list_box_model.h"
+#include "platform/controls/scroll_bar_model.h"
+#include "platform/types.h"
+
+namespace platform::controls {
+
+struct ListBoxLayout {
+  RECT rows;       // where the items go
+  RECT scrollBar;  // empty without one
+  int visibleRows = 1;
+};
+
+ListBoxLayout LayoutListBox(const RECT& r, int rowHeight, bool border, bool scrollBar);
+// The height a list box of `height` is made to have unless it is
+// LBS_NOINTEGRALHEIGHT: whole rows only, so no row shows cut in half.
+int IntegralListBoxHeight(int height, int rowHeight, bool border);
+// The scroll bar that goes with the list: one position per top index.
+ScrollBarModel ListBoxScrollModel(const ListBoxModel& model);
+// The row under client point y, -1 above the rows; may be past the items.
+int ListBoxRowAt(const ListBoxLayout& layout, int rowHeight, int y);
+
+struct ListBoxPaintState {
+  bool focused = false;
+  bool enabled = true;
+  bool border = true;
+  bool scrollBar = true;
+  int rowHeight = 13;
+};
+
+void PaintListBox(HDC dc, const RECT& r, const ListBoxModel& model, const ListBoxPaintState& state);
+
+}  // namespace platform::controls

@@ -1,0 +1,8 @@
+// The module's dialog templates, for the module's resource table.
+#pragma once
+
+#include <span>
+
+#include "platform/dialog_template.h"
+
+std::span<const platform::DialogTemplate> SaverDialogTemplates();
