@@ -56,6 +56,18 @@ struct BITMAP {
   void* bmBits = nullptr;
 };
 
+struct LOGPEN {
+  UINT lopnStyle = 0;
+  POINT lopnWidth;  // only x counts
+  COLORREF lopnColor = 0;
+};
+
+struct LOGBRUSH {
+  UINT lbStyle = 0;
+  COLORREF lbColor = 0;
+  std::int16_t lbHatch = 0;
+};
+
 // Stock objects
 inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int LTGRAY_BRUSH = 1;
@@ -66,15 +78,26 @@ inline constexpr int NULL_BRUSH = 5;
 inline constexpr int WHITE_PEN = 6;
 inline constexpr int BLACK_PEN = 7;
 inline constexpr int NULL_PEN = 8;
+inline constexpr int OEM_FIXED_FONT = 10;
+inline constexpr int ANSI_FIXED_FONT = 11;
 inline constexpr int ANSI_VAR_FONT = 12;
 inline constexpr int SYSTEM_FONT = 13;
+inline constexpr int DEVICE_DEFAULT_FONT = 14;
+inline constexpr int SYSTEM_FIXED_FONT = 16;
 
 // Pens, background modes, mapping modes
 inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_NULL = 5;
+inline constexpr UINT BS_SOLID = 0;
+inline constexpr UINT BS_NULL = 1;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 inline constexpr int MM_TEXT = 1;
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Clipping results (0 is an error)
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Raster operations
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -101,12 +124,26 @@ inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 
+// GetDeviceCaps
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int NUMCOLORS = 24;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int RC_BITBLT = 0x0001;
+
 // Device contexts
+// GetDC(0) is the screen's DC: it measures text and answers GetDeviceCaps,
+// and what is drawn into it goes nowhere.
 HDC GetDC(HWND hwnd);        // client area
 HDC GetWindowDC(HWND hwnd);  // whole window, frame included
 int ReleaseDC(HWND hwnd, HDC hdc);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
+int GetDeviceCaps(HDC hdc, int index);
 int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int saved);
 
@@ -128,9 +165,17 @@ COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int SetMapMode(HDC hdc, int mode);
 int GetMapMode(HDC hdc);
+int GetBkMode(HDC hdc);
+// Narrows the DC's drawing to the rectangle (logical coordinates, right and
+// bottom exclusive) until RestoreDC or the end of the DC.
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // Drawing
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);  // a one-pixel border inside rect
+void InvertRect(HDC hdc, const RECT* rect);
+// A dotted frame drawn by inverting, so that drawing it twice removes it.
+void DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 DWORD MoveTo(HDC hdc, int x, int y);
 BOOL LineTo(HDC hdc, int x, int y);

@@ -1,0 +1,23 @@
+// MessageBeep: the host sounds it; the layer counts it so that a test can
+// hear a beep without a speaker.
+#include "platform/gdi.h"
+#include "platform/host.h"
+#include "platform/testing.h"
+
+namespace platform::gdi {
+int& Beeps() {
+  static int beeps = 0;
+  return beeps;
+}
+}  // namespace platform::gdi
+
+namespace platform::testing {
+int BeepCount() { return gdi::Beeps(); }
+}  // namespace platform::testing
+
+BOOL MessageBeep(UINT /*type*/) {
+  // Every kind of beep sounds the same on the hosts.
+  ++platform::gdi::Beeps();
+  platform::CurrentHost().Beep();
+  return TRUE;
+}
