@@ -1,2 +1,36 @@
-// Placeholder until the start-up code lands (it replaces this file).
-int main() { return 0; }
+// Start-up: picks the host, works out the previous-instance handle and the
+// command line as the platform passes them, and runs the program's WinMain.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/hosts/hosts.h"
+#include "platform/kernel.h"
+#include "platform/startup/instance_lock.h"
+#include "platform/user.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::unique_ptr<platform::Host> host = platform::CreateHostFromEnvironment(error);
+  if (!host) {
+    std::fprintf(stderr, "strolla2: %s\n", error.c_str());
+    return 1;
+  }
+  platform::InstanceLock lock(platform::DisplayKey(host->Name()));
+  platform::SetHost(std::move(host));
+
+  // What follows the program's name, joined with single blanks.
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  std::vector<char> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back('\0');
+
+  HINSTANCE previous = lock.AnotherInstanceRuns() ? 1 : 0;
+  int status = WinMain(platform::kModuleInstance, previous, buffer.data(), SW_SHOWNORMAL);
+  int terminated = 0;
+  if (platform::TerminationRequested(terminated)) status = terminated;
+  return status;
+}

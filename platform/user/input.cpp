@@ -1,0 +1,396 @@
+// Input from the host turned into the platform's messages; activation,
+// focus, capture, the cursor and the key state.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi.h"
+#include "platform/user/state.h"
+
+using namespace platform::user;
+using platform::Offset;
+using platform::Rect;
+using platform::Surface;
+using platform::Intersect;
+using platform::Union;
+
+namespace {
+
+constexpr HCURSOR kArrowCursor = 0x7F00;
+constexpr UINT kDoubleClickTime = 500;
+
+bool KeyDown(int vk) { return (S().keys[static_cast<std::size_t>(vk & 0xFF)] & 0x80) != 0; }
+
+WPARAM MouseKeyFlags() {
+  WPARAM f = 0;
+  if (KeyDown(VK_LBUTTON)) f |= MK_LBUTTON;
+  if (KeyDown(VK_RBUTTON)) f |= MK_RBUTTON;
+  if (KeyDown(VK_MBUTTON)) f |= MK_MBUTTON;
+  if (KeyDown(VK_SHIFT)) f |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) f |= MK_CONTROL;
+  return f;
+}
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int x, int y) {
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = H().TickCount();
+  m.pt = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  S().queue.push_back(m);
+}
+
+int HitTest(Window& w, int sx, int sy) {
+  POINT o = WindowOrigin(w);
+  Rect client = Offset(ClientRectInWindow(w), o.x, o.y);
+  if (client.contains(sx, sy)) return HTCLIENT;
+  int f = FrameWidth(w.style, w.exStyle);
+  if (CaptionHeight(w.style) > 0 && sy >= o.y + f && sy < client.top) return HTCAPTION;
+  return HTBORDER;
+}
+
+bool Disabled(Window* w) {
+  for (; w != nullptr; w = w->parent)
+    if ((w->style & WS_DISABLED) != 0) return true;
+  return false;
+}
+
+void DeliverMouse(const platform::InputEvent& e) {
+  State& s = S();
+  UINT base = WM_MOUSEMOVE;
+  int vk = 0;
+  if (e.kind != platform::InputEvent::Kind::MouseMove) {
+    switch (e.button) {
+      case platform::MouseButton::Left: base = WM_LBUTTONDOWN; vk = VK_LBUTTON; break;
+      case platform::MouseButton::Right: base = WM_RBUTTONDOWN; vk = VK_RBUTTON; break;
+      case platform::MouseButton::Middle: base = WM_MBUTTONDOWN; vk = VK_MBUTTON; break;
+    }
+    bool down = e.kind == platform::InputEvent::Kind::ButtonDown;
+    auto& key = s.keys[static_cast<std::size_t>(vk)];
+    key = down ? static_cast<BYTE>((key | 0x80) ^ 0x01) : static_cast<BYTE>(key & ~0x80);
+    if (!down) base = static_cast<UINT>(base + 1);
+  }
+  POINT pt{static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)};
+  Window* w = Find(s.capture);
+  bool captured = w != nullptr;
+  if (!captured) w = Find(WindowFromPoint(pt));
+  if (w == nullptr) return;
+  int hit = HTCLIENT;
+  if (!captured) {
+    // A window that calls itself transparent (a static text) lets its parent have the pointer.
+    for (;;) {
+      HWND probe = w->hwnd;
+      hit = static_cast<int>(Call(w, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
+      w = Find(probe);
+      if (w == nullptr) return;
+      if (hit != HTTRANSPARENT || w->parent == nullptr) break;
+      w = w->parent;
+    }
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT) hit = HitTest(*w, e.x, e.y);
+  }
+  HWND hwnd = w->hwnd;
+  if (!captured && Disabled(w)) {
+    // A window under a modal dialog takes no input; the platform beeps on a click.
+    if (e.kind == platform::InputEvent::Kind::ButtonDown) MessageBeep(0);
+    return;
+  }
+  if (!captured) {
+    Call(w, WM_SETCURSOR, hwnd, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
+    w = Find(hwnd);
+    if (w == nullptr) return;
+  }
+  UINT message = base;
+  if (e.kind == platform::InputEvent::Kind::ButtonDown) {
+    Window* top = TopLevelOf(w);
+    if (top->hwnd != s.active || !s.appActive) {
+      ActivateWindow(top->hwnd, true);
+      w = Find(hwnd);
+      if (w == nullptr) return;
+    }
+    std::uint32_t now = H().TickCount();
+    bool dbl = (w->cls->wc.style & CS_DBLCLKS) != 0 && s.lastClickMessage == base && s.lastClickWindow == hwnd &&
+               now - s.lastClickTime <= kDoubleClickTime &&
+               std::abs(s.lastClickPos.x - pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(s.lastClickPos.y - pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (dbl) {
+      message = static_cast<UINT>(base + 2);
+      s.lastClickMessage = 0;
+    } else {
+      s.lastClickMessage = base;
+      s.lastClickWindow = hwnd;
+      s.lastClickTime = now;
+      s.lastClickPos = pt;
+    }
+  }
+  if (hit == HTCLIENT) {
+    POINT c = pt;
+    ScreenToClient(hwnd, &c);
+    PostInput(hwnd, message, MouseKeyFlags(), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)), e.x, e.y);
+  } else {
+    PostInput(hwnd, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
+              MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), e.x, e.y);
+  }
+}
+
+void DeliverKey(const platform::InputEvent& e) {
+  State& s = S();
+  bool down = e.kind == platform::InputEvent::Kind::KeyDown;
+  auto& key = s.keys[e.vk];
+  bool wasDown = (key & 0x80) != 0;
+  if (down) {
+    if (!wasDown) key ^= 0x01;
+    key |= 0x80;
+  } else {
+    key &= static_cast<BYTE>(~0x80);
+  }
+  HWND target = s.focus != 0 ? s.focus : s.active;
+  if (Find(target) == nullptr) return;
+  bool alt = KeyDown(VK_MENU) || (!down && e.vk == VK_MENU);
+  bool sys = s.focus == 0 || (alt && !KeyDown(VK_CONTROL)) || e.vk == VK_F10 || e.vk == VK_MENU;
+  UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  BYTE token = 0;
+  if (down && e.ch != 0) {
+    token = s.nextToken;
+    s.charsByToken[token] = e.ch;
+    s.nextToken = static_cast<BYTE>(token == 255 ? 1 : token + 1);
+  }
+  std::uint32_t bits = 1u | (static_cast<std::uint32_t>(token) << 16);
+  if (alt) bits |= 1u << 29;
+  if (wasDown) bits |= 1u << 30;
+  if (!down) bits |= 1u << 31;
+  POINT p = H().CursorPos();
+  PostInput(target, message, e.vk, static_cast<LPARAM>(static_cast<std::int32_t>(bits)), p.x, p.y);
+}
+
+void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::vector<HWND> tops;
+  for (auto& t : S().topLevels) tops.push_back(t->hwnd);
+  for (HWND h : tops) Call(Find(h), message, wParam, lParam);
+}
+
+void DeactivateApp() {
+  State& s = S();
+  if (!s.appActive) return;
+  s.appActive = false;
+  SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
+  Window* old = Find(s.active);
+  if (old == nullptr) return;
+  // A window that refuses to be deactivated keeps its activation.
+  if (Call(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
+  if ((old = Find(s.active)) == nullptr) return;
+  Call(old, WM_ACTIVATE, WA_INACTIVE, 0);
+  s.active = 0;
+  if (s.focus != 0) SetFocus(0);
+}
+
+}  // namespace
+
+namespace platform::user {
+
+void DeliverInput(const InputEvent& e) {
+  State& s = S();
+  switch (e.kind) {
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::ButtonDown:
+    case InputEvent::Kind::ButtonUp: DeliverMouse(e); break;
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp: DeliverKey(e); break;
+    case InputEvent::Kind::CloseRequest:
+      if (Find(e.window) != nullptr) PostMessage(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case InputEvent::Kind::Activate:
+      if (e.active) {
+        if (Find(e.window) != nullptr) ActivateWindow(e.window, false);
+      } else {
+        DeactivateApp();
+      }
+      break;
+    case InputEvent::Kind::ScreenResized: break;
+    case InputEvent::Kind::Quit:
+      s.terminating = true;
+      s.terminationCode = e.exitCode;
+      break;
+  }
+}
+
+void ActivateWindow(HWND hwnd, bool byMouse) {
+  State& s = S();
+  Window* w = TopLevelOf(Find(hwnd));
+  if (w == nullptr || (w->style & WS_VISIBLE) == 0 || (w->style & WS_DISABLED) != 0) return;
+  hwnd = w->hwnd;
+  HWND old = s.active;
+  if (old == hwnd && s.appActive) return;
+  if (old != hwnd) {
+    if (Window* o = Find(old)) {
+      if (Call(o, WM_NCACTIVATE, FALSE, 0) == 0) return;  // refused
+      if ((o = Find(old)) != nullptr) Call(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, 0));
+      if (Window* f = Find(s.focus); f != nullptr && TopLevelOf(f)->hwnd == old) SetFocus(0);
+    }
+  }
+  if ((w = Find(hwnd)) == nullptr) return;
+  bool appWasActive = s.appActive;
+  s.appActive = true;
+  s.active = hwnd;
+  PutOnTop(w);
+  if (!appWasActive) SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
+  if ((w = Find(hwnd)) == nullptr) return;
+  Call(w, WM_NCACTIVATE, TRUE, 0);
+  if ((w = Find(hwnd)) == nullptr) return;
+  Call(w, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old == hwnd ? 0 : old, 0));
+}
+
+void ForgetWindow(HWND hwnd) {
+  State& s = S();
+  if (s.capture == hwnd) s.capture = 0;
+  if (s.focus == hwnd) {
+    s.focus = 0;
+    Call(Find(hwnd), WM_KILLFOCUS, 0, 0);
+  }
+  if (s.active == hwnd) {
+    s.active = 0;
+    // The owner takes over, or else the top window that can.
+    Window* dying = Find(hwnd);
+    Window* next = dying != nullptr ? Find(dying->owner) : nullptr;
+    if (next != nullptr && ((next->style & WS_VISIBLE) == 0 || (next->style & WS_DISABLED) != 0)) next = nullptr;
+    if (next == nullptr) {
+      for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
+        Window* c = it->get();
+        if (c->hwnd != hwnd && !c->destroyed && (c->style & WS_VISIBLE) != 0 && (c->style & WS_DISABLED) == 0) {
+          next = c;
+          break;
+        }
+      }
+    }
+    if (next != nullptr) ActivateWindow(next->hwnd, false);
+  }
+}
+
+}  // namespace platform::user
+
+HWND SetActiveWindow(HWND hwnd) {
+  HWND old = S().active;
+  ActivateWindow(hwnd, false);
+  return old;
+}
+
+HWND GetActiveWindow() { return S().active; }
+
+HWND SetFocus(HWND hwnd) {
+  State& s = S();
+  HWND old = s.focus;
+  if (hwnd == 0) {
+    if (old != 0) {
+      s.focus = 0;
+      Call(Find(old), WM_KILLFOCUS, 0, 0);
+    }
+    return old;
+  }
+  Window* w = Find(hwnd);
+  if (w == nullptr) return 0;
+  if (old == hwnd) return old;
+  Window* top = TopLevelOf(w);
+  if (top->hwnd != s.active) {
+    ActivateWindow(top->hwnd, false);
+    if (s.active != top->hwnd) return 0;  // the active window would not let go
+    if (s.focus == hwnd) return old;
+    if (Find(hwnd) == nullptr) return 0;
+  }
+  HWND previous = s.focus;
+  s.focus = hwnd;
+  if (previous != 0) Call(Find(previous), WM_KILLFOCUS, hwnd, 0);
+  if (s.focus == hwnd) Call(Find(hwnd), WM_SETFOCUS, previous, 0);
+  return previous;
+}
+
+HWND GetFocus() { return S().focus; }
+
+HWND SetCapture(HWND hwnd) {
+  HWND old = S().capture;
+  S().capture = Find(hwnd) != nullptr ? hwnd : 0;
+  return old;
+}
+
+void ReleaseCapture() { S().capture = 0; }
+HWND GetCapture() { return S().capture; }
+
+// ---- Cursor and keys ------------------------------------------------------------
+
+void GetCursorPos(POINT* p) {
+  if (p != nullptr) *p = H().CursorPos();
+}
+
+void SetCursorPos(int x, int y) { H().SetCursorPos({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}); }
+
+namespace {
+void ApplyCursor() {
+  State& s = S();
+  HCURSOR shape = s.cursorSet ? s.cursor : kArrowCursor;
+  H().SetCursorVisible(shape != 0 && s.cursorShowCount >= 0);
+}
+}  // namespace
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  State& s = S();
+  HCURSOR old = s.cursorSet ? s.cursor : kArrowCursor;
+  s.cursor = cursor;
+  s.cursorSet = true;
+  ApplyCursor();
+  return old;
+}
+
+int ShowCursor(BOOL show) {
+  S().cursorShowCount += show != 0 ? 1 : -1;
+  ApplyCursor();
+  return S().cursorShowCount;
+}
+
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return 0;
+  auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+  if (id < 32512 || id > 32650) return 0;
+  return static_cast<HCURSOR>(kArrowCursor + (id - 32512));
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return 0;
+  auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+  // The system's icons, and the module's own by number.
+  if (instance == 0) return id >= 32512 && id <= 32516 ? static_cast<HICON>(0x7E00 + (id - 32512)) : 0;
+  return id < 0x0E00 ? static_cast<HICON>(0x7000 + id) : 0;
+}
+
+std::int16_t GetKeyState(int vk) {
+  BYTE k = S().keys[static_cast<std::size_t>(vk & 0xFF)];
+  return static_cast<std::int16_t>(((k & 0x80) != 0 ? 0x8000 : 0) | (k & 0x01));
+}
+
+std::int16_t GetAsyncKeyState(int vk) {
+  BYTE k = S().keys[static_cast<std::size_t>(vk & 0xFF)];
+  return static_cast<std::int16_t>((k & 0x80) != 0 ? 0x8000 : 0);
+}
+
+UINT GetDoubleClickTime() { return kDoubleClickTime; }
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: return H().ScreenSize().cx;
+    case SM_CYSCREEN: return H().ScreenSize().cy;
+    case SM_CYFULLSCREEN: return H().ScreenSize().cy - 20;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 4;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return 18;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CXMIN: case SM_CXMINTRACK: return 100;
+    case SM_CYMIN: case SM_CYMINTRACK: return 24;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_PENWINDOWS: return 0;  // no pen extension here
+    default: return 0;
+  }
+}

@@ -1,0 +1,22 @@
+// Start-up and mode dispatch of the saver.
+#pragma once
+
+#include "platform/types.h"
+
+// The modes the command line selects.
+enum class SaverMode { Saver, OwnedSetup, Setup };
+// Compares the whole command line with the switch forms, ignoring case.
+SaverMode ModeFromCommandLine(LPCSTR commandLine);
+
+// Runs the configuration dialog modally, owned by the active window when
+// `owned`. 1 after the dialog ran (whatever its outcome), 0 when its
+// procedure could not be bound.
+int RunConfigDialog(HINSTANCE instance, WORD owned);
+// Registers nothing; the dialogs need no classes of their own.
+BOOL PrepareDialogClasses(HINSTANCE instance);
+
+// The message-filter hook that turns F1 in any dialog box into HelpMessage.
+LRESULT HELPMESSAGEFILTERHOOKFUNCTION(std::int16_t code, WPARAM wParam, LPARAM lParam);
+
+// The configuration dialog's procedure (config).
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,173 @@
+// The built strolla2 on the headless host, as a user or a check would run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Command : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "strolla2-cmd-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  struct Result {
+    int status = -1;
+    std::string err;
+  };
+
+  // Runs strolla2 with `args`, the script text, and extra environment.
+  Result Run(const std::string& args, const std::string& script, const std::vector<std::string>& env = {}) {
+    std::ofstream(dir / "script.txt") << script;
+    return RunWithScriptFile(args, (dir / "script.txt").string(), env);
+  }
+
+  Result RunWithScriptFile(const std::string& args, const std::string& scriptPath,
+                           const std::vector<std::string>& env = {}) {
+    std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY STROLLA2_HOST=headless" +
+                          " STROLLA2_WINDIR='" + dir.string() + "' XDG_RUNTIME_DIR='" + dir.string() + "'" +
+                          " STROLLA2_SCRIPT='" + scriptPath + "'";
+    for (const auto& e : env) command += " '" + e + "'";
+    command += " '" STROLLA2_BINARY "' " + args + " 2>'" + (dir / "stderr.txt").string() + "'";
+    int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.err = ss.str();
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Command, SaverShowsABlackFullScreenAndEndsWithZeroOnAKey) {
+  Result r = Run("/s", "shot shot.png\nwait 1000\nkey Escape\n", {"STROLLA2_SCREEN=320x240"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  platform::Surface shot;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng((dir / "shot.png").string(), shot, error)) << error;
+  EXPECT_EQ(shot.width(), 320);
+  EXPECT_EQ(shot.height(), 240);
+  for (std::uint32_t p : shot.pixels()) ASSERT_EQ(p, 0u);
+}
+
+TEST_F(Command, ExitStatusesOfTheModes) {
+  struct Case {
+    const char* args;
+    const char* script;
+    int status;
+  };
+  const Case cases[] = {
+      {"/s", "click left\n", 0},
+      {"/S", "move 10 10\nmove 14 10\n", 0},
+      {"-s", "move 10 10\nmove 13 10\n", 3},  // 3 pixels do not end it: the script runs out
+      {"/c", "", 1},
+      {"", "", 1},
+      {"/s extra", "", 1},
+  };
+  for (const auto& c : cases) {
+    Result r = Run(c.args, c.script);
+    EXPECT_EQ(r.status, c.status) << c.args << " / " << c.script << r.err;
+  }
+}
+
+TEST_F(Command, AScriptThatRunsOutEndsTheProgramLoudly) {
+  Result r = Run("/s", "wait 500\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("headless script ended while the program was still running"), std::string::npos) << r.err;
+}
+
+TEST_F(Command, BadScriptLinesAndSettingsAreReported) {
+  Result r = Run("/s", "# a comment\n\nwait 10\nfrobnicate 3\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 4: unknown command \"frobnicate\""), std::string::npos) << r.err;
+  r = Run("/s", "key NoSuchKey\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 1: unknown key"), std::string::npos) << r.err;
+
+  r = Run("/s", "", {"STROLLA2_SCREEN=wide"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("STROLLA2_SCREEN"), std::string::npos) << r.err;
+  r = Run("/s", "", {"STROLLA2_TIME=25:00"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("STROLLA2_TIME"), std::string::npos) << r.err;
+  r = RunWithScriptFile("/s", (dir / "missing.txt").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(Command, TheSameScriptGivesTheSameFrames) {
+  const char* script = "wait 300\nshot a.png\nmove 5 5\nwait 300\nshot b.png\nkey A\n";
+  ASSERT_EQ(Run("/s", script).status, 0);
+  fs::rename(dir / "a.png", dir / "a1.png");
+  fs::rename(dir / "b.png", dir / "b1.png");
+  ASSERT_EQ(Run("/s", script).status, 0);
+  auto bytes = [&](const char* name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes("a.png"), bytes("a1.png"));
+  EXPECT_EQ(bytes("b.png"), bytes("b1.png"));
+  EXPECT_FALSE(bytes("a.png").empty());
+}
+
+TEST_F(Command, ASecondSaverEndsAtOnceWhileTheFirstRuns) {
+  std::string fifo = (dir / "first.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    // The first saver reads its script from the pipe, so it runs as long as
+    // the test keeps the pipe open.
+    std::string command = "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
+                          " STROLLA2_HOST=headless STROLLA2_WINDIR='" + dir.string() + "' XDG_RUNTIME_DIR='" +
+                          dir.string() + "' STROLLA2_SCRIPT='" + fifo + "' '" STROLLA2_BINARY "' /s";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int pipe = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(pipe, 0);
+  auto send = [&](const std::string& line) { ASSERT_EQ(write(pipe, line.data(), line.size()), static_cast<ssize_t>(line.size())); };
+  send("shot first.png\n");
+  // The first saver has reached its message loop once its shot exists.
+  for (int i = 0; i < 2000 && !fs::exists(dir / "first.png"); ++i) usleep(5000);
+  ASSERT_TRUE(fs::exists(dir / "first.png"));
+
+  Result second = Run("/s", "shot second.png\nkey Escape\n");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_FALSE(fs::exists(dir / "second.png"));  // it showed nothing
+  // Set-up mode is not held back by the running saver.
+  EXPECT_EQ(Run("/c", "").status, 1);
+
+  send("key Escape\n");
+  close(pipe);
+  int raw = 0;
+  ASSERT_EQ(waitpid(first, &raw, 0), first);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+
+  // With the first one gone, a new saver runs again.
+  Result again = Run("/s", "shot again.png\nkey Escape\n");
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(fs::exists(dir / "again.png"));
+}
+
+}  // namespace
