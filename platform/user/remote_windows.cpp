@@ -18,7 +18,7 @@ namespace platform::internal {
 namespace {
 
 // Proxy handles live at the top of the 16-bit range, away from local windows.
-constexpr HWND kFirstProxy = 0xFF00;
+constexpr HWND kFirstProxy = 0xFF80;
 constexpr HWND kLastProxy = 0xFFFE;
 constexpr int kReplyTimeoutMs = 2000;
 
