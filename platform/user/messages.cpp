@@ -126,9 +126,13 @@ Got Retrieve(MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove,
       }
       return Got::Nothing;
     }
+    // Only timers this call can return bound the wait: one it filters out
+    // may be overdue and would make the wait end at once, again and again.
     std::optional<std::uint32_t> deadline;
-    for (auto& t : s.timers)
-      if (!deadline || t.due < *deadline) deadline = t.due;
+    if (InRange(WM_TIMER, filterMin, filterMax)) {
+      for (auto& t : s.timers)
+        if (WindowMatches(t.hwnd, filter) && (!deadline || t.due < *deadline)) deadline = t.due;
+    }
     host.Present();
     if (host.NextEvent(event, deadline)) DeliverInput(event);
   }

@@ -110,7 +110,7 @@ TEST(HeadlessScript, CommandsBecomeEvents) {
       "keydown shift\n"
       "key a\n"
       "keyup shift\n"
-      "type h\xC3\xA9#\n");
+      "type h\xC3\xA9#\r\n");
   std::vector<InputEvent> ev = Drain(*host);
   ASSERT_EQ(ev.size(), 14u);
   EXPECT_EQ(ev[0].kind, Kind::MouseMove);

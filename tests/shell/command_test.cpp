@@ -154,6 +154,11 @@ TEST_F(Command, ASecondSaverEndsAtOnceWhileTheFirstRuns) {
   Result second = Run("/s", "shot second.png\nkey Escape\n");
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_FALSE(fs::exists(dir / "second.png"));  // it showed nothing
+  // A run with another Windows directory is another instance altogether.
+  fs::create_directory(dir / "elsewhere");
+  Result other = Run("/s", "shot other.png\nkey Escape\n", {"STROLLA2_WINDIR=" + (dir / "elsewhere").string()});
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_TRUE(fs::exists(dir / "other.png"));
   // Set-up mode is not held back by the running saver.
   EXPECT_EQ(Run("/c", "").status, 1);
 

@@ -503,3 +503,20 @@ TEST_F(WindowManager, ATransparentChildLetsItsParentHaveThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowManager, AFilteredGetMessageWaitsPastOtherWindowsTimers) {
+  HWND a = Popup(0, 0, 10, 10);
+  HWND b = Popup(20, 0, 10, 10);
+  Pump();
+  SetTimer(a, 1, 10, nullptr);
+  host->Feed("wait 50\nkey A\n");
+  MSG m;
+  // b has no timer; a's is overdue all the time but is not b's business.
+  ASSERT_TRUE(GetMessage(&m, b, WM_KEYFIRST, WM_KEYLAST));
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.hwnd, b);
+}
+
+}  // namespace

@@ -263,6 +263,8 @@ bool HeadlessHost::NextLine(std::string& line, int& number) {
   }
   if (script_ && std::getline(*script_, line)) {
     number = ++lineNumber_;
+    // A script saved with CRLF line ends types no stray carriage return.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
   return false;
