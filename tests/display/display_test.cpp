@@ -2,8 +2,12 @@
 // the timed-text window, the display duration, every movement, the Ctrl key
 // and the companion, and that nothing leaks over many text changes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "display/saver_proc.h"
 #include "display/text_display.h"
 #include "platform/gdi.h"
+#include "platform/internal/gdi_access.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
@@ -29,7 +34,6 @@ class Display : public HeadlessFixture {
   void SetUp() override {
     HeadlessFixture::SetUp();
     ResetSaver();
-    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
   }
   void TearDown() override {
     if (g_SaverState.saverWindow != 0 && IsWindow(g_SaverState.saverWindow)) DestroyWindow(g_SaverState.saverWindow);
@@ -42,6 +46,14 @@ class Display : public HeadlessFixture {
     g_ResourceStrings = ResourceStrings{};
     ResetTextDisplay();
     ResetSaverProc();
+    g_SaverState.instanceHandle = platform::kModuleInstance;
+    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+  }
+  // Closes the saver window and starts afresh, as a new run would.
+  void Restart() {
+    DestroyWindow(g_SaverState.saverWindow);
+    UnregisterClass("WindowsScreenSaverClass", platform::kModuleInstance);
+    ResetSaver();
   }
 
   // The saver's section of control.ini, "key=value" lines.
@@ -140,9 +152,7 @@ TEST_F(Display, FixedModeShowsTheSelectedTextAndNothingBeyondTheList) {
   Settings("String=2010\nSelected=1\nMaxStrings=3\nString0=Alpha\nString1=Bravo Charlie\nString2=D\n");
   StartSaver();
   EXPECT_TRUE(Shows("Bravo Charlie"));
-  DestroyWindow(g_SaverState.saverWindow);
-  ResetSaver();
-  LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+  Restart();
 
   Settings("String=2010\nSelected=3\nMaxStrings=3\nString0=Alpha\nString1=Bravo\nString2=Charlie\n");
   StartSaver();
@@ -240,16 +250,22 @@ TEST(TimedTextWindow, AppliesInsideItsWindowWhenEnabled) {
   g_SaverSettings = SaverSettings{};
 }
 
-TEST_F(Display, TheTimedTextTakesThePlaceOfTheListTextAtARendering) {
-  UseHost({640, 480, {12, 30}});
-  LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
-  Settings("MaxStrings=1\nString0=Alpha\nEnable=1\nTimedText=" + std::string(80, 't') + "\n");
-  StartSaver();
-  EXPECT_TRUE(Shows(std::string(80, 't').c_str()));  // 80 characters, whole
-  // Outside the window the list text comes back at the next rendering.
-  host->AdvanceClock(60u * 60u * 1000u);
-  RefreshText(g_SaverState.saverWindow);
-  EXPECT_TRUE(Shows("Alpha"));
+TEST_F(Display, TheTimedTextTakesThePlaceOfTheListTextInsideItsWindow) {
+  const std::string timed(80, 't');  // 80 characters are shown whole
+  struct Case {
+    platform::TimeOfDay now;
+    const char* enable;
+    std::string shown;
+  };
+  const Case cases[] = {{{12, 30}, "1", timed}, {{13, 1}, "1", "Alpha"}, {{12, 30}, "0", "Alpha"}};
+  for (const auto& c : cases) {
+    UseHost({640, 480, c.now});
+    ResetSaver();
+    Settings(std::string("MaxStrings=1\nString0=Alpha\nEnable=") + c.enable + "\nTimedText=" + timed + "\n");
+    StartSaver();
+    EXPECT_TRUE(Shows(c.shown.c_str())) << c.now.hour << ":" << c.now.minute << " Enable=" << c.enable;
+    Restart();
+  }
 }
 
 // ---- The display duration -------------------------------------------------------
@@ -268,39 +284,48 @@ TEST(DisplayDuration, TheLimitIsTheWholeTicksInTheDuration) {
   g_SaverSettings = SaverSettings{};
 }
 
+// Each rendering reads its list text from control.ini afresh, so a text
+// changed in the file shows when, and only when, a rendering happens.
 TEST_F(Display, RandomModeRendersANewTextWhenTheDurationHasRunOut) {
-  Settings("DispDur=1\nElapse=50\n");  // limit 2: a new text every 3 ticks
-  StartSaver();                        // the creation runs the first tick
+  Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=A\n");  // limit 2: a new text every 3 ticks
+  StartSaver();  // the creation runs the first tick
   EXPECT_EQ(g_Animation.displayTicks, 1);
-  HBITMAP first = TextBitmap;
+  Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=Something longer\n");
   Tick(2);
   EXPECT_EQ(g_Animation.displayTicks, 3);
-  EXPECT_EQ(TextBitmap, first);
+  EXPECT_TRUE(Shows("A"));
   Tick();
   EXPECT_EQ(g_Animation.displayTicks, 1);
-  EXPECT_NE(TextBitmap, first);
+  EXPECT_TRUE(Shows("Something longer"));
 }
 
-TEST_F(Display, FixedModeAndOneSessionNeverCountTicks) {
-  for (const char* settings : {"String=2010\nDispDur=1\n", "DispDur=120\n"}) {
-    Settings(settings);
+TEST_F(Display, FixedModeAndOneSessionNeverCountTicksAndKeepTheirText) {
+  for (const char* mode : {"String=2010\nDispDur=1\n", "DispDur=120\n"}) {
+    Settings(std::string(mode) + "MaxStrings=1\nString0=A\n");
     StartSaver();
-    HBITMAP first = TextBitmap;
+    Settings(std::string(mode) + "MaxStrings=1\nString0=Something longer\n");
     Tick(50);
-    EXPECT_EQ(g_Animation.displayTicks, 0) << settings;
-    EXPECT_EQ(TextBitmap, first);
-    DestroyWindow(g_SaverState.saverWindow);
-    ResetSaver();
-    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+    EXPECT_EQ(g_Animation.displayTicks, 0) << mode;
+    EXPECT_TRUE(Shows("A")) << mode;  // "Bouncing" never ends a pass
+    Restart();
   }
 }
 
-TEST_F(Display, OneSessionRendersOnlyOnce) {
-  Settings("DispDur=120\nMovement=302\n");
+TEST_F(Display, OneSessionRendersOnlyOnceWhateverTheMovement) {
+  Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=A\n");
   StartSaver();
-  HBITMAP first = TextBitmap;
+  Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=Something longer\n");
   RefreshText(g_SaverState.saverWindow);
-  EXPECT_EQ(TextBitmap, first);
+  Tick(700);  // more than one pass
+  EXPECT_TRUE(Shows("A"));
+}
+
+TEST_F(Display, TheEndOfAPassRendersAgainInFixedMode) {
+  Settings("String=2010\nMovement=302\nMaxStrings=1\nString0=A\n");
+  StartSaver();
+  Settings("String=2010\nMovement=302\nMaxStrings=1\nString0=Something longer\n");
+  Tick(660);  // 640 pixels and the bitmap's own width
+  EXPECT_TRUE(Shows("Something longer"));
 }
 
 // ---- Movements ---------------------------------------------------------------------
@@ -431,9 +456,7 @@ TEST_F(Display, NoMovementLeavesATrail) {
       }
     }
     EXPECT_GT(lit, 100) << movement;
-    DestroyWindow(g_SaverState.saverWindow);
-    ResetSaver();
-    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+    Restart();
   }
 }
 
@@ -447,9 +470,87 @@ TEST_F(Display, EraseBackgroundPaintsBlackAndAnswersZero) {
   EXPECT_EQ(host->Screen().pixel(5, 5), 0u);
 }
 
-TEST_F(Display, ControlWithoutTheCompanionWakesTheSaver) {
+// ---- Ctrl and the companion program ------------------------------------------
+
+// A private runtime directory, so that only this test's companion is found.
+class Companion : public Display {
+ protected:
+  void SetUp() override {
+    Display::SetUp();
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) savedRuntime_ = old;
+    setenv("XDG_RUNTIME_DIR", windir.dir().c_str(), 1);
+  }
+  void TearDown() override {
+    Stop();
+    if (savedRuntime_.empty()) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+    }
+    Display::TearDown();
+  }
+
+  // Starts the stand-in companion, logging to `log`; returns when it can be found.
+  void Start(const std::string& log) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      execl(STROLLA2_COMPANION, STROLLA2_COMPANION, "--log", log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    char ready[6] = {};
+    ASSERT_EQ(read(out[0], ready, 5), 5);
+    close(out[0]);
+    ASSERT_STREQ(ready, "ready");
+  }
+  void Stop(int signal = SIGTERM) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+  void Key(const char* line) {
+    std::string error;
+    ASSERT_TRUE(host->RunLine(line, error)) << error;
+    Pump();
+  }
+
+ private:
+  std::string savedRuntime_;
+  pid_t pid_ = 0;
+};
+
+TEST_F(Companion, ControlGoesToTheCompanionOncePerKeyDownAndTheSaverStays) {
+  Start(windir.Path("companion.log"));
   StartSaver();
-  SendMessage(g_SaverState.saverWindow, WM_KEYDOWN, VK_CONTROL, 0);
+  Key("keydown Control");
+  Key("keydown Control");  // the keyboard's repeat while Ctrl is held
+  Key("keyup Control");
+  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
+  EXPECT_TRUE(IsWindow(g_SaverState.saverWindow));
+  Stop();
+  EXPECT_EQ(windir.Read("companion.log"), "message=273 wParam=1000 lParam=0\nmessage=273 wParam=1000 lParam=0\n");
+}
+
+TEST_F(Companion, ACompanionThatDiedIsNotFound) {
+  Start(windir.Path("companion.log"));
+  StartSaver();
+  Key("keydown Control");
+  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
+  Stop(SIGKILL);  // leaves its socket behind
+  Key("keydown Control");
+  EXPECT_NE(g_SaverState.wakeInProgress, 0);
+}
+
+TEST_F(Companion, WithoutTheCompanionControlWakesTheSaver) {
+  StartSaver();
+  Key("keydown Control");
   EXPECT_NE(g_SaverState.wakeInProgress, 0);
 }
 
