@@ -6,6 +6,7 @@
 
 #include "platform/internal/message_loop.h"
 #include "platform/testing.h"
+#include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
@@ -211,6 +212,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     for (HWND h : tops) Call(Find(h), message, wParam, lParam);
     return 0;
   }
+  if (platform::internal::IsRemoteWindow(hwnd)) return platform::internal::SendRemoteMessage(hwnd, message, wParam, lParam);
   return Call(Find(hwnd), message, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/internal/draw_target.h"
 #include "platform/internal/reset.h"
 #include "platform/testing.h"
+#include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -212,6 +213,7 @@ namespace platform::internal {
 
 void ResetUser() {
   S() = State{};
+  platform::internal::ResetRemoteWindows();
   g_attachedTo = nullptr;
   // A fresh start shows the pointer again.
   CurrentHost().SetCursorVisible(true);
@@ -437,7 +439,7 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr || platform::internal::IsRemoteWindow(hwnd) ? TRUE : FALSE; }
 
 BOOL IsWindowVisible(HWND hwnd) {
   Window* w = Find(hwnd);
@@ -590,7 +592,8 @@ HWND FindWindow(LPCSTR className, LPCSTR title) {
     if (title != nullptr && w->title != title) continue;
     return w->hwnd;
   }
-  return 0;
+  // Not ours: another program of this user may have published it.
+  return platform::internal::FindRemoteWindow(className, title);
 }
 
 // ---- Geometry ------------------------------------------------------------------

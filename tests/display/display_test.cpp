@@ -1,0 +1,557 @@
+// The moving text in-process: the text chosen and rendered into TextBitmap,
+// the timed-text window, the display duration, every movement, the Ctrl key
+// and the companion, and that nothing leaks over many text changes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/saver_proc.h"
+#include "display/text_display.h"
+#include "platform/gdi.h"
+#include "platform/internal/gdi_access.h"
+#include "platform/kernel.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/saver_state.h"
+#include "shell/saver_window.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/support/temp_windir.h"
+
+namespace {
+
+constexpr char kDefaultText[] = "The Pellimar Series";
+
+class Display : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    ResetSaver();
+  }
+  void TearDown() override {
+    if (g_SaverState.saverWindow != 0 && IsWindow(g_SaverState.saverWindow)) DestroyWindow(g_SaverState.saverWindow);
+    ResetSaver();
+    HeadlessFixture::TearDown();
+  }
+  static void ResetSaver() {
+    g_SaverState = SaverState{};
+    g_SaverSettings = SaverSettings{};
+    g_ResourceStrings = ResourceStrings{};
+    ResetTextDisplay();
+    ResetSaverProc();
+    g_SaverState.instanceHandle = platform::kModuleInstance;
+    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+  }
+  // Closes the saver window and starts afresh, as a new run would.
+  void Restart() {
+    DestroyWindow(g_SaverState.saverWindow);
+    UnregisterClass("WindowsScreenSaverClass", platform::kModuleInstance);
+    ResetSaver();
+  }
+
+  // The saver's section of control.ini, "key=value" lines.
+  void Settings(const std::string& lines) { windir.Write("[ScreenSaver.strolla2]\n" + lines); }
+
+  HWND StartSaver() {
+    EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 0), 1);
+    return g_SaverState.saverWindow;
+  }
+
+  void Tick(int count = 1) {
+    for (int i = 0; i < count; ++i) SendMessage(g_SaverState.saverWindow, WM_TIMER, kAnimationTimerId, 0);
+  }
+
+  static BITMAP BitmapInfo(HBITMAP bitmap) {
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    return info;
+  }
+
+  // Width and height of `text` in the saver's font, as the rendering measures it.
+  static SIZE Extent(const char* text) {
+    HDC dc = CreateCompatibleDC(0);
+    HFONT font = CreateFontIndirect(&g_SaverSettings.Font);
+    HGDIOBJ kept = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawText(dc, text, lstrlen(text), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, kept);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return {r.right, r.bottom};
+  }
+  static int TextHeightMetric() {
+    HDC dc = CreateCompatibleDC(0);
+    HFONT font = CreateFontIndirect(&g_SaverSettings.Font);
+    HGDIOBJ kept = SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, kept);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return tm.tmHeight;
+  }
+  // The bitmap's width tells which text it holds: the text's width + 8.
+  static bool Shows(const char* text) { return BitmapInfo(TextBitmap).bmWidth == Extent(text).cx + 8; }
+
+  // Puts a plain bitmap of the given size in place of the rendered text.
+  static void UseBitmap(int width, int height) {
+    HDC screen = GetDC(g_SaverState.saverWindow);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(g_SaverState.saverWindow, screen);
+    DeleteObject(TextBitmap);
+    TextBitmap = bitmap;
+  }
+
+  strolla2_test::TempWindir windir;
+};
+
+// ---- The rendered bitmap -------------------------------------------------------
+
+TEST_F(Display, DefaultTextIsBlueOnBlackWithTheMarginsAroundIt) {
+  StartSaver();
+  const SIZE text = Extent(kDefaultText);
+  const BITMAP info = BitmapInfo(TextBitmap);
+  ASSERT_EQ(info.bmWidth, text.cx + 8);
+  ASSERT_EQ(info.bmHeight, text.cy + 2 + TextHeightMetric());
+
+  const platform::Surface* pixels = platform::internal::SurfaceOfBitmap(TextBitmap);
+  ASSERT_NE(pixels, nullptr);
+  int blue = 0;
+  for (int y = 0; y < info.bmHeight; ++y) {
+    for (int x = 0; x < info.bmWidth; ++x) {
+      const std::uint32_t p = pixels->pixel(x, y);
+      if (p == 0) continue;
+      // Only the text is lit, in shades of blue, inside its own rectangle
+      // (italics may lean a little into the right margin).
+      EXPECT_EQ(p & 0xFFFF00u, 0u) << x << "," << y;
+      EXPECT_GE(x, 2);
+      EXPECT_GE(y, 2);
+      EXPECT_LT(x, 2 + text.cx + 4);
+      EXPECT_LT(y, 2 + text.cy);
+      ++blue;
+    }
+  }
+  EXPECT_GT(blue, 200);
+}
+
+TEST_F(Display, AnAmpersandIsDrawnAsItself) {
+  Settings("MaxStrings=1\nString0=Salt & Pepper\n");
+  StartSaver();
+  EXPECT_TRUE(Shows("Salt & Pepper"));
+  EXPECT_GT(Extent("Salt & Pepper").cx, Extent("Salt  Pepper").cx);
+}
+
+TEST_F(Display, FixedModeShowsTheSelectedTextAndNothingBeyondTheList) {
+  Settings("String=2010\nSelected=1\nMaxStrings=3\nString0=Alpha\nString1=Bravo Charlie\nString2=D\n");
+  StartSaver();
+  EXPECT_TRUE(Shows("Bravo Charlie"));
+  Restart();
+
+  Settings("String=2010\nSelected=3\nMaxStrings=3\nString0=Alpha\nString1=Bravo\nString2=Charlie\n");
+  StartSaver();
+  EXPECT_TRUE(Shows(""));  // an empty text: nothing but black
+}
+
+TEST_F(Display, RandomModeDrawsTheIndexFromTheGenerator) {
+  Settings("MaxStrings=3\nString0=Alpha\nString1=Bravo Charlie\nString2=Delta Echo Foxtrot\n");
+  StartSaver();
+  // The first rendering seeds with the tick count (0 on the headless clock)
+  // and draws x, y, then the index.
+  crt::srand(0);
+  crt::rand();
+  crt::rand();
+  const char* texts[] = {"Alpha", "Bravo Charlie", "Delta Echo Foxtrot"};
+  EXPECT_TRUE(Shows(texts[static_cast<std::uint16_t>(crt::rand()) % 3]));
+}
+
+TEST_F(Display, ALongListTextIsCutTo127Characters) {
+  const std::string longText(140, 'x');
+  Settings("MaxStrings=1\nString0=" + longText + "\n");
+  StartSaver();
+  EXPECT_TRUE(Shows(longText.substr(0, 127).c_str()));
+}
+
+TEST_F(Display, AFontThatCannotBeMadeBeepsOnceAndUsesTheDefaultFont) {
+  platform::testing::TestSeams().failCreateFont = true;
+  StartSaver();
+  EXPECT_EQ(platform::testing::BeepCount(), 1);
+  EXPECT_GT(BitmapInfo(TextBitmap).bmWidth, 8 + 50);  // the text is there, in the system font
+  RefreshText(g_SaverState.saverWindow);
+  EXPECT_EQ(platform::testing::BeepCount(), 2);
+}
+
+TEST_F(Display, ManyTextChangesLeakNothing) {
+  const int objectsBefore = platform::testing::LiveGdiObjects();
+  StartSaver();
+  for (int i = 0; i < 300; ++i) RefreshText(g_SaverState.saverWindow);
+  EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore + 1);  // TextBitmap alone
+  EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
+  DestroyWindow(g_SaverState.saverWindow);
+  EXPECT_EQ(TextBitmap, 0);
+  EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore);
+}
+
+// ---- The timed text --------------------------------------------------------------
+
+struct TimedCase {
+  int fromHr, fromMin, fromAmPm, toHr, toMin, toAmPm;
+  int hour, minute;
+  bool applies;
+};
+
+TEST(TimedTextWindow, AppliesInsideItsWindowWhenEnabled) {
+  const TimedCase cases[] = {
+      // The default window, 12:00 am (noon, as the dialog counts) to 1:00 pm.
+      {12, 0, 1000, 1, 0, 1003, 11, 59, false},
+      {12, 0, 1000, 1, 0, 1003, 12, 0, true},
+      {12, 0, 1000, 1, 0, 1003, 13, 0, true},
+      {12, 0, 1000, 1, 0, 1003, 13, 1, false},
+      // 10:00 pm to 2:00 am runs past midnight.
+      {10, 0, 1001, 2, 0, 1002, 21, 59, false},
+      {10, 0, 1001, 2, 0, 1002, 22, 0, true},
+      {10, 0, 1001, 2, 0, 1002, 23, 59, true},
+      {10, 0, 1001, 2, 0, 1002, 0, 0, true},
+      {10, 0, 1001, 2, 0, 1002, 2, 0, true},
+      {10, 0, 1001, 2, 0, 1002, 2, 1, false},
+      // An end of 12:00 pm is hour 24: to the end of the day.
+      {9, 0, 1000, 12, 0, 1003, 23, 59, true},
+      // 0:00 am is midnight; 0:30 pm is 12:30.
+      {0, 0, 1000, 0, 30, 1003, 0, 0, true},
+      {0, 0, 1000, 0, 30, 1003, 12, 30, true},
+      {0, 0, 1000, 0, 30, 1003, 12, 31, false},
+  };
+  for (const auto& c : cases) {
+    g_SaverSettings = SaverSettings{};
+    std::strcpy(g_SaverSettings.TimedText, "Lunch");
+    g_SaverSettings.Enable = 1;
+    g_SaverSettings.FromHr = static_cast<std::uint16_t>(c.fromHr);
+    g_SaverSettings.FromMin = static_cast<std::uint16_t>(c.fromMin);
+    g_SaverSettings.FromAmPm = static_cast<std::uint16_t>(c.fromAmPm);
+    g_SaverSettings.ToHr = static_cast<std::uint16_t>(c.toHr);
+    g_SaverSettings.ToMin = static_cast<std::uint16_t>(c.toMin);
+    g_SaverSettings.ToAmPm = static_cast<std::uint16_t>(c.toAmPm);
+    EXPECT_EQ(TimedTextApplies(c.hour, c.minute), c.applies)
+        << c.fromHr << ":" << c.fromMin << " " << c.fromAmPm << " to " << c.toHr << ":" << c.toMin << " "
+        << c.toAmPm << " at " << c.hour << ":" << c.minute;
+    // Unticked, or without a text, it never applies.
+    g_SaverSettings.Enable = 0;
+    EXPECT_FALSE(TimedTextApplies(c.hour, c.minute));
+    g_SaverSettings.Enable = 1;
+    g_SaverSettings.TimedText[0] = '\0';
+    EXPECT_FALSE(TimedTextApplies(c.hour, c.minute));
+  }
+  g_SaverSettings = SaverSettings{};
+}
+
+TEST_F(Display, TheTimedTextTakesThePlaceOfTheListTextInsideItsWindow) {
+  const std::string timed(80, 't');  // 80 characters are shown whole
+  struct Case {
+    platform::TimeOfDay now;
+    const char* enable;
+    std::string shown;
+  };
+  const Case cases[] = {{{12, 30}, "1", timed}, {{13, 1}, "1", "Alpha"}, {{12, 30}, "0", "Alpha"}};
+  for (const auto& c : cases) {
+    UseHost({640, 480, c.now});
+    ResetSaver();
+    Settings(std::string("MaxStrings=1\nString0=Alpha\nEnable=") + c.enable + "\nTimedText=" + timed + "\n");
+    StartSaver();
+    EXPECT_TRUE(Shows(c.shown.c_str())) << c.now.hour << ":" << c.now.minute << " Enable=" << c.enable;
+    Restart();
+  }
+}
+
+// ---- The display duration -------------------------------------------------------
+
+TEST(DisplayDuration, TheLimitIsTheWholeTicksInTheDuration) {
+  struct Case {
+    int dispDur, elapse;
+    std::uint32_t limit;
+  };
+  const Case cases[] = {{6, 1, 600}, {1, 50, 2}, {119, 1, 11900}, {120, 7, 1714}, {6, 0, 600}};
+  for (const auto& c : cases) {
+    g_SaverSettings.DispDur = static_cast<std::uint16_t>(c.dispDur);
+    g_SaverSettings.Elapse = static_cast<std::uint16_t>(c.elapse);  // 0 runs as 1
+    EXPECT_EQ(DisplayTickLimit(), c.limit) << c.dispDur << "/" << c.elapse;
+  }
+  g_SaverSettings = SaverSettings{};
+}
+
+// Each rendering reads its list text from control.ini afresh, so a text
+// changed in the file shows when, and only when, a rendering happens.
+TEST_F(Display, RandomModeRendersANewTextWhenTheDurationHasRunOut) {
+  Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=A\n");  // limit 2: a new text every 3 ticks
+  StartSaver();  // the creation runs the first tick
+  EXPECT_EQ(g_Animation.displayTicks, 1);
+  Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=Something longer\n");
+  Tick(2);
+  EXPECT_EQ(g_Animation.displayTicks, 3);
+  EXPECT_TRUE(Shows("A"));
+  Tick();
+  EXPECT_EQ(g_Animation.displayTicks, 1);
+  EXPECT_TRUE(Shows("Something longer"));
+}
+
+TEST_F(Display, FixedModeAndOneSessionNeverCountTicksAndKeepTheirText) {
+  for (const char* mode : {"String=2010\nDispDur=1\n", "DispDur=120\n"}) {
+    Settings(std::string(mode) + "MaxStrings=1\nString0=A\n");
+    StartSaver();
+    Settings(std::string(mode) + "MaxStrings=1\nString0=Something longer\n");
+    Tick(50);
+    EXPECT_EQ(g_Animation.displayTicks, 0) << mode;
+    EXPECT_TRUE(Shows("A")) << mode;  // "Bouncing" never ends a pass
+    Restart();
+  }
+}
+
+TEST_F(Display, OneSessionRendersOnlyOnceWhateverTheMovement) {
+  Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=A\n");
+  StartSaver();
+  Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=Something longer\n");
+  RefreshText(g_SaverState.saverWindow);
+  Tick(700);  // more than one pass
+  EXPECT_TRUE(Shows("A"));
+}
+
+TEST_F(Display, TheEndOfAPassRendersAgainInFixedMode) {
+  Settings("String=2010\nMovement=302\nMaxStrings=1\nString0=A\n");
+  StartSaver();
+  Settings("String=2010\nMovement=302\nMaxStrings=1\nString0=Something longer\n");
+  Tick(660);  // 640 pixels and the bitmap's own width
+  EXPECT_TRUE(Shows("Something longer"));
+}
+
+// ---- Movements ---------------------------------------------------------------------
+
+TEST_F(Display, BouncingRunsDiagonallyBetweenTheEdges) {
+  Settings("String=2010\n");
+  StartSaver();
+  UseBitmap(100, 40);
+  g_Animation = {100, 100, 1, 1, 0, false, false};
+  Tick();
+  EXPECT_EQ(g_Animation.x, 101);
+  EXPECT_EQ(g_Animation.y, 101);
+  int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
+  for (int i = 0; i < 3000; ++i) {
+    Tick();
+    minX = std::min<int>(minX, g_Animation.x);
+    maxX = std::max<int>(maxX, g_Animation.x);
+    minY = std::min<int>(minY, g_Animation.y);
+    maxY = std::max<int>(maxY, g_Animation.y);
+  }
+  EXPECT_EQ(minX, 0);
+  EXPECT_EQ(maxX, 540);
+  EXPECT_EQ(minY, 0);
+  EXPECT_EQ(maxY, 440);
+}
+
+TEST_F(Display, BouncingPullsABitmapBeyondTheEdgeBackInOneTick) {
+  Settings("String=2010\n");
+  StartSaver();
+  UseBitmap(100, 40);
+  g_Animation = {600, 100, 1, 1, 0, false, false};
+  Tick();
+  EXPECT_EQ(g_Animation.x, 640 - 100 - 1);
+  EXPECT_EQ(g_Animation.stepX, -1);
+}
+
+TEST_F(Display, BouncingWithABitmapWiderThanTheScreenAlternates) {
+  Settings("String=2010\n");
+  StartSaver();
+  UseBitmap(700, 40);
+  g_Animation = {10, 100, 1, 1, 0, false, false};
+  std::vector<int> xs;
+  for (int i = 0; i < 4; ++i) {
+    Tick();
+    xs.push_back(g_Animation.x);
+  }
+  EXPECT_EQ(xs, (std::vector<int>{-61, -60, -61, -60}));
+}
+
+TEST_F(Display, BouncingFromAnEdgeMovesAwayFromIt) {
+  Settings("String=2010\n");
+  StartSaver();
+  UseBitmap(100, 40);
+  g_Animation = {0, 0, 1, 1, 0, false, false};
+  Tick();
+  EXPECT_EQ(g_Animation.x, 1);
+  EXPECT_EQ(g_Animation.y, 1);
+}
+
+TEST_F(Display, HorizontalCentredPassesEndOffTheLeftEdgeAndReenterAtTheRight) {
+  Settings("String=2010\nMovement=302\n");
+  StartSaver();
+  UseBitmap(100, 40);
+  g_Animation.x = -99;
+  Tick();
+  EXPECT_EQ(g_Animation.y, 240 - 20);
+  EXPECT_EQ(g_Animation.x, -100);
+  Tick();  // draws at -101: the pass has ended
+  EXPECT_EQ(g_Animation.x, 640);
+  Tick();
+  EXPECT_EQ(g_Animation.x, 639);
+}
+
+TEST_F(Display, VerticalRisesCentredAndReentersAtTheBottom) {
+  Settings("String=2010\nMovement=301\n");
+  StartSaver();
+  UseBitmap(100, 40);
+  g_Animation.y = -39;
+  Tick();
+  EXPECT_EQ(g_Animation.x, 320 - 50);
+  EXPECT_EQ(g_Animation.y, -40);
+  Tick();
+  EXPECT_EQ(g_Animation.y, 480);
+  Tick();
+  EXPECT_EQ(g_Animation.y, 479);
+}
+
+TEST_F(Display, HorizontalAtRandomHeightKeepsTheHeightItDrewOnce) {
+  Settings("String=2010\nMovement=303\n");
+  StartSaver();
+  const int height = g_Animation.y;
+  EXPECT_GE(height, 30);
+  EXPECT_LT(height, 480);
+  for (int i = 0; i < 2000; ++i) {
+    Tick();
+    ASSERT_EQ(g_Animation.y, height);
+  }
+}
+
+TEST_F(Display, RandomMovementIsResolvedOnceAtTheFirstTick) {
+  Settings("Movement=304\n");
+  StartSaver();
+  const std::uint16_t movement = g_SaverSettings.Movement;
+  EXPECT_GE(movement, 300);
+  EXPECT_LE(movement, 303);
+  Tick(100);
+  EXPECT_EQ(g_SaverSettings.Movement, movement);
+  EXPECT_EQ(windir.Read().find("Movement"), windir.Read().find("Movement=304"));  // nothing written back
+}
+
+// Every lit pixel of the screen lies inside the text's current place: the
+// margins and strips leave no trail behind the moving text.
+TEST_F(Display, NoMovementLeavesATrail) {
+  for (const char* movement : {"300", "301", "302", "303"}) {
+    Settings(std::string("String=2010\nMovement=") + movement + "\n");
+    StartSaver();
+    Tick(250);
+    const BITMAP info = BitmapInfo(TextBitmap);
+    const platform::Rect place{g_Animation.x, g_Animation.y, g_Animation.x + info.bmWidth,
+                               g_Animation.y + info.bmHeight};
+    const platform::Surface screen = host->Screen();
+    int lit = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        if (screen.pixel(x, y) == 0) continue;
+        ++lit;
+        ASSERT_TRUE(place.contains(x, y)) << "movement " << movement << " lit at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(lit, 100) << movement;
+    Restart();
+  }
+}
+
+TEST_F(Display, EraseBackgroundPaintsBlackAndAnswersZero) {
+  StartSaver();
+  HDC dc = GetDC(g_SaverState.saverWindow);
+  RECT all{0, 0, 640, 480};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(SendMessage(g_SaverState.saverWindow, WM_ERASEBKGND, dc, 0), 0);
+  ReleaseDC(g_SaverState.saverWindow, dc);
+  EXPECT_EQ(host->Screen().pixel(5, 5), 0u);
+}
+
+// ---- Ctrl and the companion program ------------------------------------------
+
+// A private runtime directory, so that only this test's companion is found.
+class Companion : public Display {
+ protected:
+  void SetUp() override {
+    Display::SetUp();
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) savedRuntime_ = old;
+    setenv("XDG_RUNTIME_DIR", windir.dir().c_str(), 1);
+  }
+  void TearDown() override {
+    Stop();
+    if (savedRuntime_.empty()) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+    }
+    Display::TearDown();
+  }
+
+  // Starts the stand-in companion, logging to `log`; returns when it can be found.
+  void Start(const std::string& log) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      execl(STROLLA2_COMPANION, STROLLA2_COMPANION, "--log", log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    char ready[6] = {};
+    ASSERT_EQ(read(out[0], ready, 5), 5);
+    close(out[0]);
+    ASSERT_STREQ(ready, "ready");
+  }
+  void Stop(int signal = SIGTERM) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+  void Key(const char* line) {
+    std::string error;
+    ASSERT_TRUE(host->RunLine(line, error)) << error;
+    Pump();
+  }
+
+ private:
+  std::string savedRuntime_;
+  pid_t pid_ = 0;
+};
+
+TEST_F(Companion, ControlGoesToTheCompanionOncePerKeyDownAndTheSaverStays) {
+  Start(windir.Path("companion.log"));
+  StartSaver();
+  Key("keydown Control");
+  Key("keydown Control");  // the keyboard's repeat while Ctrl is held
+  Key("keyup Control");
+  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
+  EXPECT_TRUE(IsWindow(g_SaverState.saverWindow));
+  Stop();
+  EXPECT_EQ(windir.Read("companion.log"), "message=273 wParam=1000 lParam=0\nmessage=273 wParam=1000 lParam=0\n");
+}
+
+TEST_F(Companion, ACompanionThatDiedIsNotFound) {
+  Start(windir.Path("companion.log"));
+  StartSaver();
+  Key("keydown Control");
+  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
+  Stop(SIGKILL);  // leaves its socket behind
+  Key("keydown Control");
+  EXPECT_NE(g_SaverState.wakeInProgress, 0);
+}
+
+TEST_F(Companion, WithoutTheCompanionControlWakesTheSaver) {
+  StartSaver();
+  Key("keydown Control");
+  EXPECT_NE(g_SaverState.wakeInProgress, 0);
+}
+
+}  // namespace
