@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/png.h"
+#include "platform/testing.h"
 #include "tests/ctlwin/control_fixture.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Statics, EveryControlInOnePicture) {
   SendMessage(icon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
   Make("BUTTON", "OK", BS_DEFPUSHBUTTON, 300, 200, 80, 26);
   Make("BUTTON", "Cancel", BS_PUSHBUTTON, 300, 234, 80, 26);
-  Make("STATIC", "A label that wraps over two lines", SS_CENTER, 10, 200, 120, 40);
+  Make("STATIC", "A centred label that wraps over lines", SS_CENTER, 10, 200, 120, 60);
   SetFocus(e);
   UpdateWindow(parent);
   if (const char* out = std::getenv("STROLLA2_CONTROL_SHOT")) {
@@ -73,6 +74,38 @@ TEST_F(Statics, EveryControlInOnePicture) {
   // Something of each kind is on the screen: the selection, the check, the icon's yellow.
   EXPECT_GT(Count(240, 10, 380, 110, RGB(0, 0, 128)), 100);
   EXPECT_GT(Count(250, 170, 282, 202, RGB(255, 255, 0)), 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Statics, EachControlKeepsTheFontItIsGivenAndReleasesItsDCs) {
+  LOGFONT lf{};
+  lf.lfHeight = 20;
+  HFONT font = CreateFontIndirect(&lf);
+  ASSERT_NE(font, 0);
+  struct Case {
+    const char* cls;
+    DWORD style;
+  } cases[] = {{"STATIC", SS_LEFT}, {"BUTTON", BS_PUSHBUTTON}, {"EDIT", WS_BORDER}, {"LISTBOX", WS_BORDER}};
+  int y = 10;
+  for (const Case& c : cases) {
+    HWND w = Make(c.cls, "Text", c.style, 10, y, 150, 40);
+    EXPECT_EQ(SendMessage(w, WM_GETFONT, 0, 0), 0) << c.cls;  // the system font until told
+    SendMessage(w, WM_SETFONT, font, TRUE);
+    EXPECT_EQ(SendMessage(w, WM_GETFONT, 0, 0), font) << c.cls;
+    y += 50;
+  }
+  HWND e = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDNEXT);
+  e = GetWindow(e, GW_HWNDNEXT);
+  SetFocus(e);
+  Do("type abc\nkey home\nkeydown shift\nkey end\nkeyup shift");
+  EXPECT_EQ(Text(e), "abcText");  // the caret starts at the beginning
+  EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
+  DestroyWindow(parent);
+  parent = 0;
+  DeleteObject(font);
 }
 
 }  // namespace

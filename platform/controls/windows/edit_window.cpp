@@ -109,7 +109,13 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
       d->font = wParam;
-      d->model.SetText(std::string(d->model.text()));  // widths changed: scroll back to the start
+      {
+        // The widths changed: lay the text out again, keeping the selection.
+        int anchor = d->model.anchor();
+        int caret = d->model.caret();
+        d->model.SetText(std::string(d->model.text()));
+        d->model.SetSel(anchor, caret);
+      }
       if (LOWORD(lParam) != 0) Repaint(hwnd);
       return 0;
     case WM_GETFONT: return d->font;
