@@ -184,6 +184,23 @@ void DeactivateApp() {
   if (s.focus != 0) SetFocus(0);
 }
 
+// Windows that covered the whole screen (the saver's) keep covering it when
+// the screen changes size, as a daemon's window does when it is resized.
+void FollowScreenSize() {
+  State& s = S();
+  const SIZE old = s.knownScreen;
+  const SIZE now = H().ScreenSize();
+  s.knownScreen = now;
+  std::vector<HWND> covering;
+  for (const auto& w : s.topLevels) {
+    if (!w->destroyed && (w->style & WS_POPUP) != 0 && (w->style & WS_CAPTION) != WS_CAPTION &&
+        w->rect == Rect{0, 0, old.cx, old.cy}) {
+      covering.push_back(w->hwnd);
+    }
+  }
+  for (HWND h : covering) MoveWindow(h, 0, 0, now.cx, now.cy, TRUE);
+}
+
 }  // namespace
 
 namespace platform::user {
@@ -206,7 +223,7 @@ void DeliverInput(const InputEvent& e) {
         DeactivateApp();
       }
       break;
-    case InputEvent::Kind::ScreenResized: break;
+    case InputEvent::Kind::ScreenResized: FollowScreenSize(); break;
     case InputEvent::Kind::Quit:
       s.terminating = true;
       s.terminationCode = e.exitCode;

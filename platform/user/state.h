@@ -66,6 +66,7 @@ struct State {
   std::deque<MSG> queue;
   bool quitPosted = false;
   int quitCode = 0;
+  SIZE knownScreen{};  // the host's screen when last looked at
   bool terminating = false;
   int terminationCode = 0;
 

@@ -108,6 +108,7 @@ Host& H() {
   if (attachedTo != &host) {
     attachedTo = &host;
     host.Attach(&TheView());
+    S().knownScreen = host.ScreenSize();
   }
   return host;
 }

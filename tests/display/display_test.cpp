@@ -460,6 +460,26 @@ TEST_F(Display, NoMovementLeavesATrail) {
   }
 }
 
+TEST_F(Display, TheSaverWindowFollowsTheScreenWhenItChangesSize) {
+  Settings("String=2010\n");
+  StartSaver();
+  host->ResizeScreen(320, 200);
+  Pump();
+  RECT client{};
+  GetClientRect(g_SaverState.saverWindow, &client);
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
+  Tick(5);
+  const BITMAP info = BitmapInfo(TextBitmap);
+  EXPECT_LE(g_Animation.x + info.bmWidth, 320);  // "Bouncing" pulled it inside
+  EXPECT_LE(g_Animation.y + info.bmHeight, 200);
+  host->ResizeScreen(1024, 768);
+  Pump();
+  GetClientRect(g_SaverState.saverWindow, &client);
+  EXPECT_EQ(client.right, 1024);
+  EXPECT_EQ(host->Screen().pixel(1000, 700), 0u);
+}
+
 TEST_F(Display, EraseBackgroundPaintsBlackAndAnswersZero) {
   StartSaver();
   HDC dc = GetDC(g_SaverState.saverWindow);

@@ -242,6 +242,14 @@ void HeadlessHost::SetCursorPos(POINT p) {
 
 void HeadlessHost::AdvanceClock(std::uint32_t ms) { waitingUntil_ = now_ + ms; }
 
+void HeadlessHost::ResizeScreen(int width, int height) {
+  options_.width = width;
+  options_.height = height;
+  InputEvent e;
+  e.kind = InputEvent::Kind::ScreenResized;
+  PushEvent(e);
+}
+
 Surface HeadlessHost::Screen() const {
   Surface screen(options_.width, options_.height, 0);
   if (windows_ != nullptr) ComposeScreen(*windows_, screen, screen.bounds());

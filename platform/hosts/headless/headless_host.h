@@ -55,6 +55,8 @@ class HeadlessHost final : public Host {
   POINT Pointer() const { return pointer_; }
   void MovePointer(int x, int y);  // a real motion event
   void AdvanceClock(std::uint32_t ms);
+  // For tests: the screen takes a new size, reported as a ScreenResized event.
+  void ResizeScreen(int width, int height);
   const WindowSystemView* Windows() const { return windows_; }
   // Modifier keys the script holds down, for the characters keys type.
   bool shift = false;
