@@ -7,7 +7,7 @@
 //                     -- PROGRAM [ARGUMENTS...]
 //
 // SIGUSR1 resizes the window to --resize-to, SIGUSR2 sends the saver SIGTERM.
-// On standard output: "window 0x..." once the window is mapped, "resized WxH",
+// On standard output: "window 0x..." once the window is mapped, "window resized to WxH",
 // "terminating", and "exit N" or "signal N" when the saver ends. The exit
 // status is the saver's (128 + signal when it was killed).
 #include <X11/Xlib.h>
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     XResizeWindow(display, window, static_cast<unsigned>(options.resizeWidth),
                   static_cast<unsigned>(options.resizeHeight));
     XSync(display, False);
-    Say("resized " + std::to_string(options.resizeWidth) + "x" + std::to_string(options.resizeHeight));
+    Say("window resized to " + std::to_string(options.resizeWidth) + "x" + std::to_string(options.resizeHeight));
   };
   auto terminate = [&] {
     if (terminated) return;
