@@ -34,7 +34,9 @@ class Xvfb:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"],
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
+             # The patterned root of old: black then shows that a window covers it.
+             "-retro"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
