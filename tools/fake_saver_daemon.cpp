@@ -6,9 +6,11 @@
 //                     [--resize-to WxH] [--resize-after MS] [--term-after MS]
 //                     -- PROGRAM [ARGUMENTS...]
 //
-// SIGUSR1 resizes the window to --resize-to, SIGUSR2 sends the saver SIGTERM.
+// SIGUSR1 resizes the window to --resize-to, SIGUSR2 sends the saver SIGTERM,
+// SIGHUP clears the window to its background as if something had covered it
+// (the X server then asks the saver to draw it again).
 // On standard output: "window 0x..." once the window is mapped, "window resized to WxH",
-// "terminating", and "exit N" or "signal N" when the saver ends. The exit
+// "cleared", "terminating", and "exit N" or "signal N" when the saver ends. The exit
 // status is the saver's (128 + signal when it was killed).
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -150,14 +152,14 @@ int main(int argc, char** argv) {
   struct sigaction action{};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGTERM, SIGINT}) sigaction(s, &action, nullptr);
+  for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT}) sigaction(s, &action, nullptr);
 
   pid_t child = fork();
   if (child < 0) return 2;
   if (child == 0) {
     close(ConnectionNumber(display));
     setenv("XSCREENSAVER_WINDOW", id, 1);
-    for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGTERM, SIGINT}) signal(s, SIG_DFL);
+    for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT}) signal(s, SIG_DFL);
     execvp(options.program[0], options.program);
     std::fprintf(stderr, "fake-saver-daemon: cannot start %s: %s\n", options.program[0], std::strerror(errno));
     _exit(127);
@@ -210,6 +212,11 @@ int main(int argc, char** argv) {
       unsigned char byte = 0;
       if (read(g_signalPipe[0], &byte, 1) == 1) {
         if (byte == SIGUSR1) resize();
+        if (byte == SIGHUP) {
+          XClearArea(display, window, 0, 0, 0, 0, True);
+          XSync(display, False);
+          Say("cleared");
+        }
         if (byte == SIGUSR2 || byte == SIGTERM || byte == SIGINT) terminate();
       }
     }

@@ -1,5 +1,6 @@
 """The SDL host in a screen-saver daemon's window (XSCREENSAVER_WINDOW):
-it draws into that window, follows its resize and ends with 0 on SIGTERM.
+it draws into that window, draws it again when it was covered, follows its
+resize and ends with 0 on SIGTERM.
 
 test_host_daemon.py DAEMON PROBE
 """
@@ -38,6 +39,10 @@ def main(daemon, probe):
                                           (width - 1, height - 1), (width // 2, height // 2)))
 
             checks.check(e2elib.wait_until(lambda: filled(320, 240), 5), "the saver drew into the window")
+
+            proc.send_signal(signal.SIGHUP)
+            checks.check(out.wait_for("cleared") is not None, "the daemon cleared its window")
+            checks.check(e2elib.wait_until(lambda: filled(320, 240), 5), "the saver draws the cleared window again")
 
             proc.send_signal(signal.SIGUSR1)
             checks.check(out.wait_for("resized 640x400") is not None, "the host reported the new size")

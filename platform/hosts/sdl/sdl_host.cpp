@@ -255,6 +255,7 @@ bool SdlHost::EnsureScreenWindow() {
   if (foreign_) {
     screenWindow_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(*foreign_)));
     if (screenWindow_ == nullptr) return false;
+    sdl::WatchExposures(screenWindow_);
     auto size = sdl::QueryX11WindowSize(screenWindow_);
     WindowSize now = size.value_or(WindowSize{0, 0});
     if (!size) SDL_GetWindowSize(screenWindow_, &now.width, &now.height);

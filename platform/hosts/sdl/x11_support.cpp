@@ -62,6 +62,20 @@ std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window) {
   return WindowSize{attributes.width, attributes.height};
 }
 
+void WatchExposures(SDL_Window* window) {
+  auto handles = HandlesOf(window);
+  if (!handles) return;
+  XSync(handles->display, False);
+  g_x11Errors = 0;
+  auto previous = XSetErrorHandler(CountError);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(handles->display, handles->window, &attributes) != 0) {
+    XSelectInput(handles->display, handles->window, attributes.your_event_mask | ExposureMask);
+  }
+  XSync(handles->display, False);
+  XSetErrorHandler(previous);
+}
+
 bool GrabX11Input(SDL_Window* window) {
   auto handles = HandlesOf(window);
   if (!handles) return false;

@@ -28,6 +28,11 @@ std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window);
 // both grabs hold (false, for instance, while the window is not yet mapped).
 bool GrabX11Input(SDL_Window* window);
 
+// Asks the X server to tell us when parts of a daemon's window need drawing
+// again (SDL asks for nothing on a window it did not create), so that a
+// preview pane that was covered is drawn afresh.
+void WatchExposures(SDL_Window* window);
+
 bool IsX11(SDL_Window* window);
 
 }  // namespace platform::sdl
