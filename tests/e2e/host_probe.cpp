@@ -3,7 +3,9 @@
 // per 50 ms tick (--move), the saver's workload. It follows the screen's size
 // and ends on the host's Quit with its exit code.
 //
-//   host_probe [--move] [--seconds N]
+//   host_probe [--move] [--full] [--seconds N]
+//
+// --full marks the whole screen changed each tick, for comparison.
 //
 // Prints "screen WxH" once the window is presented, "resized WxH" after a
 // resize and "quit N" at the end.
@@ -37,14 +39,17 @@ class OneWindow : public platform::WindowSystemView {
 
 int main(int argc, char** argv) {
   bool move = false;
+  bool full = false;
   long seconds = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--move") == 0) {
       move = true;
+    } else if (std::strcmp(argv[i], "--full") == 0) {
+      full = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = std::strtol(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: host_probe [--move] [--seconds N]\n");
+      std::fprintf(stderr, "usage: host_probe [--move] [--full] [--seconds N]\n");
       return 2;
     }
   }
@@ -97,5 +102,6 @@ int main(int argc, char** argv) {
     block = platform::Offset(block, dx, dy);
     view.surface.Fill(old, 0);
     view.surface.Fill(block, kBlock);
+    if (full) view.surface.MarkDirty(view.surface.bounds());
   }
 }
