@@ -106,11 +106,15 @@ class SdlHostTest : public ::testing::Test {
   std::vector<InputEvent> Collect(std::uint32_t ms, const std::function<bool(const std::vector<InputEvent>&)>& done) {
     std::vector<InputEvent> events;
     std::uint32_t deadline = host_->TickCount() + ms;
+    // Short waits, so that a condition outside the host (a program that
+    // finished) is seen soon.
     while (!done(events)) {
       host_->Present();
       InputEvent e;
-      if (!host_->NextEvent(e, deadline)) break;
-      events.push_back(e);
+      std::uint32_t now = host_->TickCount();
+      if (static_cast<std::int32_t>(deadline - now) <= 0) break;
+      std::uint32_t slice = static_cast<std::int32_t>(deadline - now) < 50 ? deadline : now + 50;
+      if (host_->NextEvent(e, slice)) events.push_back(e);
     }
     return events;
   }
@@ -205,6 +209,23 @@ TEST_F(SdlHostTest, SetCursorPosMovesThePointerAndReportsTheMotion) {
   EXPECT_EQ(y, 60);
 }
 
+TEST_F(SdlHostTest, TheCursorStaysOnTheScreenAndWarpsDoNotMoveItBack) {
+  OpenSaver();
+  SIZE size = host_->ScreenSize();
+  host_->SetCursorPos({100, 100});
+  host_->SetCursorPos({101, 101});
+  host_->SetCursorPos({static_cast<std::int16_t>(size.cx + 5), static_cast<std::int16_t>(size.cy + 5)});
+  POINT p = host_->CursorPos();
+  EXPECT_EQ(p.x, size.cx - 1);
+  EXPECT_EQ(p.y, size.cy - 1);
+  auto events = Drain(500);
+  std::vector<std::pair<int, int>> moves;
+  for (const auto& e : events) {
+    if (e.kind == Kind::MouseMove) moves.emplace_back(e.x, e.y);
+  }
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{100, 100}, {101, 101}, {size.cx - 1, size.cy - 1}}));
+}
+
 struct TypedKey {
   const char* xdotool;  // arguments
   std::uint8_t vk;      // of the last key pressed
@@ -237,17 +258,26 @@ TEST_F(SdlHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
     SCOPED_TRACE(c.xdotool);
     // In the background: xdotool types a character the keyboard lacks by
     // mapping it to a spare key for a moment, and the host must read the
-    // press while that mapping holds.
-    Xdotool(std::string(c.xdotool) + " &");
-    auto events = Collect(2000, [](const std::vector<InputEvent>& e) {
-      // Done when every key pressed is released again.
+    // press while that mapping holds. Done when xdotool has finished and
+    // every key pressed is released again.
+    std::string marker = ::testing::TempDir() + "xdotool-done";
+    std::remove(marker.c_str());
+    std::string command = "(xdotool " + std::string(c.xdotool) + "; touch '" + marker + "') &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto finished = [&marker] {
+      FILE* f = std::fopen(marker.c_str(), "r");
+      if (f != nullptr) std::fclose(f);
+      return f != nullptr;
+    };
+    auto events = Collect(5000, [&](const std::vector<InputEvent>& e) {
       int down = 0;
       for (const auto& ev : e) {
-        if (ev.kind == Kind::KeyDown && !ev.repeat) ++down;
+        if (ev.kind == Kind::KeyDown && !ev.repeat && ev.vk != 0) ++down;
         if (ev.kind == Kind::KeyUp) --down;
       }
-      return !e.empty() && e.back().kind == Kind::KeyUp && down <= 0;
+      return finished() && !e.empty() && down <= 0;
     });
+    for (const auto& e : Drain(100)) events.push_back(e);
     const InputEvent* typed = nullptr;
     for (const auto& ev : events) {
       if (ev.kind == Kind::KeyDown && (ev.ch != 0 || typed == nullptr || typed->ch == 0)) typed = &ev;
@@ -328,6 +358,16 @@ TEST(SdlHostStart, WithoutADisplayTheErrorNamesTheVariablesAndTheHeadlessHost) {
   EXPECT_NE(error.find("WAYLAND_DISPLAY"), std::string::npos) << error;
   EXPECT_NE(error.find("STROLLA2_HOST=headless"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SdlHostStart, ADisplayThatDoesNotAnswerIsNamedAndNeverReplacedByAnInvisibleOne) {
+  EnvironmentGuard guard({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  setenv("DISPLAY", ":999", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_NE(error.find("DISPLAY=:999"), std::string::npos) << error;
 }
 
 TEST(SdlHostStart, ABadDaemonWindowIdIsRefused) {

@@ -31,6 +31,7 @@ using sdl::WindowSize;
 constexpr std::uint32_t kSizePollMs = 250;
 constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
 constexpr std::size_t kMaxDamageRects = 16;
+constexpr std::uint32_t kWarpEchoMs = 1000;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -113,6 +114,42 @@ struct DesktopWindow {
   bool redraw = true;
 };
 
+// Starts SDL's video on the desktop's display: X11 when DISPLAY is set (always
+// for a daemon's window), Wayland when WAYLAND_DISPLAY is. SDL on its own
+// would fall back to an off-screen driver, and the saver would then run where
+// nobody sees it.
+bool InitVideo(bool needX11, std::string& error) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::vector<std::string> drivers;
+  if (x11 != nullptr && *x11 != '\0') drivers.emplace_back("x11");
+  if (!needX11 && wayland != nullptr && *wayland != '\0') drivers.emplace_back("wayland");
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
+    drivers.assign(1, chosen);
+  }
+  if (drivers.empty()) {
+    error = "XSCREENSAVER_WINDOW names an X window, but DISPLAY is not set";
+    return false;
+  }
+  std::string failures;
+  for (const auto& driver : drivers) {
+    // SDL's X11 driver, started again in a process that has already stopped
+    // it once, sometimes fails to connect the first time; another try connects.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) SDL_Delay(50);
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    std::string name = driver == "x11" ? "DISPLAY=" + std::string(x11 ? x11 : "")
+                                       : driver == "wayland" ? "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : "")
+                                                             : "SDL_VIDEODRIVER=" + driver;
+    if (!failures.empty()) failures += "; ";
+    failures += name + ": " + SDL_GetError();
+  }
+  error = "cannot open the display (" + failures + ")";
+  return false;
+}
+
 class SdlHost final : public Host {
  public:
   SdlHost() = default;
@@ -148,6 +185,7 @@ class SdlHost final : public Host {
   void PollForeignSize();
   void Translate(const SDL_Event& e);
   void QueueMotion(int x, int y, HWND window);
+  bool IsWarpEcho(int x, int y);
   bool ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const;
   HWND SaverWindow() const;
 
@@ -171,6 +209,12 @@ class SdlHost final : public Host {
   int pointerX_ = 0;
   int pointerY_ = 0;
   bool presenting_ = false;
+  struct Warp {
+    int x = 0;
+    int y = 0;
+    std::uint32_t when = 0;
+  };
+  std::deque<Warp> warps_;  // positions SetCursorPos moved to, until the X server reports them
 };
 
 SdlHost::~SdlHost() {
@@ -187,12 +231,7 @@ bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& err
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // A daemon's window is an X window.
-  if (foreignWindow) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the display: ") + SDL_GetError();
-    return false;
-  }
+  if (!InitVideo(foreignWindow.has_value(), error)) return false;
   SDL_StartTextInput();
 
   int displayIndex = 0;
@@ -307,26 +346,46 @@ void SdlHost::SetCursorVisible(bool visible) {
 }
 
 POINT SdlHost::CursorPos() {
+  // Where the last motion put it, so that a position set a moment ago reads
+  // back at once, clamped to the screen as the real pointer is.
+  if (havePointer_) return {Clamp16(pointerX_), Clamp16(pointerY_)};
   if (!foreign_) {
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {Clamp16(x - display_.x), Clamp16(y - display_.y)};
   }
-  if (havePointer_) return {Clamp16(pointerX_), Clamp16(pointerY_)};
   return {Clamp16(screen_.width() / 2), Clamp16(screen_.height() / 2)};
 }
 
 void SdlHost::SetCursorPos(POINT p) {
+  int x = std::clamp<int>(p.x, 0, std::max(0, screen_.width() - 1));
+  int y = std::clamp<int>(p.y, 0, std::max(0, screen_.height() - 1));
   if (foreign_ && screenWindow_ != nullptr) {
-    SDL_WarpMouseInWindow(screenWindow_, p.x, p.y);
+    SDL_WarpMouseInWindow(screenWindow_, x, y);
   } else {
-    SDL_WarpMouseGlobal(display_.x + p.x, display_.y + p.y);
+    SDL_WarpMouseGlobal(display_.x + x, display_.y + y);
   }
-  // The X server reports the warp as motion when the pointer really moved;
-  // report it here too, so that it arrives even where the desktop stays
-  // silent. QueueMotion drops the copy.
-  QueueMotion(p.x, p.y, 0);
+  // Report the motion now, as the layer expects; the X server's own report of
+  // the warp arrives later and is dropped then, so that the pointer does not
+  // seem to move back.
+  if (!havePointer_ || x != pointerX_ || y != pointerY_) {
+    warps_.push_back({x, y, SDL_GetTicks()});
+    if (warps_.size() > 8) warps_.pop_front();
+  }
+  QueueMotion(x, y, 0);
+}
+
+bool SdlHost::IsWarpEcho(int x, int y) {
+  std::uint32_t now = SDL_GetTicks();
+  while (!warps_.empty() && now - warps_.front().when > kWarpEchoMs) warps_.pop_front();
+  for (auto it = warps_.begin(); it != warps_.end(); ++it) {
+    if (it->x == x && it->y == y) {
+      warps_.erase(warps_.begin(), it + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 void SdlHost::QueueMotion(int x, int y, HWND window) {
@@ -541,7 +600,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       int x = e.motion.x;
       int y = e.motion.y;
       HWND hwnd = 0;
-      if (ToScreen(e.motion.windowID, x, y, hwnd)) QueueMotion(x, y, hwnd);
+      if (ToScreen(e.motion.windowID, x, y, hwnd) && !IsWarpEcho(x, y)) QueueMotion(x, y, hwnd);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
