@@ -9,7 +9,7 @@
 // SIGUSR1 resizes the window to --resize-to, SIGUSR2 sends the saver SIGTERM,
 // SIGHUP clears the window to its background as if something had covered it
 // (the X server then asks the saver to draw it again).
-// On standard output: "window 0x..." once the window is mapped, "window resized to WxH",
+// On standard output: "window 0x..." once the window is mapped, "saver PID", "window resized to WxH",
 // "cleared", "terminating", and "exit N" or "signal N" when the saver ends. The exit
 // status is the saver's (128 + signal when it was killed).
 #include <X11/Xlib.h>
@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
+  Say("saver " + std::to_string(child));
   long start = NowMs();
   bool resized = false;
   bool terminated = false;

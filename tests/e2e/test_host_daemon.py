@@ -5,6 +5,7 @@ resize and ends with 0 on SIGTERM.
 test_host_daemon.py DAEMON PROBE
 """
 
+import os
 import signal
 import subprocess
 import sys
@@ -56,6 +57,22 @@ def main(daemon, probe):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
+
+        # A daemon that dies takes its window along: the saver must notice
+        # and end rather than run on unseen.
+        proc = subprocess.Popen([daemon, "--size", "200x100", "--", probe], stdout=subprocess.PIPE, env=x.env())
+        out = e2elib.LineReader(proc.stdout)
+        line = out.wait_for("saver ")
+        checks.check(out.wait_for("screen 200x100") is not None, "a second saver is up")
+        proc.kill()
+        proc.wait()
+        if line is not None:
+            pid = int(line.split()[1])
+            gone = e2elib.wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
+                                     open("/proc/%d/stat" % pid).read().split()[2] == "Z", 5)
+            checks.check(gone and out.find("quit 0") is not None, "the saver ends when the window is destroyed")
+            if not gone:
+                os.kill(pid, signal.SIGKILL)
     return checks.status()
 
 

@@ -197,6 +197,7 @@ class SdlHost final : public Host {
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
   std::optional<unsigned long> foreign_;
+  bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;
   bool redrawAll_ = true;
   int grabAttempts_ = 0;
@@ -402,7 +403,7 @@ void SdlHost::QueueMotion(int x, int y, HWND window) {
 }
 
 void SdlHost::Present() {
-  if (view_ == nullptr || presenting_) return;
+  if (view_ == nullptr || presenting_ || foreignGone_) return;
   presenting_ = true;
   tops_.clear();
   view_->TopLevels(tops_);
@@ -556,8 +557,10 @@ void SdlHost::PollForeignSize() {
     InputEvent quit;
     quit.kind = InputEvent::Kind::Quit;
     pending_.push_back(quit);
-    foreign_.reset();
-    screenWindow_ = nullptr;  // SDL's record of a destroyed window cannot be used any more
+    // SDL lets go of a window it did not create without touching it.
+    SDL_DestroyWindow(screenWindow_);
+    screenWindow_ = nullptr;
+    foreignGone_ = true;
     return;
   }
   if (size->width == screen_.width() && size->height == screen_.height()) return;
