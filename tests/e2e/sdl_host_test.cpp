@@ -164,6 +164,32 @@ TEST_F(SdlHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
   EXPECT_EQ(second.pixel(549, 360), kBlack);
 }
 
+TEST_F(SdlHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
+  // The password prompt: a window of its own above the saver, on the same screen.
+  OpenSaver();
+  view_.windows.push_back({2, platform::Surface(200, 100, kBlue), 300, 250, true, false});
+  host_->Present();
+  Drain(200);
+  Screenshot shown = TakeScreenshot();
+  ASSERT_GT(shown.width, 0);
+  EXPECT_EQ(shown.pixel(300, 250), kBlue);
+  EXPECT_EQ(shown.pixel(499, 349), kBlue);
+  EXPECT_EQ(shown.pixel(299, 250), kBlack);
+
+  // Moved, then gone: where it was is the saver's black again.
+  view_.windows.back().x = 100;
+  host_->Present();
+  Drain(200);
+  Screenshot moved = TakeScreenshot();
+  EXPECT_EQ(moved.pixel(100, 250), kBlue);
+  EXPECT_EQ(moved.pixel(450, 300), kBlack);
+  view_.windows.pop_back();
+  host_->Present();
+  Drain(200);
+  Screenshot gone = TakeScreenshot();
+  EXPECT_EQ(gone.pixel(150, 300), kBlack);
+}
+
 TEST_F(SdlHostTest, PointerAndButtonsArriveInScreenCoordinates) {
   OpenSaver();
   Xdotool("mousemove 200 150");
