@@ -398,7 +398,7 @@ TEST(SdlHostStart, ADisplayThatDoesNotAnswerIsNamedAndNeverReplacedByAnInvisible
 
 TEST(SdlHostStart, ABadDaemonWindowIdIsRefused) {
   EnvironmentGuard guard({"XSCREENSAVER_WINDOW"});
-  for (const char* bad : {"nonsense", "0x", "-5", "0", "12abc"}) {
+  for (const char* bad : {"nonsense", "0x", "-5", "0", "12abc", "0x1234567"}) {
     setenv("XSCREENSAVER_WINDOW", bad, 1);
     std::string error;
     EXPECT_EQ(platform::CreateSdlHost(error), nullptr) << bad;

@@ -60,10 +60,11 @@ def main(daemon, probe):
 
         # A daemon that dies takes its window along: the saver must notice
         # and end rather than run on unseen.
-        proc = subprocess.Popen([daemon, "--size", "200x100", "--", probe], stdout=subprocess.PIPE, env=x.env())
+        proc = subprocess.Popen([daemon, "--size", "500x300", "--", probe, "--move"], stdout=subprocess.PIPE,
+                                env=x.env())
         out = e2elib.LineReader(proc.stdout)
         line = out.wait_for("saver ")
-        checks.check(out.wait_for("screen 200x100") is not None, "a second saver is up")
+        checks.check(out.wait_for("screen 500x300") is not None, "a second saver is up")
         proc.kill()
         proc.wait()
         if line is not None:

@@ -251,7 +251,14 @@ bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& err
   screen_.Resize(display_.w, display_.h);
 
   if (foreignWindow) {
+    if (!sdl::X11WindowExists(*foreignWindow)) {
+      char id[32];
+      SDL_snprintf(id, sizeof id, "0x%lx", *foreignWindow);
+      error = std::string("XSCREENSAVER_WINDOW ") + id + " is not a window on this display";
+      return false;
+    }
     foreign_ = foreignWindow;
+    sdl::TolerateLossOf(*foreignWindow);
     if (!EnsureScreenWindow()) {
       char id[32];
       SDL_snprintf(id, sizeof id, "0x%lx", *foreignWindow);
@@ -552,7 +559,7 @@ void SdlHost::PollForeignSize() {
   if (static_cast<std::int32_t>(now - nextSizePoll_) < 0) return;
   nextSizePoll_ = now + kSizePollMs;
   auto size = sdl::QueryX11WindowSize(screenWindow_);
-  if (!size) {
+  if (!size || sdl::WindowLost()) {
     // The daemon's window is gone, and with it the reason to run.
     InputEvent quit;
     quit.kind = InputEvent::Kind::Quit;

@@ -32,7 +32,30 @@ int CountError(Display*, XErrorEvent*) {
   return 0;
 }
 
+unsigned long g_tolerated = 0;
+bool g_lost = false;
+XErrorHandler g_previousHandler = nullptr;
+
+int TolerateErrorsOnWindow(Display* display, XErrorEvent* error) {
+  bool aboutWindow = error->resourceid == g_tolerated &&
+                     (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch);
+  if (aboutWindow) {
+    g_lost = true;
+    return 0;
+  }
+  return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
 }  // namespace
+
+void TolerateLossOf(unsigned long id) {
+  g_tolerated = id;
+  g_lost = false;
+  XErrorHandler previous = XSetErrorHandler(TolerateErrorsOnWindow);
+  if (previous != TolerateErrorsOnWindow) g_previousHandler = previous;
+}
+
+bool WindowLost() { return g_lost; }
 
 std::optional<unsigned long> ParseWindowId(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -74,6 +97,19 @@ void WatchExposures(SDL_Window* window) {
   }
   XSync(handles->display, False);
   XSetErrorHandler(previous);
+}
+
+bool X11WindowExists(unsigned long id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  g_x11Errors = 0;
+  auto previous = XSetErrorHandler(CountError);
+  XWindowAttributes attributes{};
+  Status ok = XGetWindowAttributes(display, static_cast<Window>(id), &attributes);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return ok != 0 && g_x11Errors == 0;
 }
 
 bool GrabX11Input(SDL_Window* window) {

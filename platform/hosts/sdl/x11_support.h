@@ -24,6 +24,18 @@ struct WindowSize {
 // when the window no longer exists or SDL does not run on X11.
 std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window);
 
+// From now on an X error about window `id` (drawing into it after its owner
+// destroyed it) is noted instead of ending the program; other errors go to
+// the handler that was in place.
+void TolerateLossOf(unsigned long id);
+// Whether such an error was seen.
+bool WindowLost();
+
+// Whether `id` is a window on the X display named by DISPLAY, asked over a
+// connection of its own, before SDL (which would end the program on a bad
+// id) is given it.
+bool X11WindowExists(unsigned long id);
+
 // Gives `window` the keyboard focus and grabs keyboard and pointer; true when
 // both grabs hold (false, for instance, while the window is not yet mapped).
 bool GrabX11Input(SDL_Window* window);
