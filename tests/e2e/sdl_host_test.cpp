@@ -277,8 +277,10 @@ TEST_F(SdlHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
       {"key Delete", 0x2E, 0},
       {"key Home", 0x24, 0},
       {"key ctrl+c", 'C', 3},
-      {"type \xC3\xA9", 0, 0xE9},   // é: no key of a US keyboard, typed by remapping
-      {"type \xE2\x82\xAC", 0, 0x80},  // €
+      // No key of a US keyboard has é or €: xdotool maps one to a spare key,
+      // and the delay keeps that mapping long enough for the host to read it.
+      {"type --delay 400 \xC3\xA9", 0, 0xE9},
+      {"type --delay 400 \xE2\x82\xAC", 0, 0x80},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xdotool);
