@@ -1,0 +1,121 @@
+// The SDL host's parts, shared by its three files: start-up, clock, cursor
+// and waiting (sdl_host.cpp), presentation (sdl_present.cpp) and input
+// (sdl_input.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform::sdl {
+
+inline constexpr std::uint32_t kSizePollMs = 250;
+inline constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
+inline constexpr std::size_t kMaxDamageRects = 16;
+inline constexpr std::uint32_t kWarpEchoMs = 1000;
+
+inline std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+
+// Where a top-level was when it was last presented.
+struct Placement {
+  HWND hwnd = 0;
+  const Surface* surface = nullptr;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool visible = false;
+  Rect rect() const { return {x, y, x + width, y + height}; }
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+Placement PlacementOf(const TopLevelView& top);
+
+// An ordinary desktop window showing one top-level (set-up mode).
+struct DesktopWindow {
+  HWND hwnd = 0;
+  SDL_Window* window = nullptr;
+  Placement placed;
+  std::string title;
+  HWND owner = 0;
+  bool shown = false;
+  bool redraw = true;
+};
+
+// The host on a real display (see sdl_host.cpp for the two presentations).
+class SdlHost final : public Host {
+ public:
+  SdlHost() = default;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+  ~SdlHost() override;
+
+  bool Start(std::optional<unsigned long> foreignWindow, std::string& error);
+
+  std::string_view Name() const override { return "sdl"; }
+  SIZE ScreenSize() override { return {Clamp16(screen_.width()), Clamp16(screen_.height())}; }
+  std::uint32_t TickCount() override { return SDL_GetTicks(); }
+  TimeOfDay LocalTime() override;
+  bool NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) override;
+  POINT CursorPos() override;
+  void SetCursorPos(POINT p) override;
+  void SetCursorVisible(bool visible) override;
+  void Beep() override;
+  void Attach(const WindowSystemView* windows) override { view_ = windows; }
+  void Present() override;
+
+ private:
+  bool FullScreenWanted() const;
+  bool EnsureScreenWindow();
+  void CloseScreenWindow();
+  void PresentFullScreen();
+  void CollectDamage(std::vector<Rect>& damage);
+  void PresentDesktopWindows();
+  void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
+  void CloseDesktopWindows();
+  void ApplyCursor();
+  void TryGrab();
+  void PollForeignSize();
+  void Translate(const SDL_Event& e);
+  void QueueMotion(int x, int y, HWND window);
+  bool IsWarpEcho(int x, int y);
+  bool ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const;
+  HWND SaverWindow() const;
+
+  const WindowSystemView* view_ = nullptr;
+  std::vector<TopLevelView> tops_;
+  std::deque<InputEvent> pending_;
+
+  Surface screen_;  // the composed screen in full-screen mode; its size is the screen's
+  SDL_Rect display_{};
+  SDL_Window* screenWindow_ = nullptr;
+  std::optional<unsigned long> foreign_;
+  bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
+  std::vector<Placement> placed_;
+  bool redrawAll_ = true;
+  int grabAttempts_ = 0;
+  bool grabbed_ = false;
+  std::uint32_t nextSizePoll_ = 0;
+
+  std::vector<DesktopWindow> desktop_;
+  bool cursorVisible_ = true;
+  bool havePointer_ = false;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
+  bool presenting_ = false;
+  struct Warp {
+    int x = 0;
+    int y = 0;
+    std::uint32_t when = 0;
+  };
+  std::deque<Warp> warps_;  // positions SetCursorPos moved to, until the X server reports them
+};
+
+}  // namespace platform::sdl

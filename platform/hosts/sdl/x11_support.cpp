@@ -1,0 +1,132 @@
+#include "platform/hosts/sdl/x11_support.h"
+
+#include <SDL_syswm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace platform::sdl {
+
+namespace {
+
+struct X11Handles {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+std::optional<X11Handles> HandlesOf(SDL_Window* window) {
+  if (window == nullptr) return std::nullopt;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return X11Handles{info.info.x11.display, info.info.x11.window};
+}
+
+// Asking about a window that another client may have destroyed must not end
+// the program (Xlib's default handler exits), so errors are only counted
+// while such a request runs.
+int g_x11Errors = 0;
+int CountError(Display*, XErrorEvent*) {
+  ++g_x11Errors;
+  return 0;
+}
+
+unsigned long g_tolerated = 0;
+bool g_lost = false;
+XErrorHandler g_previousHandler = nullptr;
+
+int TolerateErrorsOnWindow(Display* display, XErrorEvent* error) {
+  bool aboutWindow = error->resourceid == g_tolerated &&
+                     (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch);
+  if (aboutWindow) {
+    g_lost = true;
+    return 0;
+  }
+  return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void TolerateLossOf(unsigned long id) {
+  g_tolerated = id;
+  g_lost = false;
+  XErrorHandler previous = XSetErrorHandler(TolerateErrorsOnWindow);
+  if (previous != TolerateErrorsOnWindow) g_previousHandler = previous;
+}
+
+bool WindowLost() { return g_lost; }
+
+std::optional<unsigned long> ParseWindowId(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);
+  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  unsigned long id = std::strtoul(copy.c_str(), &end, 0);
+  if (errno != 0 || end == copy.c_str() || *end != '\0' || id == 0 || id > 0xFFFFFFFFul) return std::nullopt;
+  return id;
+}
+
+bool IsX11(SDL_Window* window) { return HandlesOf(window).has_value(); }
+
+std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window) {
+  auto handles = HandlesOf(window);
+  if (!handles) return std::nullopt;
+  XSync(handles->display, False);
+  g_x11Errors = 0;
+  auto previous = XSetErrorHandler(CountError);
+  XWindowAttributes attributes{};
+  Status ok = XGetWindowAttributes(handles->display, handles->window, &attributes);
+  XSync(handles->display, False);
+  XSetErrorHandler(previous);
+  if (ok == 0 || g_x11Errors != 0) return std::nullopt;
+  return WindowSize{attributes.width, attributes.height};
+}
+
+void WatchExposures(SDL_Window* window) {
+  auto handles = HandlesOf(window);
+  if (!handles) return;
+  XSync(handles->display, False);
+  g_x11Errors = 0;
+  auto previous = XSetErrorHandler(CountError);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(handles->display, handles->window, &attributes) != 0) {
+    XSelectInput(handles->display, handles->window, attributes.your_event_mask | ExposureMask);
+  }
+  XSync(handles->display, False);
+  XSetErrorHandler(previous);
+}
+
+bool X11WindowExists(unsigned long id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  g_x11Errors = 0;
+  auto previous = XSetErrorHandler(CountError);
+  XWindowAttributes attributes{};
+  Status ok = XGetWindowAttributes(display, static_cast<Window>(id), &attributes);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return ok != 0 && g_x11Errors == 0;
+}
+
+bool GrabX11Input(SDL_Window* window) {
+  auto handles = HandlesOf(window);
+  if (!handles) return false;
+  Display* display = handles->display;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, handles->window, &attributes) == 0 || attributes.map_state != IsViewable) {
+    return false;
+  }
+  XSetInputFocus(display, handles->window, RevertToParent, CurrentTime);
+  int keyboard = XGrabKeyboard(display, handles->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  int pointer = XGrabPointer(display, handles->window, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                             handles->window, None, CurrentTime);
+  XFlush(display);
+  return keyboard == GrabSuccess && pointer == GrabSuccess;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,50 @@
+// What the SDL host needs from the X server directly: the size of a window we
+// did not create (SDL does not follow it) and a firm grab of the keyboard and
+// pointer for the saver. Xlib stays inside x11_support.cpp.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+namespace platform::sdl {
+
+// A window id as screen-saver daemons pass it: hexadecimal with 0x, or
+// decimal. Nothing for text that is not a non-zero id.
+std::optional<unsigned long> ParseWindowId(std::string_view text);
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// The current size of `window`'s X window as the X server has it; nothing
+// when the window no longer exists or SDL does not run on X11.
+std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window);
+
+// From now on an X error about window `id` (drawing into it after its owner
+// destroyed it) is noted instead of ending the program; other errors go to
+// the handler that was in place.
+void TolerateLossOf(unsigned long id);
+// Whether such an error was seen.
+bool WindowLost();
+
+// Whether `id` is a window on the X display named by DISPLAY, asked over a
+// connection of its own, before SDL (which would end the program on a bad
+// id) is given it.
+bool X11WindowExists(unsigned long id);
+
+// Gives `window` the keyboard focus and grabs keyboard and pointer; true when
+// both grabs hold (false, for instance, while the window is not yet mapped).
+bool GrabX11Input(SDL_Window* window);
+
+// Asks the X server to tell us when parts of a daemon's window need drawing
+// again (SDL asks for nothing on a window it did not create), so that a
+// preview pane that was covered is drawn afresh.
+void WatchExposures(SDL_Window* window);
+
+bool IsX11(SDL_Window* window);
+
+}  // namespace platform::sdl

@@ -1,0 +1,54 @@
+"""Installs the build into a temporary prefix and checks what desktops read:
+the program in bin and in the daemons' directory, the xscreensaver entry, the
+screensavers desktop entry and the manual page.
+
+check_install.py BUILD_DIR
+"""
+
+import configparser
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+import e2elib
+
+
+def main(build_dir):
+    checks = e2elib.Checks()
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.check_call(["cmake", "--install", build_dir, "--prefix", prefix],
+                              stdout=subprocess.DEVNULL)
+        for program in ("bin/strolla2", "libexec/xscreensaver/strolla2"):
+            path = os.path.join(prefix, program)
+            checks.check(os.path.isfile(path) and os.access(path, os.X_OK), "%s is installed" % program)
+
+        xml_path = os.path.join(prefix, "share/xscreensaver/config/strolla2.xml")
+        if checks.check(os.path.isfile(xml_path), "the xscreensaver entry is installed"):
+            root = ET.parse(xml_path).getroot()
+            checks.check(root.tag == "screensaver" and root.get("name") == "strolla2", "it names the program")
+            checks.check(root.get("_label") == "Strolla2", "it lists the saver as Strolla2")
+            args = [c.get("arg") for c in root.findall("command")]
+            checks.check(args == ["/s"], "it starts the saver mode (%s)" % args)
+
+        desktop_path = os.path.join(prefix, "share/applications/screensavers/strolla2.desktop")
+        if checks.check(os.path.isfile(desktop_path), "the screensavers desktop entry is installed"):
+            entry = configparser.ConfigParser(interpolation=None)
+            entry.optionxform = str
+            entry.read(desktop_path)
+            d = entry["Desktop Entry"]
+            checks.check(d.get("Name") == "Strolla2", "it is called Strolla2")
+            checks.check(d.get("Exec") == "strolla2 /s", "it runs the saver mode")
+            checks.check("Screensaver" in d.get("Categories", "").split(";"), "it is a screensaver")
+
+        man_path = os.path.join(prefix, "share/man/man6/strolla2.6")
+        if checks.check(os.path.isfile(man_path), "the manual page is installed"):
+            text = open(man_path, encoding="utf-8").read()
+            checks.check("XSCREENSAVER_WINDOW" in text and "fonts\\-liberation" in text,
+                         "it explains daemons and fonts")
+    return checks.status()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

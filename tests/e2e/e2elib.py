@@ -1,0 +1,193 @@
+"""Shared pieces of the end-to-end tests: a private Xvfb, screenshots, xdotool.
+
+Each test starts its own X server (Xvfb picks a free display number itself),
+so tests need no display from the environment and can run in parallel.
+Standard library only.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
+def require_tools(*tools):
+    missing = [t for t in ("Xvfb", "xdpyinfo") + tools if shutil.which(t) is None]
+    if missing:
+        print("SKIP: not installed: %s (scripts/deps.sh --tests installs them)" % " ".join(missing))
+        sys.exit(SKIP)
+
+
+class Xvfb:
+    """An X server of its own for one test; a context manager."""
+
+    def __init__(self, width=800, height=600):
+        self.width = width
+        self.height = height
+        self.process = None
+        self.display = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
+             # The patterned root of old: black then shows that a window covers it.
+             "-retro"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        deadline = time.monotonic() + 10
+        while subprocess.call(["xdpyinfo", "-display", self.display],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xvfb on %s does not answer" % self.display)
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def env(self, **extra):
+        """The environment for a program on this server and no other display."""
+        env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "XSCREENSAVER_WINDOW", "STROLLA2_HOST"):
+            env.pop(name, None)
+        env["DISPLAY"] = self.display
+        env["SDL_VIDEODRIVER"] = "x11"
+        env.update(extra)
+        return env
+
+    def xdotool(self, *args):
+        subprocess.check_call(["xdotool"] + [str(a) for a in args], env=self.env())
+
+    def screenshot(self, window="root"):
+        """The window's pixels as an Image (a real screenshot through the X server)."""
+        data = subprocess.check_output(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env())
+        return Image.from_ppm(data)
+
+
+class Image:
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    @staticmethod
+    def from_ppm(data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        pos += 1
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError("not an 8-bit P6 picture")
+        width, height = int(fields[1]), int(fields[2])
+        return Image(width, height, data[pos:pos + width * height * 3])
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        r, g, b = self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+        return (r << 16) | (g << 8) | b
+
+    def count(self, colour, step=1):
+        """How many pixels (of every step-th row and column) have `colour`."""
+        n = 0
+        for y in range(0, self.height, step):
+            for x in range(0, self.width, step):
+                if self.pixel(x, y) == colour:
+                    n += 1
+        return n
+
+    def bounding_box(self, predicate, step=2):
+        """The box of the pixels for which predicate(pixel) holds, or None."""
+        box = None
+        for y in range(0, self.height, step):
+            for x in range(0, self.width, step):
+                if predicate(self.pixel(x, y)):
+                    if box is None:
+                        box = [x, y, x, y]
+                    else:
+                        box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+        return box
+
+
+def wait_until(condition, timeout=10.0, step=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+class LineReader:
+    """Collects a child's output lines without blocking the test."""
+
+    def __init__(self, stream):
+        import threading
+        self.lines = []
+        self._lock = threading.Lock()
+        self._thread = threading.Thread(target=self._run, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _run(self, stream):
+        for raw in stream:
+            line = raw.decode(errors="replace").rstrip("\n")
+            sys.stdout.write("  | %s\n" % line)
+            sys.stdout.flush()
+            with self._lock:
+                self.lines.append(line)
+
+    def find(self, prefix):
+        with self._lock:
+            for line in self.lines:
+                if line.startswith(prefix):
+                    return line
+        return None
+
+    def wait_for(self, prefix, timeout=10.0):
+        return wait_until(lambda: self.find(prefix), timeout)
+
+
+class Checks:
+    """Named checks; the script's exit status is 1 when any failed."""
+
+    def __init__(self):
+        self.failed = 0
+
+    def check(self, ok, what):
+        print("%s: %s" % ("ok" if ok else "FAILED", what))
+        sys.stdout.flush()
+        if not ok:
+            self.failed += 1
+        return ok
+
+    def status(self):
+        return 1 if self.failed else 0

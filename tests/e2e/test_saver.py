@@ -1,0 +1,233 @@
+"""The whole saver on a real X server, as a user meets it: real input through
+xdotool, real screenshots.
+
+test_saver.py CASE STROLLA2 FAKE_DAEMON
+
+Cases: covers, motion_small, motion_large, key, daemon_window,
+password_right, password_wrong.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import e2elib
+
+WIDTH, HEIGHT = 800, 600
+DAEMON_GREY = 0x404040
+PASSWORD = "secret"
+
+
+def not_black(p):
+    return p != 0
+
+
+class Saver:
+    """strolla2 /s on the test's X server, with its own Windows directory."""
+
+    def __init__(self, x, binary, windir, command=None):
+        self.x = x
+        argv = command or [binary, "/s"]
+        self.proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     env=x.env(STROLLA2_WINDIR=windir))
+        self.out = e2elib.LineReader(self.proc.stdout)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait(self, timeout):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.running():
+            self.proc.send_signal(signal.SIGTERM)
+            if self.wait(5) is None:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def black_share(shot):
+    samples = [(px, py) for py in range(0, shot.height, 10) for px in range(0, shot.width, 10)]
+    return sum(1 for px, py in samples if shot.pixel(px, py) == 0) / max(1, len(samples))
+
+
+def text_box(x, window="root"):
+    """Where the text is on a screen the saver covers, or None."""
+    shot = x.screenshot(window)
+    # Xvfb runs with its black and white weave of a root: mostly black means covered.
+    if black_share(shot) < 0.9:
+        return None
+    return shot.bounding_box(not_black, step=3)
+
+
+def wait_for_text(x, window="root", timeout=10):
+    return e2elib.wait_until(lambda: text_box(x, window), timeout, step=0.2)
+
+
+def store_password(binary, windir, password):
+    """Sets password protection and the password as a user would, through the
+    set-up dialogs, on the headless host."""
+    script = os.path.join(windir, "set-password.script")
+    with open(script, "w") as f:
+        f.write("\n".join([
+            "click-id 108",      # Password Protected
+            "click-id 109",      # Set Password...
+            "focus-id 105", "type " + password,
+            "focus-id 106", "type " + password,
+            "click-id 1",        # OK of the change-password dialog
+            "wait 100",
+            "click-id 1",        # OK of the configuration dialog
+            "wait 100",
+        ]) + "\n")
+    env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_SCRIPT=script, STROLLA2_WINDIR=windir)
+    env.pop("DISPLAY", None)
+    subprocess.run([binary, "/c"], env=env, timeout=30, check=False)
+    with open(os.path.join(windir, "control.ini"), encoding="utf-8", errors="replace") as f:
+        ini = f.read()
+    return "PWProtected=1" in ini and "Password=" in ini
+
+
+def prompt_visible(x):
+    """The prompt is a grey dialog in the middle of the black saver."""
+    shot = x.screenshot()
+    grey = 0
+    for py in range(HEIGHT // 2 - 40, HEIGHT // 2 + 40, 4):
+        for px in range(WIDTH // 2 - 100, WIDTH // 2 + 100, 4):
+            p = shot.pixel(px, py)
+            r, g, b = p >> 16, (p >> 8) & 0xFF, p & 0xFF
+            if r == g == b and 0x80 <= r <= 0xE0:
+                grey += 1
+    return grey > 200
+
+
+def case_covers(checks, x, binary, daemon, windir):
+    saver = Saver(x, binary, windir)
+    try:
+        first = wait_for_text(x)
+        checks.check(first is not None, "the saver covers the screen in black and draws its text")
+        shot = x.screenshot()
+        checks.check((shot.width, shot.height) == (WIDTH, HEIGHT), "the screenshot is the whole screen")
+        time.sleep(1.5)
+        second = text_box(x)
+        checks.check(second is not None and second != first, "the text moves (%s, then %s)" % (first, second))
+    finally:
+        saver.stop()
+
+
+def _motion(checks, x, binary, windir, second_step, expect_end):
+    saver = Saver(x, binary, windir)
+    try:
+        checks.check(wait_for_text(x) is not None, "the saver is up")
+        x.xdotool("mousemove_relative", "--", 1, 0)
+        time.sleep(0.5)
+        x.xdotool("mousemove_relative", "--", second_step, 0)
+        status = saver.wait(4)
+        if expect_end:
+            checks.check(status == 0, "a %d-pixel motion ends the saver with 0 (%s)" % (1 + second_step, status))
+        else:
+            checks.check(status is None, "a %d-pixel motion leaves the saver running" % (1 + second_step))
+    finally:
+        saver.stop()
+
+
+def case_motion_small(checks, x, binary, daemon, windir):
+    _motion(checks, x, binary, windir, 2, expect_end=False)
+
+
+def case_motion_large(checks, x, binary, daemon, windir):
+    _motion(checks, x, binary, windir, 5, expect_end=True)
+
+
+def case_key(checks, x, binary, daemon, windir):
+    saver = Saver(x, binary, windir)
+    try:
+        checks.check(wait_for_text(x) is not None, "the saver is up")
+        x.xdotool("key", "x")
+        checks.check(saver.wait(5) == 0, "a key ends the saver with 0")
+    finally:
+        saver.stop()
+
+
+def case_daemon_window(checks, x, binary, daemon, windir):
+    saver = Saver(x, binary, windir, [daemon, "--size", "400x300", "--background", "%06x" % DAEMON_GREY,
+                                      "--resize-to", "640x400", "--", binary, "/s"])
+    try:
+        line = saver.out.wait_for("window ")
+        if not checks.check(line is not None, "the daemon made its window"):
+            return
+        window = line.split()[1]
+
+        def drawn(width, height):
+            shot = x.screenshot(window)
+            if (shot.width, shot.height) != (width, height):
+                return False
+            return shot.count(DAEMON_GREY, step=4) == 0 and shot.bounding_box(not_black, 3) is not None
+
+        checks.check(e2elib.wait_until(lambda: drawn(400, 300), 10, 0.2), "the saver draws into the daemon's window")
+        saver.proc.send_signal(signal.SIGUSR1)
+        checks.check(e2elib.wait_until(lambda: drawn(640, 400), 10, 0.2), "the saver follows the resize")
+        outside = x.screenshot()
+        weave = sum(1 for py in range(420, HEIGHT, 3) for px in range(660, WIDTH, 3) if outside.pixel(px, py) != 0)
+        checks.check(weave > 0, "the saver stays inside the daemon's window")
+        saver.proc.send_signal(signal.SIGUSR2)
+        status = saver.wait(10)
+        checks.check(status == 0 and saver.out.find("exit 0") is not None, "SIGTERM ends the saver with 0")
+    finally:
+        saver.stop()
+
+
+def _password(checks, x, binary, windir, typed, expect_end):
+    if not checks.check(store_password(binary, windir, PASSWORD), "the password is stored"):
+        return
+    saver = Saver(x, binary, windir)
+    try:
+        checks.check(wait_for_text(x) is not None, "the saver is up")
+        x.xdotool("key", "x")
+        checks.check(e2elib.wait_until(lambda: prompt_visible(x), 5, 0.2), "the prompt appears on the screen")
+        x.xdotool("type", "--delay", "50", typed)
+        x.xdotool("key", "Return")
+        status = saver.wait(4)
+        if expect_end:
+            checks.check(status == 0, "the right password ends the saver with 0 (%s)" % status)
+        else:
+            checks.check(status is None, "a wrong password leaves the saver running")
+            x.xdotool("key", "Return")  # the notice
+            time.sleep(1)
+            checks.check(saver.running(), "still running after the notice")
+    finally:
+        saver.stop()
+
+
+def case_password_right(checks, x, binary, daemon, windir):
+    _password(checks, x, binary, windir, PASSWORD, expect_end=True)
+
+
+def case_password_wrong(checks, x, binary, daemon, windir):
+    _password(checks, x, binary, windir, "wrong", expect_end=False)
+
+
+CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
+
+
+def main(argv):
+    if len(argv) != 3 or argv[0] not in CASES:
+        print("usage: test_saver.py {%s} STROLLA2 FAKE_DAEMON" % ",".join(sorted(CASES)), file=sys.stderr)
+        return 2
+    case, binary, daemon = argv
+    e2elib.require_tools("xdotool", "import")
+    checks = e2elib.Checks()
+    with tempfile.TemporaryDirectory() as windir, e2elib.Xvfb(WIDTH, HEIGHT) as x:
+        # The pointer starts in the middle of the screen, away from the edges.
+        x.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
+        CASES[case](checks, x, binary, daemon, windir)
+    return checks.status()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
