@@ -14,7 +14,7 @@ windir=$(mktemp -d)
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!
-cleanup() { kill "$saver" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$windir" "$displayfile"; }
+cleanup() { if [[ -n "$saver" ]]; then kill "$saver" 2>/dev/null || true; wait "$saver" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$windir" "$displayfile"; }
 saver=
 trap cleanup EXIT
 for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done

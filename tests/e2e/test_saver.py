@@ -70,24 +70,10 @@ def wait_for_text(x, window="root", timeout=10):
     return e2elib.wait_until(lambda: text_box(x, window), timeout, step=0.2)
 
 
-def store_password(binary, windir, password):
-    """Sets password protection and the password as a user would, through the
-    set-up dialogs, on the headless host."""
-    script = os.path.join(windir, "set-password.script")
-    with open(script, "w") as f:
-        f.write("\n".join([
-            "click-id 108",      # Password Protected
-            "click-id 109",      # Set Password...
-            "focus-id 105", "type " + password,
-            "focus-id 106", "type " + password,
-            "click-id 1",        # OK of the change-password dialog
-            "wait 100",
-            "click-id 1",        # OK of the configuration dialog
-            "wait 100",
-        ]) + "\n")
-    env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_SCRIPT=script, STROLLA2_WINDIR=windir)
-    env.pop("DISPLAY", None)
-    subprocess.run([binary, "/c"], env=env, timeout=30, check=False)
+def store_password(store, windir, password):
+    """Switches protection on and stores the encoded password in control.ini."""
+    env = dict(os.environ, STROLLA2_WINDIR=windir)
+    subprocess.run([store, password], env=env, timeout=30, check=False)
     with open(os.path.join(windir, "control.ini"), encoding="utf-8", errors="replace") as f:
         ini = f.read()
     return "PWProtected=1" in ini and "Password=" in ini
@@ -183,7 +169,7 @@ def case_daemon_window(checks, x, binary, daemon, windir):
 
 
 def _password(checks, x, binary, windir, typed, expect_end):
-    if not checks.check(store_password(binary, windir, PASSWORD), "the password is stored"):
+    if not checks.check(store_password(STORE_PASSWORD, windir, PASSWORD), "the password is stored"):
         return
     saver = Saver(x, binary, windir)
     try:
@@ -212,14 +198,17 @@ def case_password_wrong(checks, x, binary, daemon, windir):
     _password(checks, x, binary, windir, "wrong", expect_end=False)
 
 
+STORE_PASSWORD = None  # the store_password helper, from the command line
+
 CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
 
 
 def main(argv):
-    if len(argv) != 3 or argv[0] not in CASES:
-        print("usage: test_saver.py {%s} STROLLA2 FAKE_DAEMON" % ",".join(sorted(CASES)), file=sys.stderr)
+    global STORE_PASSWORD
+    if len(argv) != 4 or argv[0] not in CASES:
+        print("usage: test_saver.py {%s} STROLLA2 FAKE_DAEMON STORE_PASSWORD" % ",".join(sorted(CASES)), file=sys.stderr)
         return 2
-    case, binary, daemon = argv
+    case, binary, daemon, STORE_PASSWORD = argv
     e2elib.require_tools("xdotool", "import")
     checks = e2elib.Checks()
     with tempfile.TemporaryDirectory() as windir, e2elib.Xvfb(WIDTH, HEIGHT) as x:
