@@ -11,6 +11,12 @@
 
 namespace platform::controls::windows {
 
+// Holding the mouse on a scroll arrow or track repeats: first after a pause,
+// then quickly.
+inline constexpr UINT kRepeatTimer = 1;
+inline constexpr UINT kFirstRepeat = 400;
+inline constexpr UINT kRepeat = 50;
+
 // Each control class keeps its windows' records here, made at WM_NCCREATE
 // and dropped at WM_NCDESTROY. A record left over from a layer reset is
 // replaced when its handle is handed out again.

@@ -15,10 +15,6 @@ namespace {
 
 using namespace windows;
 
-constexpr UINT kRepeatTimer = 1;
-constexpr UINT kFirstRepeat = 400;
-constexpr UINT kRepeat = 50;
-
 struct ListData {
   ListBoxModel model;
   HFONT font = 0;

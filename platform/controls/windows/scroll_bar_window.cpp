@@ -14,10 +14,6 @@ namespace {
 
 using namespace windows;
 
-constexpr UINT kRepeatTimer = 1;
-constexpr UINT kFirstRepeat = 400;
-constexpr UINT kRepeat = 50;
-
 struct BarData {
   ScrollBarModel model;
   bool vertical = false;
