@@ -545,6 +545,15 @@ int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 // The item's MF_ state, or 0xFFFF when there is none.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
+// ---- Scroll bars ---------------------------------------------------------------
+// `bar` is SB_CTL for a scroll-bar control, or SB_HORZ / SB_VERT for the
+// numbers of a window's own bars (which this layer does not draw).
+// SetScrollPos answers the position before.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
+void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
+
 // ---- Timers ----------------------------------------------------------------
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);

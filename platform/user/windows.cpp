@@ -7,6 +7,7 @@
 #include "platform/internal/draw_target.h"
 #include "platform/internal/reset.h"
 #include "platform/testing.h"
+#include "platform/controls/windows/control_classes.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -294,6 +295,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   H();  // the host sees the window system before the first window
   if (platform::testing::TestSeams().failCreateWindow || className == nullptr) return 0;
   auto it = S().classes.find(Upper(className));
+  if (it == S().classes.end() && platform::controls::IsControlClassName(className)) {
+    // The standard controls register themselves on their first use.
+    platform::controls::RegisterControlClasses();
+    it = S().classes.find(Upper(className));
+  }
   if (it == S().classes.end()) return 0;
   Window* parentWindow = nullptr;
   HWND owner = 0;

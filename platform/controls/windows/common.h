@@ -1,0 +1,110 @@
+// What the standard control windows share: their per-window records, the
+// control font, the WM_COMMAND notification to the parent and repainting.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/gdi.h"
+#include "platform/types.h"
+#include "platform/user.h"
+
+namespace platform::controls::windows {
+
+// Each control class keeps its windows' records here, made at WM_NCCREATE
+// and dropped at WM_NCDESTROY. A record left over from a layer reset is
+// replaced when its handle is handed out again.
+template <class T>
+class Records {
+ public:
+  T& Make(HWND hwnd) {
+    auto& slot = map_[hwnd];
+    slot = std::make_unique<T>();
+    return *slot;
+  }
+  T* Find(HWND hwnd) {
+    auto it = map_.find(hwnd);
+    return it == map_.end() ? nullptr : it->second.get();
+  }
+  void Drop(HWND hwnd) { map_.erase(hwnd); }
+
+ private:
+  std::map<HWND, std::unique_ptr<T>> map_;
+};
+
+// The font the control draws with: the one WM_SETFONT gave, else the
+// system font.
+inline HFONT FontOr(HFONT font) { return font != 0 ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+
+// The parent hears of it by WM_COMMAND, the id in wParam and
+// MAKELONG(hwnd, code) in lParam.
+inline void Notify(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (parent == 0) return;
+  SendMessage(parent, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+}
+
+inline void Repaint(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+}
+
+inline RECT ClientRect(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return r;
+}
+
+inline POINT PointOf(LPARAM lParam) {
+  return {static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+}
+
+inline bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+inline bool ControlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// A DC of the control's client area with its font selected, for measuring.
+class FontDC {
+ public:
+  FontDC(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+    if (dc_ != 0) old_ = SelectObject(dc_, FontOr(font));
+  }
+  ~FontDC() {
+    if (dc_ == 0) return;
+    SelectObject(dc_, old_);
+    ReleaseDC(hwnd_, dc_);
+  }
+  FontDC(const FontDC&) = delete;
+  FontDC& operator=(const FontDC&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+  HGDIOBJ old_ = 0;
+};
+
+// Paints through BeginPaint/EndPaint with the control's font selected.
+template <class Draw>
+void PaintWith(HWND hwnd, HFONT font, Draw draw) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc != 0) {
+    HGDIOBJ old = SelectObject(dc, FontOr(font));
+    draw(dc, ClientRect(hwnd));
+    SelectObject(dc, old);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// A window border the control draws itself (its well or frame) rather
+// than the window manager's one-pixel line: the style bit is taken off
+// and the control remembers it.
+inline bool TakeBorder(HWND hwnd, const CREATESTRUCT* cs) {
+  if ((static_cast<DWORD>(cs->style) & WS_BORDER) == 0) return false;
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & ~WS_BORDER));
+  return true;
+}
+
+inline DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+
+}  // namespace platform::controls::windows

@@ -1,0 +1,55 @@
+#include "platform/controls/windows/control_classes.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/controls/windows/button_window.h"
+#include "platform/controls/windows/edit_window.h"
+#include "platform/controls/windows/list_box_window.h"
+#include "platform/controls/windows/scroll_bar_window.h"
+#include "platform/controls/windows/static_window.h"
+#include "platform/user.h"
+
+namespace platform::controls {
+namespace {
+
+struct ControlClass {
+  const char* name;
+  WNDPROC proc;
+  UINT style;
+  LPCSTR cursor;
+};
+
+const ControlClass kClasses[] = {
+    {"BUTTON", ButtonWindowProc, 0, IDC_ARROW},
+    {"EDIT", EditWindowProc, CS_DBLCLKS, IDC_IBEAM},
+    {"STATIC", StaticWindowProc, 0, IDC_ARROW},
+    {"LISTBOX", ListBoxWindowProc, CS_DBLCLKS, IDC_ARROW},
+    {"SCROLLBAR", ScrollBarWindowProc, CS_DBLCLKS, IDC_ARROW},
+};
+
+}  // namespace
+
+void RegisterControlClasses() {
+  for (const ControlClass& c : kClasses) {
+    WNDCLASS existing;
+    if (GetClassInfo(0, c.name, &existing) != 0) continue;
+    WNDCLASS wc;
+    wc.style = static_cast<UINT>(c.style | CS_GLOBALCLASS);
+    wc.lpfnWndProc = c.proc;
+    wc.hCursor = LoadCursor(0, c.cursor);
+    wc.lpszClassName = c.name;
+    RegisterClass(&wc);
+  }
+}
+
+bool IsControlClassName(const char* className) {
+  if (className == nullptr || IS_INTRESOURCE(className)) return false;
+  std::string upper(className);
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (const ControlClass& c : kClasses)
+    if (upper == c.name) return true;
+  return false;
+}
+
+}  // namespace platform::controls

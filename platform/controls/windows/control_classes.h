@@ -1,0 +1,15 @@
+// The standard control classes of the window manager: "BUTTON", "EDIT",
+// "STATIC", "LISTBOX" and "SCROLLBAR".
+#pragma once
+
+namespace platform::controls {
+
+// Registers whichever of the classes is not registered yet; calling it
+// again does nothing, and after a layer reset it registers them anew.
+// CreateWindow calls it when it meets one of these names unregistered.
+void RegisterControlClasses();
+
+// True when `className` (any case) names one of the classes above.
+bool IsControlClassName(const char* className);
+
+}  // namespace platform::controls

@@ -1,0 +1,16 @@
+// The "STATIC" class: text (SS_LEFT, SS_CENTER, SS_RIGHT, word-wrapped,
+// '&' prefixes unless SS_NOPREFIX) and icons (SS_ICON, STM_SETICON and
+// STM_GETICON; an icon control is as large as its icon).
+#pragma once
+
+#include "platform/types.h"
+
+namespace platform::controls {
+
+LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct IconImage;
+// The picture behind an icon handle of LoadIcon; null for none.
+const IconImage* IconFromHandle(HICON icon);
+
+}  // namespace platform::controls
