@@ -79,6 +79,9 @@ bool Swallowed(WPARAM command, bool closeToo) {
 BOOL AskPassword(HWND saverWindow) {
   auto instance = static_cast<HINSTANCE>(GetWindowWord(saverWindow, GWW_HINSTANCE));
   const ResourceStrings& r = g_ResourceStrings;
+  // The saver window loads the strings when it is created; a window that
+  // did not must not turn the protection off by an unnamed settings file.
+  if (r.iniFile[0] == '\0' || r.pwProtectedKey[0] == '\0') LoadResourceStrings();
   if (GetPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (proc == nullptr) return 0;
