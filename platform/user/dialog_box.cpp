@@ -330,6 +330,19 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     d = DialogDataOf(dialog);
   }
   switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(dialog, &ps);
+      EndPaint(dialog, &ps);
+      // The background went over the controls: a control that painted
+      // itself early (taking the focus) paints again on top.
+      platform::Rect painted{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+      if (Window* w = Find(dialog); w != nullptr && !painted.empty()) {
+        for (auto& c : w->children)
+          if (!c->destroyed && !platform::Intersect(c->rect, painted).empty()) InvalidateRect(c->hwnd, nullptr, TRUE);
+      }
+      return 0;
+    }
     case WM_NCPAINT: PaintFrame(dialog); return 0;
     case WM_NCACTIVATE: {
       LRESULT r = DefWindowProc(dialog, message, wParam, lParam);
