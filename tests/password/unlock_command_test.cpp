@@ -58,7 +58,7 @@ TEST_F(UnlockCommand, ThePromptComesUpCentredAndTheRightPasswordEndsTheSaver) {
   // The saver's black all around, the prompt's face and caption in the middle.
   EXPECT_EQ(shot.pixel(5, 5), 0u);
   EXPECT_EQ(shot.pixel(635, 475), 0u);
-  EXPECT_EQ(shot.pixel(320, 260), kFace);
+  EXPECT_EQ(shot.pixel(330, 290), kFace);  // between OK and Cancel
   int captionRows = 0;
   for (int y = 100; y < 240; ++y) captionRows += shot.pixel(320, y) == kCaption ? 1 : 0;
   EXPECT_GT(captionRows, 10);
