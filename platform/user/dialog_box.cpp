@@ -257,6 +257,9 @@ int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
   HWND ownerTop = owner;
   if (Window* o = TopLevelOf(Find(owner))) ownerTop = o->hwnd;
   bool disabledOwner = false;
+  // Disabling the owner takes its focus away; an owning dialog gets it back.
+  if (DialogData* od = DialogDataOf(ownerTop); od != nullptr && IsChild(ownerTop, GetFocus()))
+    od->focusSave = GetFocus();
   if (ownerTop != 0 && IsWindowEnabled(ownerTop) != 0) {
     EnableWindow(ownerTop, FALSE);
     disabledOwner = true;

@@ -198,6 +198,8 @@ void UpdateDefaultLook(HWND dialog, bool force) {
   DialogData* d = DialogDataOf(dialog);
   if (d == nullptr) return;
   HWND focus = GetFocus();
+  // Clicks move the focus too: the dialog gets back the latest on activation.
+  if (focus != 0 && IsChild(dialog, focus)) d->focusSave = focus;
   if (!force && d->lookValid && d->lookFocus == focus) return;
   d->lookValid = true;
   d->lookFocus = focus;

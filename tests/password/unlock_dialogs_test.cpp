@@ -2,8 +2,6 @@
 // headless host with real keys and clicks over the real saver window.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "password/encoding.h"
@@ -14,26 +12,12 @@
 #include "shell/saver_state.h"
 #include "shell/saver_window.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
 namespace {
 
-// "probe NAME" in a script runs the test's check NAME at that moment, with
-// the program waiting for input inside whatever modal loop is running.
-std::map<std::string, std::function<void()>>& Probes() {
-  static std::map<std::string, std::function<void()>> probes;
-  return probes;
-}
-
-struct ProbeCommand {
-  ProbeCommand() {
-    platform::HeadlessHost::AddCommand("probe", [](platform::HeadlessHost&, std::string_view args, std::string&) {
-      auto it = Probes().find(std::string(args));
-      if (it != Probes().end()) it->second();
-      return true;
-    });
-  }
-};
+using strolla2_test::Probes;
 
 std::string ClassOf(HWND hwnd) {
   char name[32] = {};
@@ -50,7 +34,7 @@ std::string TextOf(HWND hwnd) {
 class Unlock : public HeadlessFixture {
  protected:
   void SetUp() override {
-    static ProbeCommand registered;
+    strolla2_test::AddProbeCommand();
     HeadlessFixture::SetUp();
     g_SaverState = SaverState{};
     g_AskPassword = AskPassword;
