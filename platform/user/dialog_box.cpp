@@ -129,8 +129,11 @@ void ActivateNextWindow(HWND hwnd, bool previous) {
 
 void RestoreFocus(HWND dialog, DialogData& d) {
   HWND target = d.focusSave;
-  if (target == 0 || !IsChild(dialog, target) || IsWindowEnabled(target) == 0 || IsWindowVisible(target) == 0)
+  if (target == 0 || !IsChild(dialog, target) || IsWindowEnabled(target) == 0 || IsWindowVisible(target) == 0) {
+    // A procedure that placed the focus itself (or left it) keeps its choice.
+    if (!d.initChoseFocus) return;
     target = GetNextDlgTabItem(dialog, 0, FALSE);
+  }
   if (target != 0) DialogSetFocus(dialog, target);
 }
 
@@ -242,6 +245,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
   HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
   LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, first, param);
   if (!IsWindow(dialog)) return 0;
+  data->initChoseFocus = setFocus != 0;
   if (setFocus != 0) {
     first = GetNextDlgTabItem(dialog, 0, FALSE);
     data->focusSave = first;

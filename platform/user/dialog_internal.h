@@ -38,6 +38,7 @@ struct DialogData {
   HWND focusSave = 0;   // the control that gets the focus back on activation
   HWND lookFocus = 0;   // the focus the push buttons' looks were last set for
   bool lookValid = false;
+  bool initChoseFocus = true;  // WM_INITDIALOG asked for the first tab stop
   bool ended = false;
   int result = 0;
 };

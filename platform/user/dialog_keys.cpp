@@ -114,6 +114,8 @@ void ArrowInto(HWND dialog, HWND target) {
     ClickControl(target);
 }
 
+constexpr std::uint32_t kAltBit = 1u << 29;
+
 bool HandleKey(HWND dialog, MSG& msg) {
   HWND focus = GetFocus();
   HWND control = IsChild(dialog, msg.hwnd) ? msg.hwnd : 0;
@@ -161,6 +163,12 @@ bool HandleKey(HWND dialog, MSG& msg) {
         default: return false;
       }
     case WM_SYSKEYDOWN:
+      if ((static_cast<std::uint32_t>(msg.lParam) & kAltBit) == 0) {
+        // No control has the focus: plain keys come as system keys.
+        MSG plain = msg;
+        plain.message = WM_KEYDOWN;
+        return HandleKey(dialog, plain);
+      }
       if (msg.wParam == VK_ESCAPE || msg.wParam == VK_F6) {
         PostMessage(dialog, WM_SYSCOMMAND, shift ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
         return true;

@@ -274,12 +274,12 @@ TEST_F(Dialogs, NextDlgCtlMovesTheFocus) {
 
 TEST_F(Dialogs, InitDialogFalseLeavesTheFocusAlone) {
   g_rec.initAnswer = FALSE;
-  HWND focus = 1;
-  Probes()["f"] = [&] { focus = GetFocus(); };
+  BOOL focusInDialog = TRUE;
+  Probes()["f"] = [&] { focusInDialog = IsChild(Active(), GetFocus()); };
+  // No control took it (the activation gives the first tab stop the focus
+  // only when WM_INITDIALOG asked), and Esc still cancels.
   EXPECT_EQ(Run(MAKEINTRESOURCE(2000), "probe f\nkey Escape\n"), IDCANCEL);
-  // No control took it: the activation gives it to the first tab stop only
-  // when WM_INITDIALOG asked.
-  EXPECT_NE(GetDlgCtrlID(focus), 1);
+  EXPECT_EQ(focusInDialog, FALSE);
 }
 
 // ---- Items ------------------------------------------------------------------------------
@@ -287,6 +287,7 @@ TEST_F(Dialogs, InitDialogFalseLeavesTheFocusAlone) {
 TEST_F(Dialogs, DialogItemNumbersAndRadioGroups) {
   HWND d = CreateDialog(platform::kModuleInstance, kTimedText, owner, RecordingProc);
   ASSERT_NE(d, 0);
+  EXPECT_EQ(IsWindowVisible(d), TRUE);  // TIMEDTEXT is visible by its style
   struct Case {
     const char* text;
     BOOL isSigned;

@@ -76,9 +76,17 @@ class Unlock : public HeadlessFixture {
 TEST_F(Unlock, WithoutProtectionTheSaverEndsAtOnceAndShowsNothing) {
   Protect("secret", 0);
   bool sawDialog = false;
-  Probes()["look"] = [&] { sawDialog = FindWindow("#32770", nullptr) != 0; };
-  EXPECT_EQ(RunSaver(std::string(kWake) + "probe look\n"), 0);
+  HICON classIcon = 0;
+  Probes()["look"] = [&] {
+    sawDialog = FindWindow("#32770", nullptr) != 0;
+    WNDCLASS wc;
+    if (GetClassInfo(platform::kModuleInstance, "WindowsScreenSaverClass", &wc) != 0) classIcon = wc.hIcon;
+  };
+  EXPECT_EQ(RunSaver("probe look\n" + std::string(kWake) + "probe look\n"), 0);
   EXPECT_FALSE(sawDialog);
+  // The saver window's class icon is the program's own, icon 100.
+  EXPECT_NE(classIcon, 0);
+  EXPECT_EQ(classIcon, LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(100)));
   EXPECT_FALSE(ScriptRanOut());
 }
 
