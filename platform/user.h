@@ -504,6 +504,10 @@ DWORD GetMessagePos();  // x | y << 16, screen coordinates
 // MAKEINTRESOURCE, or a name) modally: the owner is disabled meanwhile and
 // every other window keeps getting its messages. Its EndDialog result, or
 // -1 when the template is missing or the dialog could not be created.
+// The template's position is the window's top left in the owner's client
+// area (on the screen without an owner); its size is the client area's.
+// Dialog units are the template font's average character width / 4 and
+// height / 8. A dialog not visible by its style shows after WM_INITDIALOG.
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 // Creates the dialog without running it (it shows at once only when its
 // template says WS_VISIBLE); 0 on failure.

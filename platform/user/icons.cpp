@@ -36,9 +36,21 @@ const controls::IconImage* IconImageOf(HICON icon) {
 }  // namespace platform::user
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-  // Icons are numbered; a module's named icons are not offered.
-  if (name == nullptr || !IS_INTRESOURCE(name)) return 0;
-  auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+  if (name == nullptr) return 0;
+  UINT id = 0;
+  if (IS_INTRESOURCE(name)) {
+    id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+  } else {
+    // "#100" names icon 100; the module has no icons named otherwise.
+    if (name[0] != '#' || name[1] == '\0') return 0;
+    unsigned long n = 0;
+    for (const char* p = name + 1; *p != '\0'; ++p) {
+      if (*p < '0' || *p > '9' || n > 0xFFFF) return 0;
+      n = n * 10 + static_cast<unsigned long>(*p - '0');
+    }
+    if (n == 0 || n > 0xFFFF) return 0;
+    id = static_cast<UINT>(n);
+  }
   if (instance == 0) {
     if (id < kFirstSystemIcon || id > kLastSystemIcon || SystemIcon(id) == nullptr) return 0;
     return static_cast<HICON>(kSystemIconBase + (id - kFirstSystemIcon));

@@ -483,7 +483,8 @@ TEST_F(Dialogs, IconsOfTheSystemAndOfTheModule) {
   HICON program = LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(100));
   EXPECT_NE(program, 0);
   EXPECT_EQ(LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(101)), 0);
-  EXPECT_EQ(LoadIcon(platform::kModuleInstance, "ICON"), 0);
+  EXPECT_EQ(LoadIcon(platform::kModuleInstance, "#100"), program);
+  for (const char* bad : {"ICON", "#", "#10x", "#0", "#999999"}) EXPECT_EQ(LoadIcon(platform::kModuleInstance, bad), 0) << bad;
   // Drawn into the owner's black client area, the program's icon leaves
   // its mark, and a bad handle draws nothing.
   HDC dc = GetDC(owner);

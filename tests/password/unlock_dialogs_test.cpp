@@ -296,6 +296,25 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
   EXPECT_TRUE(stillThere);
 }
 
+TEST_F(Unlock, ANoticeThatCannotBeMadeStillKeepsTheSaverRunning) {
+  Protect("secret");
+  bool gone = false;
+  Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
+  Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+  RunSaver(std::string(kWake) + "probe fail\ntype wrong\nkey Return\nprobe after\n");
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(ScriptRanOut());
+  EXPECT_EQ(noticeShowing, 0);
+}
+
+TEST_F(Unlock, AChangeOfProtectionCountsAtTheNextWakeUp) {
+  Protect("secret");
+  Probes()["off"] = [] { WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", "0", "control.ini"); };
+  // Esc keeps the saver; with the protection off the next movement ends it.
+  EXPECT_EQ(RunSaver(std::string(kWake) + "key Escape\nprobe off\nmove 150 150\nmove 160 150\n"), 0);
+  EXPECT_FALSE(ScriptRanOut());
+}
+
 TEST_F(Unlock, APromptThatCannotBeMadeKeepsTheSaverRunning) {
   Protect("secret");
   Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
