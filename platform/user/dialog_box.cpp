@@ -257,7 +257,9 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
 }
 
 int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
-  std::shared_ptr<DialogData> data = T().byWindow[dialog];
+  auto found = T().byWindow.find(dialog);
+  if (found == T().byWindow.end() || !found->second) return -1;
+  std::shared_ptr<DialogData> data = found->second;
   HWND ownerTop = owner;
   if (Window* o = TopLevelOf(Find(owner))) ownerTop = o->hwnd;
   bool disabledOwner = false;

@@ -426,6 +426,17 @@ TEST_F(Dialogs, TheSystemMenuBoxDropsTheMenuAndItsCloseWorks) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(Dialogs, AltSpaceOpensTheSystemMenuForTheKeyboard) {
+  bool shown = false;
+  Probes()["menu"] = [&] { shown = FindWindow("#32768", nullptr) != 0; };
+  // Down twice passes the separator to Close.
+  EXPECT_EQ(Run(kTimedText, "keydown Alt\nkey Space\nkeyup Alt\nprobe menu\nkey Down\nkey Down\nkey Return\n"),
+            IDCANCEL);
+  EXPECT_TRUE(shown);
+  // Esc leaves the menu and nothing else.
+  EXPECT_EQ(Run(kTimedText, "keydown Alt\nkey Space\nkeyup Alt\nkey Escape\nkey Return\n"), IDOK);
+}
+
 // ---- Message boxes -------------------------------------------------------------------------
 
 TEST_F(Dialogs, MessageBoxesAnswerByTheirStyle) {
