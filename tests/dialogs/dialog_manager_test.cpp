@@ -33,6 +33,7 @@ struct Recorder {
   int setDefId = 0;           // DM_SETDEFID at WM_INITDIALOG when non-zero
   BOOL initAnswer = TRUE;     // what WM_INITDIALOG returns
   LPCSTR nestedTemplate = nullptr;  // command 110 runs this one nested
+  const char* initText = nullptr;   // put into field 103 at WM_INITDIALOG
   int nestedResult = -2;
 };
 Recorder g_rec;
@@ -41,6 +42,7 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       if (g_rec.setDefId != 0) SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(g_rec.setDefId), 0);
+      if (g_rec.initText != nullptr) SetDlgItemText(dialog, 103, g_rec.initText);
       return g_rec.initAnswer;
     case WM_COMMAND: {
       int id = static_cast<std::int16_t>(wParam);
@@ -272,6 +274,20 @@ TEST_F(Dialogs, NextDlgCtlMovesTheFocus) {
   EXPECT_EQ(seen, (std::vector<int>{120, 103, 2}));
 }
 
+TEST_F(Dialogs, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
+  g_rec.initText = "hello";
+  LRESULT selection = 0;
+  int focus = 0;
+  Probes()["sel"] = [&] {
+    focus = FocusId();
+    selection = SendMessage(GetFocus(), EM_GETSEL, 0, 0);
+  };
+  EXPECT_EQ(Run(kTimedText, "probe sel\nkey Escape\n"), IDCANCEL);
+  EXPECT_EQ(focus, 103);
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), 5);
+}
+
 TEST_F(Dialogs, InitDialogFalseLeavesTheFocusAlone) {
   g_rec.initAnswer = FALSE;
   BOOL focusInDialog = TRUE;
@@ -453,6 +469,10 @@ TEST_F(Dialogs, MessageBoxesAnswerByTheirStyle) {
       {MB_YESNO, "key Escape\nclick-id 6\n", IDYES},  // no Cancel: Esc does nothing
       {MB_YESNOCANCEL | MB_ICONQUESTION, "key Tab\nkey Return\n", IDNO},
       {MB_RETRYCANCEL | MB_ICONHAND, "keydown Alt\nkey R\nkeyup Alt\n", IDRETRY},
+      // The buttons are one group (the first has WS_GROUP): arrows wrap
+      // within it and never reach the icon or the text.
+      {MB_YESNOCANCEL, "key Right\nkey Right\nkey Right\nkey Return\n", IDYES},
+      {MB_YESNOCANCEL, "key Left\nkey Return\n", IDCANCEL},
   };
   for (const auto& c : cases) {
     int beeps = platform::testing::BeepCount();
