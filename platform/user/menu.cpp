@@ -207,9 +207,9 @@ bool TrackMessage(Track& t, const MSG& msg) {
       if (msg.message == WM_MOUSEMOVE) {
         if (inside) SetHot(t, index);
       } else if (msg.message == WM_LBUTTONUP) {
-        if (inside) Choose(t, index);
-      } else if (!inside || msg.message != WM_LBUTTONDOWN) {
-        if (!inside) t.done = true;
+        if (inside) Choose(t, index);  // a greyed item closes the menu and does nothing
+      } else if (!inside) {
+        t.done = true;  // a press anywhere else dismisses the menu
       }
       return true;
     }
