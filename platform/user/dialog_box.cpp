@@ -178,33 +178,33 @@ SIZE BaseUnitsOf(HFONT font) {
   return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
-DialogSpec SpecFromTemplate(const DialogTemplate& t, HFONT font, HWND owner) {
+DialogPlan PlanFromTemplate(const DialogTemplate& t, HFONT font, HWND owner) {
   SIZE base = BaseUnitsOf(font);
   auto px = [&](int dlu) { return dlu * base.cx / 4; };
   auto py = [&](int dlu) { return dlu * base.cy / 8; };
-  DialogSpec spec;
-  spec.style = t.style;
-  spec.caption = t.caption != nullptr ? t.caption : "";
+  DialogPlan plan;
+  plan.style = t.style;
+  plan.caption = t.caption != nullptr ? t.caption : "";
   RECT r{0, 0, static_cast<std::int16_t>(px(t.cx)), static_cast<std::int16_t>(py(t.cy))};
   AdjustWindowRectEx(&r, t.style, FALSE, (t.style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0);
   // The template places the window's top left, from the owner's client
   // area (the screen without an owner).
   POINT origin{static_cast<std::int16_t>(px(t.x)), static_cast<std::int16_t>(py(t.y))};
   if (owner != 0) ClientToScreen(owner, &origin);
-  spec.window = {origin.x, origin.y, origin.x + (r.right - r.left), origin.y + (r.bottom - r.top)};
+  plan.window = {origin.x, origin.y, origin.x + (r.right - r.left), origin.y + (r.bottom - r.top)};
   for (const auto& item : t.items) {
-    DialogItemSpec s;
+    DialogItemPlan s;
     s.id = item.id;
     s.className = item.className != nullptr ? item.className : "";
     s.text = item.text != nullptr ? item.text : "";
     s.style = item.style;
     s.rect = {px(item.x), py(item.y), px(item.x) + px(item.cx), py(item.y) + py(item.cy)};
-    spec.items.push_back(std::move(s));
+    plan.items.push_back(std::move(s));
   }
-  return spec;
+  return plan;
 }
 
-HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
+HWND CreateDialogFromPlan(const DialogPlan& plan, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
                           HFONT font, bool ownsFont) {
   auto release = [&] {
     if (ownsFont) DeleteObject(font);
@@ -213,9 +213,9 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     release();
     return 0;
   }
-  DWORD exStyle = (spec.style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
-  HWND dialog = CreateWindowEx(exStyle, kDialogClass, spec.caption.c_str(), spec.style & ~WS_VISIBLE,
-                               spec.window.left, spec.window.top, spec.window.width(), spec.window.height(), owner, 0,
+  DWORD exStyle = (plan.style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
+  HWND dialog = CreateWindowEx(exStyle, kDialogClass, plan.caption.c_str(), plan.style & ~WS_VISIBLE,
+                               plan.window.left, plan.window.top, plan.window.width(), plan.window.height(), owner, 0,
                                instance, nullptr);
   if (dialog == 0) {
     release();
@@ -226,7 +226,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
   data->ownsFont = ownsFont;
   data->captionFont = controls::CreateCaptionFont();
   T().byWindow[dialog] = data;
-  for (const auto& item : spec.items) {
+  for (const auto& item : plan.items) {
     DWORD style = (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP;
     HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(), style, item.rect.left, item.rect.top,
                                   item.rect.width(), item.rect.height(), dialog,
@@ -252,7 +252,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner
     if (first != 0 && IsWindowVisible(dialog) != 0) DialogSetFocus(dialog, first);
   }
   UpdateDefaultLook(dialog, true);
-  if ((spec.style & WS_VISIBLE) != 0 && !data->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+  if ((plan.style & WS_VISIBLE) != 0 && !data->ended) ShowWindow(dialog, SW_SHOWNORMAL);
   return IsWindow(dialog) ? dialog : 0;
 }
 
@@ -297,9 +297,9 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
   const platform::DialogTemplate* t = FindTemplate(templateName);
   if (t == nullptr) return -1;
   HFONT font = CreateDialogFont(t->faceName, t->pointSize > 0 ? t->pointSize : 8);
-  DialogSpec spec = SpecFromTemplate(*t, font, owner);
-  spec.style &= ~WS_VISIBLE;  // shown after WM_INITDIALOG by the loop
-  HWND dialog = CreateDialogFromSpec(spec, instance, owner, proc, 0, font, true);
+  DialogPlan plan = PlanFromTemplate(*t, font, owner);
+  plan.style &= ~WS_VISIBLE;  // shown after WM_INITDIALOG by the loop
+  HWND dialog = CreateDialogFromPlan(plan, instance, owner, proc, 0, font, true);
   if (dialog == 0) return -1;
   return RunModalDialog(dialog, owner, MSGF_DIALOGBOX);
 }
@@ -308,7 +308,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC p
   const platform::DialogTemplate* t = FindTemplate(templateName);
   if (t == nullptr) return 0;
   HFONT font = CreateDialogFont(t->faceName, t->pointSize > 0 ? t->pointSize : 8);
-  return CreateDialogFromSpec(SpecFromTemplate(*t, font, owner), instance, owner, proc, 0, font, true);
+  return CreateDialogFromPlan(PlanFromTemplate(*t, font, owner), instance, owner, proc, 0, font, true);
 }
 
 void EndDialog(HWND dialog, int result) {

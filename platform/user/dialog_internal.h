@@ -13,7 +13,7 @@
 
 namespace platform::user {
 
-struct DialogItemSpec {
+struct DialogItemPlan {
   int id = 0;
   std::string className;
   std::string text;
@@ -21,11 +21,11 @@ struct DialogItemSpec {
   Rect rect;        // the dialog's client coordinates, pixels
 };
 
-struct DialogSpec {
+struct DialogPlan {
   DWORD style = 0;
   Rect window;  // screen coordinates, frame included
   std::string caption;
-  std::vector<DialogItemSpec> items;
+  std::vector<DialogItemPlan> items;
 };
 
 // What the dialog manager keeps of each dialog window.
@@ -65,12 +65,12 @@ HFONT DialogFont();
 SIZE BaseUnitsOf(HFONT font);
 // The template converted to pixels with `font`'s base units, placed
 // relative to `owner`'s client area (or the screen without one).
-DialogSpec SpecFromTemplate(const DialogTemplate& t, HFONT font, HWND owner);
+DialogPlan PlanFromTemplate(const DialogTemplate& t, HFONT font, HWND owner);
 
 // Creates the dialog window and its controls, sends WM_SETFONT to each and
 // then WM_INITDIALOG; `ownsFont` hands `font` to the dialog, which deletes
 // it with itself. 0 when the window or a control cannot be made.
-HWND CreateDialogFromSpec(const DialogSpec& spec, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
+HWND CreateDialogFromPlan(const DialogPlan& plan, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
                           HFONT font, bool ownsFont);
 // Runs the dialog's modal loop (hooks called with `filterCode`), with the
 // owner disabled meanwhile; destroys the dialog and returns its result.

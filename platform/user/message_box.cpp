@@ -79,37 +79,37 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   SelectObject(dc, oldFont);
   ReleaseDC(0, dc);
 
-  platform::user::DialogSpec spec;
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  spec.caption = caption != nullptr ? caption : "Error";
+  platform::user::DialogPlan plan;
+  plan.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  plan.caption = caption != nullptr ? caption : "Error";
   RECT frame{0, 0, static_cast<std::int16_t>(layout.clientWidth), static_cast<std::int16_t>(layout.clientHeight)};
-  AdjustWindowRectEx(&frame, spec.style, FALSE, WS_EX_DLGMODALFRAME);
+  AdjustWindowRectEx(&frame, plan.style, FALSE, WS_EX_DLGMODALFRAME);
   int width = frame.right - frame.left;
   int height = frame.bottom - frame.top;
   int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  spec.window = {x, y, x + width, y + height};
+  plan.window = {x, y, x + width, y + height};
 
   Box box;
   box.type = type;
   box.escapeId = MessageBoxEscapeId(type);
   if (UINT icon = MessageBoxIcon(type); icon != 0 && !layout.icon.empty()) {
     box.icon = LoadIcon(0, MAKEINTRESOURCE(icon));
-    spec.items.push_back({kIconControl, "STATIC", "", SS_ICON, layout.icon});
+    plan.items.push_back({kIconControl, "STATIC", "", SS_ICON, layout.icon});
   }
-  spec.items.push_back({kTextControl, "STATIC", body, SS_LEFT | SS_NOPREFIX, layout.text});
+  plan.items.push_back({kTextControl, "STATIC", body, SS_LEFT | SS_NOPREFIX, layout.text});
   std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
   int def = MessageBoxDefaultIndex(type);
   for (std::size_t i = 0; i < buttons.size() && i < layout.buttons.size(); ++i) {
     DWORD style = (static_cast<int>(i) == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
     if (i == 0) style |= WS_GROUP;
-    spec.items.push_back({buttons[i].id, "BUTTON", buttons[i].caption, style, layout.buttons[i]});
+    plan.items.push_back({buttons[i].id, "BUTTON", buttons[i].caption, style, layout.buttons[i]});
   }
 
   MessageBeep(type & MB_ICONMASK);
   g_pending = &box;
   HWND dialog =
-      platform::user::CreateDialogFromSpec(spec, 0, owner, MessageBoxProc, 0, font, false);
+      platform::user::CreateDialogFromPlan(plan, 0, owner, MessageBoxProc, 0, font, false);
   g_pending = nullptr;
   if (dialog == 0) return 0;
   // The focus starts on the default button.
