@@ -1,10 +1,12 @@
 // The resources a module links in, as the layer reads them: the module
-// definition, the string table, and (later) dialog templates and icons.
+// definition, the string table, the dialog templates and the icons.
 // The module provides them by defining LinkedModuleResources().
 #pragma once
 
 #include <span>
 
+#include "platform/controls/icon_image.h"
+#include "platform/dialog_template.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -29,7 +31,10 @@ struct ModuleDefinition {
 struct ModuleResources {
   std::span<const StringResource> strings;
   ModuleDefinition module;
-  // Dialog templates and icons join here as they land.
+  // Found by DialogBox by number or by name.
+  std::span<const DialogTemplate> dialogs;
+  // The module's own icons (LoadIcon with the module's instance), by number.
+  std::span<const controls::IconImage* const> icons;
 };
 
 // Defined by the module (resources/).

@@ -10,6 +10,8 @@ Seams& TestSeams() {
 }
 
 void ResetLayer() {
+  internal::ResetDialogs();
+  internal::ResetMenus();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();

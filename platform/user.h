@@ -101,6 +101,14 @@ inline constexpr WPARAM SC_KEYMENU = 0xF100;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 inline constexpr WPARAM SC_TASKLIST = 0xF130;
 inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
+inline constexpr WPARAM SC_HOTKEY = 0xF150;
+
+// Menus (the system menu)
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_ENABLED = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
 
 // WM_NCHITTEST results
 inline constexpr int HTERROR = -2;
@@ -492,9 +500,54 @@ DWORD GetMessageTime();
 DWORD GetMessagePos();  // x | y << 16, screen coordinates
 
 // ---- Dialog boxes ----------------------------------------------------------
-// Runs the dialog of template `templateName` modally; its EndDialog result,
-// or -1 when the dialog could not be created.
+// Runs the dialog of template `templateName` (a number through
+// MAKEINTRESOURCE, or a name) modally: the owner is disabled meanwhile and
+// every other window keeps getting its messages. Its EndDialog result, or
+// -1 when the template is missing or the dialog could not be created.
+// The template's position is the window's top left in the owner's client
+// area (on the screen without an owner); its size is the client area's.
+// Dialog units are the template font's average character width / 4 and
+// height / 8. A dialog not visible by its style shows after WM_INITDIALOG.
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+// Creates the dialog without running it (it shows at once only when its
+// template says WS_VISIBLE); 0 on failure.
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+// Marks the dialog's result; its modal loop ends after the current message.
+void EndDialog(HWND dialog, int result);
+// The dialog window procedure's default handling, for dialogs' own classes.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog keyboard (Tab, arrows, Enter, Esc, mnemonics) for `msg`; TRUE
+// when `msg` was for `dialog` and has been dealt with (dispatched included).
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+void SetDlgItemText(HWND dialog, int id, LPCSTR text);
+int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// `translated` (may be null) tells whether the text was a number in range.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+void CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+void CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// The next (or previous) control with WS_TABSTOP, wrapping around.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) control of `control`'s group, wrapping within it.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// The base units of the system's dialog font: x | y << 16.
+LONG GetDialogBaseUnits();
+
+// Message boxes: MB_* styles and ID* results are in platform/controls.h.
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---- Menus (the system menu) ------------------------------------------------
+// The window's own copy of the system menu (made at the first call), or with
+// `revert` TRUE back to the default: the copy goes and the result is 0.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// The item's previous MF_GRAYED | MF_DISABLED state, or -1 when there is none.
+int EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's MF_ state, or 0xFFFF when there is none.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 // ---- Scroll bars ---------------------------------------------------------------
 // `bar` is SB_CTL for a scroll-bar control, or SB_HORZ / SB_VERT for the
@@ -524,7 +577,9 @@ void SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+// The system's icons (null instance, IDI_*) and the module's own by number.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 std::int16_t GetKeyState(int vk);
 std::int16_t GetAsyncKeyState(int vk);
 UINT GetDoubleClickTime();

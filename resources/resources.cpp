@@ -1,10 +1,12 @@
 // The saver's resources as the layer sees them: the identity from the module
 // definition (resources/strolla2.def, through the generated header) and the
-// string table.
+// string table, the dialog templates and the icon.
 #include <array>
 
 #include "module_definition.h"
 #include "platform/resources.h"
+#include "resources/dialogs.h"
+#include "resources/icons.h"
 
 namespace platform {
 
@@ -29,6 +31,7 @@ constexpr std::array<StringResource, 10> kStrings = {{
 }  // namespace
 
 const ModuleResources& LinkedModuleResources() {
+  static const controls::IconImage* const icons[] = {&ProgramIcon()};
   static const ModuleResources resources{
       .strings = kStrings,
       .module =
@@ -42,6 +45,8 @@ const ModuleResources& LinkedModuleResources() {
               .stackSize = module_definition::kStackSize,
               .exports = module_definition::kExports,
           },
+      .dialogs = SaverDialogTemplates(),
+      .icons = icons,
   };
   return resources;
 }

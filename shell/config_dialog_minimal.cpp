@@ -1,5 +1,13 @@
 // TEMPORARY STAND-IN until the configuration dialog lands (it replaces this
-// file): a dialog procedure that handles nothing.
+// file): the dialog shows and ends on OK or Cancel, and handles nothing else.
+#include "platform/controls.h"
+#include "platform/user.h"
 #include "shell/shell.h"
 
-BOOL SCREENSAVERCONFIGUREDIALOG(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    EndDialog(dialog, wParam);
+    return TRUE;
+  }
+  return FALSE;
+}

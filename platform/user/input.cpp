@@ -369,14 +369,6 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
   return static_cast<HCURSOR>(kArrowCursor + (id - 32512));
 }
 
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-  if (!IS_INTRESOURCE(name)) return 0;
-  auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
-  // The system's icons, and the module's own by number.
-  if (instance == 0) return id >= 32512 && id <= 32516 ? static_cast<HICON>(0x7E00 + (id - 32512)) : 0;
-  return id < 0x0E00 ? static_cast<HICON>(0x7000 + id) : 0;
-}
-
 std::int16_t GetKeyState(int vk) {
   BYTE k = S().keys[static_cast<std::size_t>(vk & 0xFF)];
   return static_cast<std::int16_t>(((k & 0x80) != 0 ? 0x8000 : 0) | (k & 0x01));

@@ -79,9 +79,9 @@ TEST_F(Command, ExitStatusesOfTheModes) {
       {"/s", "click left\n", 0},
       {"/S", "move 10 10\nmove 14 10\n", 0},
       {"-s", "move 10 10\nmove 13 10\n", 3},  // 3 pixels do not end it: the script runs out
-      {"/c", "", 1},
-      {"", "", 1},
-      {"/s extra", "", 1},
+      {"/c", "key Escape\n", 1},
+      {"", "key Return\n", 1},
+      {"/s extra", "key Escape\n", 1},
   };
   for (const auto& c : cases) {
     Result r = Run(c.args, c.script);
@@ -160,7 +160,7 @@ TEST_F(Command, ASecondSaverEndsAtOnceWhileTheFirstRuns) {
   EXPECT_EQ(other.status, 0) << other.err;
   EXPECT_TRUE(fs::exists(dir / "other.png"));
   // Set-up mode is not held back by the running saver.
-  EXPECT_EQ(Run("/c", "").status, 1);
+  EXPECT_EQ(Run("/c", "key Escape\n").status, 1);
 
   send("key Escape\n");
   close(pipe);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/hosts/headless/dialog_commands.h"
 #include "platform/hosts/hosts.h"
 #include "platform/png.h"
 #include "platform/user.h"
@@ -202,6 +203,7 @@ std::map<std::string, ScriptCommand>& Commands() {
 HeadlessHost::HeadlessHost(HeadlessOptions options, std::unique_ptr<std::istream> script)
     : options_(std::move(options)), script_(std::move(script)) {
   pointer_ = {static_cast<std::int16_t>(options_.width / 2), static_cast<std::int16_t>(options_.height / 2)};
+  AddDialogCommands();
 }
 
 void HeadlessHost::AddCommand(std::string name, ScriptCommand command) {

@@ -1,0 +1,30 @@
+// The unlock prompt shown when the user wakes a password-protected saver,
+// and the notice that follows a wrong password.
+#pragma once
+
+#include "platform/types.h"
+
+// The saver's display name: the caption of the prompt, the notice and the
+// change-password dialog's help-failure message.
+extern const char* const SaverDisplayName;
+
+// 1 while the incorrect-password notice is open over the prompt.
+extern std::uint16_t noticeShowing;
+// Cleared when the notice opens, set when it receives a command.
+extern std::uint16_t noticeDismissed;
+
+// Whether the saver may end (non-zero): at once when protection is off,
+// otherwise when the right password is typed into the prompt owned by
+// `saverWindow`. Declared for the shell in shell/saver_window.h too.
+BOOL AskPassword(HWND saverWindow);
+
+// The prompt's dialog procedure (template 2001); ends with 1 or 0.
+BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The notice's dialog procedure (template 2002); ends with 1.
+BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Control ids and templates of the two dialogs.
+inline constexpr UINT kPasswordPromptTemplate = 2001;
+inline constexpr UINT kInvalidPasswordTemplate = 2002;
+inline constexpr int kPasswordEdit = 107;
+inline constexpr int kDialogIcon = 108;

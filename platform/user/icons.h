@@ -1,0 +1,12 @@
+// The picture behind an icon handle, for the controls that draw icons.
+#pragma once
+
+#include "platform/controls/icon_image.h"
+#include "platform/types.h"
+
+namespace platform::user {
+
+// Null for a handle that LoadIcon did not give out.
+const controls::IconImage* IconImageOf(HICON icon);
+
+}  // namespace platform::user

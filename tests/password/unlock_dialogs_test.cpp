@@ -1,0 +1,325 @@
+// The unlock prompt and the incorrect-password notice, driven through the
+// headless host with real keys and clicks over the real saver window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "password/encoding.h"
+#include "password/unlock_dialogs.h"
+#include "platform/controls.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/saver_state.h"
+#include "shell/saver_window.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/support/script_probe.h"
+#include "tests/support/temp_windir.h"
+
+namespace {
+
+using strolla2_test::Probes;
+
+std::string ClassOf(HWND hwnd) {
+  char name[32] = {};
+  GetClassName(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[256] = {};
+  GetWindowText(hwnd, text, sizeof text);
+  return text;
+}
+
+class Unlock : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    strolla2_test::AddProbeCommand();
+    HeadlessFixture::SetUp();
+    g_SaverState = SaverState{};
+    g_AskPassword = AskPassword;
+    noticeShowing = 0;
+    noticeDismissed = 0;
+    Probes().clear();
+  }
+  void TearDown() override {
+    Probes().clear();
+    g_SaverState = SaverState{};
+    HeadlessFixture::TearDown();
+  }
+
+  void Protect(const char* password, int protectedFlag = 1) {
+    char encoded[kPasswordBufferSize] = {};
+    std::snprintf(encoded, sizeof encoded, "%s", password);
+    EncodePassword(encoded);
+    WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", protectedFlag != 0 ? "1" : "0",
+                              "control.ini");
+    WritePrivateProfileString("ScreenSaver", "Password", encoded, "control.ini");
+  }
+
+  int RunSaver(const std::string& script) {
+    host->Feed(script);
+    char saver[] = "/s";
+    return WinMain(platform::kModuleInstance, 0, saver, SW_SHOWNORMAL);
+  }
+
+  bool ScriptRanOut() {
+    int code = 0;
+    return host->Ended(code) && code == 3;
+  }
+
+  static constexpr char kWake[] = "move 100 100\nmove 110 100\n";
+
+  strolla2_test::TempWindir windir;
+};
+
+TEST_F(Unlock, WithoutProtectionTheSaverEndsAtOnceAndShowsNothing) {
+  Protect("secret", 0);
+  bool sawDialog = false;
+  HICON classIcon = 0;
+  Probes()["look"] = [&] {
+    sawDialog = FindWindow("#32770", nullptr) != 0;
+    WNDCLASS wc;
+    if (GetClassInfo(platform::kModuleInstance, "WindowsScreenSaverClass", &wc) != 0) classIcon = wc.hIcon;
+  };
+  EXPECT_EQ(RunSaver("probe look\n" + std::string(kWake) + "probe look\n"), 0);
+  EXPECT_FALSE(sawDialog);
+  // The saver window's class icon is the program's own, icon 100.
+  EXPECT_NE(classIcon, 0);
+  EXPECT_EQ(classIcon, LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(100)));
+  EXPECT_FALSE(ScriptRanOut());
+}
+
+TEST_F(Unlock, TheRightPasswordInAnotherCaseEndsTheSaver) {
+  Protect("Secret");
+  HWND prompt = 0;
+  RECT rect{};
+  std::string caption, editClass;
+  UINT closeState = 0;
+  bool ownerDisabled = false;
+  Probes()["prompt"] = [&] {
+    prompt = GetActiveWindow();
+    caption = TextOf(prompt);
+    GetWindowRect(prompt, &rect);
+    editClass = ClassOf(GetFocus());
+    closeState = GetMenuState(GetSystemMenu(prompt, FALSE), SC_CLOSE, MF_BYCOMMAND);
+    ownerDisabled = IsWindowEnabled(g_SaverState.saverWindow) == 0;
+  };
+  EXPECT_EQ(RunSaver(std::string(kWake) + "probe prompt\ntype sEcReT\nkey Return\n"), 0);
+  EXPECT_FALSE(ScriptRanOut());
+  EXPECT_EQ(caption, "Strolla2");
+  EXPECT_EQ(editClass, "EDIT");
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_EQ(closeState & (MF_GRAYED | MF_DISABLED), MF_GRAYED | MF_DISABLED);
+  // Centred by the prompt's own arithmetic on the 640 x 480 screen.
+  int width = rect.right - rect.left;
+  int height = rect.bottom - rect.top;
+  EXPECT_EQ(rect.left, 320 + (-width) / 2);
+  EXPECT_EQ(rect.top, 240 + (-height) / 2);
+}
+
+TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
+  Protect("secret");
+  std::string noticeCaption;
+  bool stopSign = false;
+  bool promptDisabled = false;
+  bool afterwardsNoDialog = false;
+  bool saverEnabled = false;
+  Probes()["notice"] = [&] {
+    HWND notice = GetActiveWindow();
+    noticeCaption = TextOf(notice);
+    stopSign = SendDlgItemMessage(notice, kDialogIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
+    HWND prompt = GetWindow(notice, GW_OWNER);
+    promptDisabled = prompt != 0 && IsWindowEnabled(prompt) == 0;
+    EXPECT_EQ(noticeShowing, 1);
+  };
+  Probes()["after"] = [&] {
+    afterwardsNoDialog = FindWindow("#32770", nullptr) == 0;
+    saverEnabled = IsWindowEnabled(g_SaverState.saverWindow) != 0;
+  };
+  RunSaver(std::string(kWake) + "type wrong\nkey Return\nprobe notice\nkey Return\nprobe after\n");
+  EXPECT_TRUE(ScriptRanOut());  // the saver was still running
+  EXPECT_EQ(noticeCaption, "Strolla2");
+  EXPECT_TRUE(stopSign);
+  EXPECT_TRUE(promptDisabled);
+  EXPECT_TRUE(afterwardsNoDialog);
+  EXPECT_TRUE(saverEnabled);
+  EXPECT_EQ(noticeShowing, 0);
+  EXPECT_EQ(noticeDismissed, 1);
+}
+
+TEST_F(Unlock, TheNoticeClosesWithEscOrItsClose) {
+  Protect("secret");
+  for (const char* dismiss : {"key Escape\n", "keydown Alt\nkey F4\nkeyup Alt\n"}) {
+    UseHost({});
+    g_SaverState = SaverState{};
+    bool gone = false;
+    Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+    RunSaver(std::string(kWake) + "type x\nkey Return\n" + dismiss + "probe after\n");
+    EXPECT_TRUE(gone) << dismiss;
+    EXPECT_TRUE(ScriptRanOut()) << dismiss;
+  }
+}
+
+TEST_F(Unlock, EscOrCancelInThePromptKeepsTheSaverRunning) {
+  Protect("secret");
+  for (const char* answer : {"key Escape\n", "click-id 2\n"}) {
+    UseHost({});
+    g_SaverState = SaverState{};
+    bool gone = false;
+    Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+    RunSaver(std::string(kWake) + answer + "probe after\n");
+    EXPECT_TRUE(gone) << answer;
+    EXPECT_TRUE(ScriptRanOut()) << answer;
+  }
+}
+
+TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
+  Protect("");
+  EXPECT_EQ(RunSaver(std::string(kWake) + "key Return\n"), 0);
+  EXPECT_FALSE(ScriptRanOut());
+
+  UseHost({});
+  g_SaverState = SaverState{};
+  bool notice = false;
+  Probes()["notice"] = [&] { notice = TextOf(GetActiveWindow()) == "Strolla2" && noticeShowing == 1; };
+  RunSaver(std::string(kWake) + "type a\nkey Return\nprobe notice\nkey Return\n");
+  EXPECT_TRUE(notice);
+  EXPECT_TRUE(ScriptRanOut());
+}
+
+TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
+  Protect("abcdefghijklmnopqrst");
+  int length = -1;
+  Probes()["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), kPasswordEdit)); };
+  std::string dump = windir.Path("tree.txt");
+  EXPECT_EQ(RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump +
+                     "\nkey Return\n"),
+            0);
+  EXPECT_EQ(length, 20);
+  std::string tree = windir.Read("tree.txt");
+  EXPECT_NE(tree.find("\"********************\""), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("abcdefghij"), std::string::npos) << tree;
+}
+
+TEST_F(Unlock, ThePromptSwallowsCloseTaskListAndHotKey) {
+  Protect("secret");
+  bool stillThere = false;
+  Probes()["commands"] = [&] {
+    HWND prompt = GetActiveWindow();
+    for (WPARAM command : {SC_CLOSE, SC_TASKLIST, SC_HOTKEY, SC_NEXTWINDOW, SC_PREVWINDOW})
+      SendMessage(prompt, WM_SYSCOMMAND, command, 0);
+    stillThere = IsWindow(prompt) != 0 && GetActiveWindow() == prompt;
+  };
+  // Alt+F4, Ctrl+Esc and Alt+Esc from the keyboard do nothing either.
+  EXPECT_EQ(RunSaver(std::string(kWake) +
+                     "probe commands\nkeydown Alt\nkey F4\nkey Escape\nkeyup Alt\nkeydown Control\nkey Escape\n"
+                     "keyup Control\ntype secret\nkey Return\n"),
+            0);
+  EXPECT_TRUE(stillThere);
+}
+
+TEST_F(Unlock, TheGreyCloseInTheSystemMenuDoesNothing) {
+  Protect("secret");
+  HWND prompt = 0;
+  bool stillThere = false;
+  std::string script = std::string(kWake) + "probe where\n";
+  Probes()["where"] = [&] {
+    prompt = GetActiveWindow();
+    RECT r;
+    GetWindowRect(prompt, &r);
+    // The system-menu box, then Close (the third entry) in its drop-down.
+    host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) +
+               "\nclick left\nprobe menu\n");
+  };
+  bool menuShown = false;
+  Probes()["menu"] = [&] {
+    HWND menu = FindWindow("#32768", nullptr);
+    menuShown = menu != 0 && IsWindowVisible(menu) != 0;
+    if (!menuShown) return;
+    RECT r;
+    GetWindowRect(menu, &r);
+    host->Feed("move " + std::to_string(r.left + 20) + " " + std::to_string(r.top + 2 + 18 + 8 + 9) +
+               "\nclick left\nprobe after\ntype secret\nkey Return\n");
+  };
+  Probes()["after"] = [&] { stillThere = IsWindow(prompt) != 0 && FindWindow("#32768", nullptr) == 0; };
+  EXPECT_EQ(RunSaver(script), 0);
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(stillThere);
+}
+
+TEST_F(Unlock, TheSaverKeepsTickingWhileThePromptIsUp) {
+  Protect("secret");
+  static int ticks = 0;
+  ticks = 0;
+  int atPrompt = -1;
+  int later = -1;
+  Probes()["start"] = [&] {
+    SetTimer(g_SaverState.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; });
+  };
+  Probes()["prompt"] = [&] { atPrompt = ticks; };
+  Probes()["later"] = [&] { later = ticks; };
+  EXPECT_EQ(RunSaver("probe start\nwait 200\n" + std::string(kWake) +
+                     "probe prompt\nwait 500\nprobe later\ntype secret\nkey Return\n"),
+            0);
+  EXPECT_GE(atPrompt, 1);
+  EXPECT_GE(later, atPrompt + 9);
+}
+
+TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
+  Protect("secret");
+  static std::string typed;
+  static int helpSeen = 0;
+  typed.clear();
+  helpSeen = 0;
+  static WNDPROC editProc = nullptr;
+  static WNDPROC promptProc = nullptr;
+  Probes()["spy"] = [&] {
+    HWND prompt = GetActiveWindow();
+    HWND edit = GetDlgItem(prompt, kPasswordEdit);
+    editProc = SetWindowProc(edit, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_KEYDOWN && w == VK_F1) typed += "F1";
+      return CallWindowProc(editProc, h, m, w, l);
+    });
+    promptProc = SetWindowProc(prompt, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m != 0 && m == g_SaverState.helpMessageId) ++helpSeen;
+      return CallWindowProc(promptProc, h, m, w, l);
+    });
+  };
+  bool stillThere = false;
+  Probes()["after"] = [&] { stillThere = FindWindow("#32770", nullptr) != 0; };
+  EXPECT_EQ(RunSaver(std::string(kWake) +
+                     "probe spy\nkey F1\nkeydown Shift\nkey F1\nkeyup Shift\nprobe after\ntype secret\nkey Return\n"),
+            0);
+  EXPECT_EQ(helpSeen, 2);
+  EXPECT_EQ(typed, "");
+  EXPECT_TRUE(stillThere);
+}
+
+TEST_F(Unlock, ANoticeThatCannotBeMadeStillKeepsTheSaverRunning) {
+  Protect("secret");
+  bool gone = false;
+  Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
+  Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+  RunSaver(std::string(kWake) + "probe fail\ntype wrong\nkey Return\nprobe after\n");
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(ScriptRanOut());
+  EXPECT_EQ(noticeShowing, 0);
+}
+
+TEST_F(Unlock, AChangeOfProtectionCountsAtTheNextWakeUp) {
+  Protect("secret");
+  Probes()["off"] = [] { WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", "0", "control.ini"); };
+  // Esc keeps the saver; with the protection off the next movement ends it.
+  EXPECT_EQ(RunSaver(std::string(kWake) + "key Escape\nprobe off\nmove 150 150\nmove 160 150\n"), 0);
+  EXPECT_FALSE(ScriptRanOut());
+}
+
+TEST_F(Unlock, APromptThatCannotBeMadeKeepsTheSaverRunning) {
+  Protect("secret");
+  Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
+  RunSaver("probe fail\n" + std::string(kWake) + "wait 100\n");
+  EXPECT_TRUE(ScriptRanOut());
+}
+
+}  // namespace
