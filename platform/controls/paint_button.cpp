@@ -124,7 +124,8 @@ void PaintRadioButton(HDC dc, const RECT& r, std::string_view text, const Button
 }
 
 void PaintGroupBox(HDC dc, const RECT& r, std::string_view text, bool enabled, COLORREF background) {
-  FillSolid(dc, r, background);
+  // Only the frame and the caption: the controls inside the box are its
+  // siblings and stay visible through it.
   const int lineY = r.top + FontHeight(dc) / 2;
   // An etched frame: a shadow line with a light line inside it.
   const RECT outer = MakeRect(r.left, lineY, r.right - 1, r.bottom - 1);

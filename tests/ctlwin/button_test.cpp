@@ -125,6 +125,18 @@ TEST_F(Buttons, AGroupBoxLetsClicksThroughAndTakesNoFocus) {
   EXPECT_EQ(Codes(WM_COMMAND), std::vector<WORD>{BN_CLICKED});
 }
 
+// Templates list a box after controls that stand inside it: the box draws
+// only its frame and caption, so they stay visible through it.
+TEST_F(Buttons, AGroupBoxMadeAfterTheControlsInsideItLeavesThemVisible) {
+  Make("BUTTON", "Check", BS_CHECKBOX, 20, 30, 100, 20, 6);
+  const int before = Count(20, 30, 120, 50, RGB(0, 0, 0));
+  ASSERT_GT(before, 20);
+  HWND g = Make("BUTTON", "Group", BS_GROUPBOX, 10, 10, 200, 100, 5);
+  InvalidateRect(g, nullptr, TRUE);
+  UpdateWindow(parent);
+  EXPECT_EQ(Count(20, 30, 120, 50, RGB(0, 0, 0)), before);
+}
+
 TEST_F(Buttons, ClassesComeBackAfterAResetAndRegisteringTwiceIsHarmless) {
   platform::controls::RegisterControlClasses();
   platform::controls::RegisterControlClasses();
