@@ -57,6 +57,9 @@ struct TopLevelView {
   bool visible = false;
   bool topmost = false;
   bool popupCoversScreen = false;  // a borderless window as large as the screen (the saver)
+  // The client area within the surface; a desktop window shows only this
+  // and lets the desktop draw the title bar. Empty means all of it.
+  Rect client;
   HWND owner = 0;
   std::string_view title;
 };

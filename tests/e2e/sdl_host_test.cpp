@@ -59,6 +59,7 @@ class FakeWindows : public platform::WindowSystemView {
     int y = 0;
     bool visible = true;
     bool coversScreen = false;
+    platform::Rect client;  // empty: all of the surface
   };
   std::vector<Window> windows;
 
@@ -72,6 +73,7 @@ class FakeWindows : public platform::WindowSystemView {
       view.visible = w.visible;
       view.topmost = w.coversScreen;
       view.popupCoversScreen = w.coversScreen;
+      view.client = w.client;
       view.title = "test";
       out.push_back(view);
     }
@@ -95,7 +97,7 @@ class SdlHostTest : public ::testing::Test {
   // A black saver window as large as the screen.
   FakeWindows::Window& OpenSaver() {
     SIZE size = host_->ScreenSize();
-    view_.windows.push_back({1, platform::Surface(size.cx, size.cy, kBlack), 0, 0, true, true});
+    view_.windows.push_back({1, platform::Surface(size.cx, size.cy, kBlack), 0, 0, true, true, {}});
     host_->Present();
     Drain(300);
     return view_.windows.back();
@@ -167,7 +169,7 @@ TEST_F(SdlHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
 TEST_F(SdlHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
   // The password prompt: a window of its own above the saver, on the same screen.
   OpenSaver();
-  view_.windows.push_back({2, platform::Surface(200, 100, kBlue), 300, 250, true, false});
+  view_.windows.push_back({2, platform::Surface(200, 100, kBlue), 300, 250, true, false, {}});
   host_->Present();
   Drain(200);
   Screenshot shown = TakeScreenshot();
@@ -336,7 +338,7 @@ TEST_F(SdlHostTest, ModifierKeysHaveTheirOwnCodes) {
 
 TEST_F(SdlHostTest, OrdinaryTopLevelsBecomeDesktopWindows) {
   // No full-screen window: a set-up dialog is a window of its own.
-  view_.windows.push_back({7, platform::Surface(200, 120, kBlue), 30, 40, true, false});
+  view_.windows.push_back({7, platform::Surface(200, 120, kBlue), 30, 40, true, false, {}});
   host_->Present();
   Drain(300);
   Screenshot shot = TakeScreenshot();
@@ -350,6 +352,27 @@ TEST_F(SdlHostTest, OrdinaryTopLevelsBecomeDesktopWindows) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().window, 7);
   EXPECT_EQ(events.back().y, 50);
+}
+
+TEST_F(SdlHostTest, ADesktopWindowShowsOnlyTheClientArea) {
+  // A dialog's own caption and frame stay out: the desktop draws its title bar.
+  platform::Surface dialog(200, 120, kRed);
+  dialog.Fill({4, 24, 196, 116}, kBlue);
+  view_.windows.push_back({8, std::move(dialog), 30, 40, true, false, {4, 24, 196, 116}});
+  host_->Present();
+  Drain(300);
+  Screenshot shot = TakeScreenshot();
+  ASSERT_GT(shot.width, 0);
+  EXPECT_EQ(shot.pixel(34, 64), kBlue);    // the client area's top-left, where the layer put it
+  EXPECT_EQ(shot.pixel(225, 155), kBlue);  // and its bottom-right
+  EXPECT_NE(shot.pixel(31, 41), kRed);     // no frame
+  Xdotool("mousemove 40 70");
+  auto events = Collect(2000, [](const std::vector<InputEvent>& e) {
+    return !e.empty() && e.back().kind == Kind::MouseMove && e.back().x == 40;
+  });
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().window, 8);
+  EXPECT_EQ(events.back().y, 70);
 }
 
 // The start-up errors need no display of their own.

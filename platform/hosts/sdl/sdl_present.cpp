@@ -64,6 +64,24 @@ Placement PlacementOf(const TopLevelView& top) {
   return p;
 }
 
+// Where a desktop window stands and what it shows: the client area only
+// (the desktop draws the title bar), as a rectangle of the surface.
+Rect DesktopArea(const TopLevelView& top) {
+  if (top.surface == nullptr) return {};
+  Rect area = top.client.empty() ? top.surface->bounds() : Intersect(top.client, top.surface->bounds());
+  return area.empty() ? top.surface->bounds() : area;
+}
+
+Placement DesktopPlacementOf(const TopLevelView& top) {
+  Placement p = PlacementOf(top);
+  const Rect area = DesktopArea(top);
+  p.x = top.x + area.left;
+  p.y = top.y + area.top;
+  p.width = area.width();
+  p.height = area.height();
+  return p;
+}
+
 HWND SdlHost::SaverWindow() const {
   HWND saver = 0;
   for (const auto& top : tops_) {
@@ -158,9 +176,9 @@ void SdlHost::PresentDesktopWindows() {
       DesktopWindow fresh;
       fresh.hwnd = top.hwnd;
       fresh.title = std::string(top.title);
-      fresh.placed = PlacementOf(top);
-      fresh.window = SDL_CreateWindow(fresh.title.c_str(), display_.x + top.x, display_.y + top.y,
-                                      top.surface->width(), top.surface->height(), SDL_WINDOW_HIDDEN);
+      fresh.placed = DesktopPlacementOf(top);
+      fresh.window = SDL_CreateWindow(fresh.title.c_str(), display_.x + fresh.placed.x, display_.y + fresh.placed.y,
+                                      fresh.placed.width, fresh.placed.height, SDL_WINDOW_HIDDEN);
       if (fresh.window == nullptr) continue;
       desktop_.push_back(std::move(fresh));
       dw = desktop_.end() - 1;
@@ -179,7 +197,8 @@ void SdlHost::PresentDesktopWindows() {
 }
 
 void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
-  Placement p = PlacementOf(top);
+  Placement p = DesktopPlacementOf(top);
+  const Rect area = DesktopArea(top);
   if (dw.title != top.title) {
     dw.title = std::string(top.title);
     SDL_SetWindowTitle(dw.window, dw.title.c_str());
@@ -205,13 +224,15 @@ void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
   if (target == nullptr) return;
   if (target->w != p.width || target->h != p.height) dw.redraw = true;
   std::vector<Rect> rects = TakeDirty(top.surface);
-  if (dw.redraw) rects.assign(1, top.surface->bounds());
+  if (dw.redraw) rects.assign(1, area);
   dw.redraw = false;
   std::vector<SDL_Rect> update;
   for (const auto& r : rects) {
-    Rect shown = Intersect(r, Rect{0, 0, std::min(target->w, p.width), std::min(target->h, p.height)});
+    // Surface coordinates to the window's, whose origin is the client area's.
+    Rect shown = Intersect(Offset(Intersect(r, area), -area.left, -area.top),
+                           Rect{0, 0, std::min(target->w, p.width), std::min(target->h, p.height)});
     if (shown.empty()) continue;
-    CopyToSdl(*top.surface, shown, target, 0, 0);
+    CopyToSdl(*top.surface, Offset(shown, area.left, area.top), target, -area.left, -area.top);
     update.push_back(ToSdl(shown));
   }
   if (!update.empty()) SDL_UpdateWindowSurfaceRects(dw.window, update.data(), static_cast<int>(update.size()));
