@@ -37,14 +37,17 @@ void Draw(HWND hwnd, const Strip* strip) {
   ReleaseDC(hwnd, hdc);
 }
 
+// Positions and sizes add up in 16 bits, as the saver always counted them.
+constexpr std::int16_t Sum16(int a, int b) { return static_cast<std::int16_t>(a + b); }
+
 void Bounce(std::int16_t W, std::int16_t H, std::int16_t bw, std::int16_t bh) {
   auto& a = g_Animation;
-  while (a.x + bw > W) a.x = static_cast<std::int16_t>(a.x - 1);
-  while (a.y + bh > H) a.y = static_cast<std::int16_t>(a.y - 1);
+  while (Sum16(a.x, bw) > W) a.x = static_cast<std::int16_t>(a.x - 1);
+  while (Sum16(a.y, bh) > H) a.y = static_cast<std::int16_t>(a.y - 1);
   // Turn only when moving into an edge, so that a start exactly on an edge
   // moves away from it instead of trembling there.
-  if ((a.x + bw >= W && a.stepX > 0) || (a.x <= 0 && a.stepX < 0)) a.stepX = static_cast<std::int16_t>(-a.stepX);
-  if ((a.y + bh >= H && a.stepY > 0) || (a.y <= 0 && a.stepY < 0)) a.stepY = static_cast<std::int16_t>(-a.stepY);
+  if ((Sum16(a.x, bw) >= W && a.stepX > 0) || (a.x <= 0 && a.stepX < 0)) a.stepX = static_cast<std::int16_t>(-a.stepX);
+  if ((Sum16(a.y, bh) >= H && a.stepY > 0) || (a.y <= 0 && a.stepY < 0)) a.stepY = static_cast<std::int16_t>(-a.stepY);
   a.x = static_cast<std::int16_t>(a.x + a.stepX);
   a.y = static_cast<std::int16_t>(a.y + a.stepY);
 }
@@ -77,9 +80,9 @@ void Tick(HWND hwnd) {
     case kVertical: {
       a.y = static_cast<std::int16_t>(a.y - 1);
       a.x = static_cast<std::int16_t>((client.right - client.left) / 2 - bw / 2);
-      Strip strip{a.x, static_cast<std::int16_t>(a.y + bh + 1), bw, 3};
+      Strip strip{a.x, Sum16(Sum16(a.y, bh), 1), bw, 3};
       Draw(hwnd, &strip);
-      if (a.y + bh < 0) {
+      if (Sum16(a.y, bh) < 0) {
         a.y = H;
         a.displayTicks = 0;
         RefreshText(hwnd);
@@ -95,9 +98,9 @@ void Tick(HWND hwnd) {
       } else {
         a.y = static_cast<std::int16_t>(clientHeight / 2 - bh / 2);
       }
-      Strip strip{static_cast<std::int16_t>(a.x + bw + 1), a.y, 3, bh};
+      Strip strip{Sum16(Sum16(a.x, bw), 1), a.y, 3, bh};
       Draw(hwnd, &strip);
-      if (a.x + bw < 0) {
+      if (Sum16(a.x, bw) < 0) {
         a.x = W;
         a.displayTicks = 0;
         RefreshText(hwnd);

@@ -399,6 +399,16 @@ TEST_F(Display, HorizontalCentredPassesEndOffTheLeftEdgeAndReenterAtTheRight) {
   EXPECT_EQ(g_Animation.x, 639);
 }
 
+TEST_F(Display, PositionsAddUpIn16Bits) {
+  // 639 + 32700 is negative in 16 bits: the pass has ended.
+  Settings("String=2010\nMovement=302\n");
+  StartSaver();
+  UseBitmap(32700, 10);
+  g_Animation.x = 640;
+  Tick();
+  EXPECT_EQ(g_Animation.x, 640);
+}
+
 TEST_F(Display, VerticalRisesCentredAndReentersAtTheBottom) {
   Settings("String=2010\nMovement=301\n");
   StartSaver();
