@@ -11,13 +11,6 @@ UINT timerStarted = 0;
 
 namespace {
 
-constexpr std::uint16_t kBouncing = 300;
-constexpr std::uint16_t kVertical = 301;
-constexpr std::uint16_t kHorizontalCentred = 302;
-constexpr std::uint16_t kHorizontalRandomHeight = 303;
-constexpr std::uint16_t kRandomMovement = 304;
-constexpr std::uint16_t kRandomText = 2009;
-constexpr std::uint16_t kOneSession = 120;
 constexpr UINT kCompanionCommand = 1000;
 constexpr char kCompanionName[] = "Dablowen";
 
@@ -68,16 +61,16 @@ void Tick(HWND hwnd) {
   const std::int16_t bw = info.bmWidth;
   const std::int16_t bh = info.bmHeight;
 
-  if (g_SaverSettings.Movement == kRandomMovement) {
-    g_SaverSettings.Movement = static_cast<std::uint16_t>(kBouncing + crt::rand() % 4);
+  if (g_SaverSettings.Movement == kMovementRandom) {
+    g_SaverSettings.Movement = static_cast<std::uint16_t>(kMovementBouncing + crt::rand() % 4);
   }
 
   switch (g_SaverSettings.Movement) {
-    case kBouncing:
+    case kMovementBouncing:
       Bounce(W, H, bw, bh);
       Draw(hwnd, nullptr);
       break;
-    case kVertical: {
+    case kMovementVertical: {
       a.y = static_cast<std::int16_t>(a.y - 1);
       a.x = static_cast<std::int16_t>((client.right - client.left) / 2 - bw / 2);
       Strip strip{a.x, Sum16(Sum16(a.y, bh), 1), bw, 3};
@@ -89,11 +82,11 @@ void Tick(HWND hwnd) {
       }
       break;
     }
-    case kHorizontalCentred:
-    case kHorizontalRandomHeight: {
+    case kMovementHorizontalCentred:
+    case kMovementHorizontalRandomHeight: {
       a.x = static_cast<std::int16_t>(a.x - 1);
       const std::int16_t clientHeight = static_cast<std::int16_t>(client.bottom - client.top);
-      if (g_SaverSettings.Movement == kHorizontalRandomHeight) {
+      if (g_SaverSettings.Movement == kMovementHorizontalRandomHeight) {
         if (a.y == 0 && clientHeight > 30) a.y = static_cast<std::int16_t>(30 + crt::rand() % (clientHeight - 30));
       } else {
         a.y = static_cast<std::int16_t>(clientHeight / 2 - bh / 2);
@@ -111,7 +104,7 @@ void Tick(HWND hwnd) {
       break;  // an unknown movement draws nothing
   }
 
-  if (g_SaverSettings.String == kRandomText && g_SaverSettings.DispDur != kOneSession) {
+  if (g_SaverSettings.String == kTextAtRandom && g_SaverSettings.DispDur != kOneSession) {
     a.displayTicks = static_cast<std::uint16_t>(a.displayTicks + 1);
   }
 }

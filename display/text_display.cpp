@@ -15,11 +15,6 @@ namespace {
 
 constexpr UINT kMeasureFlags = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;  // 3104
 constexpr UINT kDrawFlags = DT_SINGLELINE | DT_NOPREFIX;                   // 2080
-constexpr std::uint16_t kFixedText = 2010;
-constexpr std::uint16_t kOneSession = 120;
-constexpr std::uint16_t kMovementRandomHeight = 303;
-constexpr std::uint16_t kFromPm = 1001;
-constexpr std::uint16_t kToPm = 1003;
 
 // The text buffer: a list text of at most 127 characters, or the timed text.
 char g_TextBuffer[129];
@@ -74,7 +69,7 @@ void PrepareTextBitmap(HWND hwnd) {
   if (g_Animation.positionPending) {
     crt::srand(GetTickCount() & 0xFFFF);
     g_Animation.x = static_cast<std::int16_t>(width > 0 ? crt::rand() % width : 0);
-    if (g_SaverSettings.Movement != kMovementRandomHeight) {
+    if (g_SaverSettings.Movement != kMovementHorizontalRandomHeight) {
       g_Animation.y = static_cast<std::int16_t>(height > 0 ? crt::rand() % height : 0);
     }
     g_Animation.positionPending = false;
@@ -84,7 +79,7 @@ void PrepareTextBitmap(HWND hwnd) {
   SetMapMode(memoryDc, MM_TEXT);
 
   std::uint16_t index = g_SaverSettings.Selected;
-  if (g_SaverSettings.String != kFixedText) {
+  if (g_SaverSettings.String != kTextFixed) {
     // Drawn even when the timed text applies, so that the later random
     // choices run as they would have.
     const auto r = static_cast<std::uint16_t>(crt::rand());

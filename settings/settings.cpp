@@ -122,8 +122,8 @@ void LoadSaverSettings() {
 
   s.Elapse = ReadInt("Elapse", 1);
   s.PWProtected = ReadInt(g_ResourceStrings.pwProtectedKey, 0);
-  s.Movement = ReadInt("Movement", 300);
-  s.String = ReadInt("String", 2009);
+  s.Movement = ReadInt("Movement", kMovementBouncing);
+  s.String = ReadInt("String", kTextAtRandom);
   s.MaxStrings = ReadInt("MaxStrings", 0);
 
   if (s.MaxStrings == 0) {
@@ -138,8 +138,8 @@ void LoadSaverSettings() {
   s.FromMin = ReadInt("FromMin", 0);
   s.ToHr = ReadInt("ToHr", 1);
   s.ToMin = ReadInt("ToMin", 0);
-  s.FromAmPm = ReadInt("FromAmPm", 1000);
-  s.ToAmPm = ReadInt("ToAmPm", 1003);
+  s.FromAmPm = ReadInt("FromAmPm", kFromAm);
+  s.ToAmPm = ReadInt("ToAmPm", kToPm);
   s.Enable = ReadInt("Enable", 0);
 
   GetPrivateProfileString(section, "TimedText", "", s.TimedText, sizeof s.TimedText, file);
