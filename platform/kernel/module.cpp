@@ -10,7 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace {
 

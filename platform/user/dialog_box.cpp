@@ -11,7 +11,6 @@
 #include "platform/gdi.h"
 #include "platform/internal/message_loop.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"

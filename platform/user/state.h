@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/internal/draw_target.h"
 #include "platform/surface.h"
 #include "platform/user.h"
 
@@ -129,3 +130,11 @@ void PutOnTop(Window* w);
 void PaintNonClient(Window& w);
 
 }  // namespace platform::user
+
+namespace platform::internal {
+
+// windows.cpp: where a window's DC draws (the GDI asks through the pointer
+// the window manager hands it).
+bool ResolveDrawTarget(HWND hwnd, bool wholeWindow, DrawTarget& out);
+
+}  // namespace platform::internal

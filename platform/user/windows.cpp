@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/controls/windows/control_classes.h"
 #include "platform/internal/draw_target.h"
 #include "platform/internal/reset.h"
-#include "platform/testing.h"
-#include "platform/controls/windows/control_classes.h"
+#include "platform/seams.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
@@ -109,6 +109,7 @@ Host& H() {
   if (attachedTo != &host) {
     attachedTo = &host;
     host.Attach(&TheView());
+    internal::SetWindowDrawTargets(&internal::ResolveDrawTarget);
     S().knownScreen = host.ScreenSize();
   }
   return host;

@@ -11,7 +11,6 @@
 
 #include "platform/cp1252.h"
 #include "platform/hosts/headless/dialog_commands.h"
-#include "platform/hosts/hosts.h"
 #include "platform/png.h"
 #include "platform/user.h"
 

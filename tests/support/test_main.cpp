@@ -1,0 +1,11 @@
+// The test programs' main: a test that installs no host of its own runs on a
+// fresh headless host, as the layer's functions need one.
+#include <gtest/gtest.h>
+
+#include "platform/hosts/headless/headless_host.h"
+
+int main(int argc, char** argv) {
+  platform::SetFallbackHost(&platform::CreateHeadlessHost);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
