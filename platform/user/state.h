@@ -114,6 +114,10 @@ int CaptionHeight(DWORD style);
 // Screen position of the window's top-left corner.
 POINT WindowOrigin(const Window& w);
 bool IsShown(const Window& w);  // it and every ancestor visible
+// The deepest visible window at screen point sx,sy within `w` (`w` itself
+// when no child is there, or when the child there is disabled); with
+// `below`, only among the children beneath that one.
+Window* DeepestChildAt(Window* w, int sx, int sy, const Window* below = nullptr);
 
 LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 void SweepGraveyard();
