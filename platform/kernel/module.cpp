@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/library_modules.h"
 #include "platform/resources.h"
 #include "platform/seams.h"
 
@@ -57,10 +59,42 @@ HMODULE GetModuleHandle(LPCSTR name) {
   return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
 }
 
-// The layer offers no module with entries to look up: the pen extension is
-// absent, so "RegisterPenApp" is never found. A name below 0x10000 is an
-// ordinal and is not read as text.
-FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+namespace {
+
+std::vector<platform::internal::LibraryModule>& Libraries() {
+  static std::vector<platform::internal::LibraryModule> libraries;
+  return libraries;
+}
+
+const platform::internal::LibraryModule* LibraryNamed(LPCSTR name) {
+  for (const auto& library : Libraries())
+    if (lstrcmpi(name, library.name) == 0) return &library;
+  return nullptr;
+}
+
+}  // namespace
+
+void platform::internal::AddLibraryModule(const LibraryModule& module) {
+  if (LibraryNamed(module.name) == nullptr) Libraries().push_back(module);
+}
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+  const platform::internal::LibraryModule* library = name != nullptr ? LibraryNamed(name) : nullptr;
+  return library != nullptr ? library->instance : 2;  // 2: file not found
+}
+
+void FreeLibrary(HINSTANCE) {}
+
+// The pen extension is absent, so "RegisterPenApp" is never found. A name
+// below 0x10000 is an ordinal and is not read as text; the libraries export
+// by ordinal only.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (module == 0 || name == nullptr || value > 0xFFFF) return nullptr;
+  for (const auto& library : Libraries())
+    if (library.instance == module) return library.entry(static_cast<UINT>(value));
+  return nullptr;
+}
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
   auto& seams = platform::testing::TestSeams();
