@@ -135,4 +135,23 @@ ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LP
   }
 }
 
+ControlReply ComboListMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
+  struct Twin {
+    UINT combo;
+    UINT list;
+  };
+  static constexpr Twin kTwins[] = {
+      {CB_ADDSTRING, LB_ADDSTRING},       {CB_INSERTSTRING, LB_INSERTSTRING},
+      {CB_DELETESTRING, LB_DELETESTRING}, {CB_RESETCONTENT, LB_RESETCONTENT},
+      {CB_GETCOUNT, LB_GETCOUNT},         {CB_GETCURSEL, LB_GETCURSEL},
+      {CB_SETCURSEL, LB_SETCURSEL},       {CB_FINDSTRING, LB_FINDSTRING},
+      {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT}, {CB_SELECTSTRING, LB_SELECTSTRING},
+      {CB_GETLBTEXT, LB_GETTEXT},         {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
+      {CB_GETITEMDATA, LB_GETITEMDATA},   {CB_SETITEMDATA, LB_SETITEMDATA},
+  };
+  for (const Twin& t : kTwins)
+    if (t.combo == message) return ListBoxMessage(model, t.list, wParam, lParam);
+  return {};
+}
+
 }  // namespace platform::controls
