@@ -50,7 +50,13 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...);
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 // The module's own name ("STROLLA2", any case) gives kModuleInstance, any other 0.
 HMODULE GetModuleHandle(LPCSTR name);
-// No module offers entries: the pen extension's "RegisterPenApp" is never found.
+// Loads a library module by name: "ORVEK" (any case) is the one there is;
+// any other name gives a value below 32, the platform's failure.
+HINSTANCE LoadLibrary(LPCSTR name);
+void FreeLibrary(HINSTANCE module);
+// The entry of `module` named by `name`, or by its ordinal when `name` is
+// MAKEINTRESOURCE(ordinal); null when the module does not export it. The pen
+// extension's "RegisterPenApp" is never found.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // The procedure itself, or 0 while the failMakeProcInstance seam counts down.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);

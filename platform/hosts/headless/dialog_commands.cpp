@@ -24,6 +24,8 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+}  // namespace
+
 bool ControlOfActive(std::string_view args, HWND& control, std::string& error) {
   std::string_view text = Trim(args);
   int id = 0;
@@ -44,6 +46,8 @@ bool ControlOfActive(std::string_view args, HWND& control, std::string& error) {
   }
   return true;
 }
+
+namespace {
 
 bool ClickCentre(HeadlessHost& host, HWND control, std::string& error) {
   RECT r;
@@ -136,6 +140,30 @@ std::string CheckedOf(HWND hwnd, UINT code) {
   return std::to_string(SendMessage(hwnd, BM_GETCHECK, 0, 0));
 }
 
+// What a scroll bar or a list box holds, after the fields every window has.
+std::string ControlState(HWND hwnd) {
+  std::string kind = ClassOf(hwnd);
+  for (char& ch : kind) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  if (kind == "SCROLLBAR") {
+    int min = 0;
+    int max = 0;
+    GetScrollRange(hwnd, SB_CTL, &min, &max);
+    return " pos=" + std::to_string(GetScrollPos(hwnd, SB_CTL)) + " range=" + std::to_string(min) + "," +
+           std::to_string(max);
+  }
+  if (kind != "LISTBOX") return "";
+  const auto count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+  std::string out = " selected=" + std::to_string(static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0))) + " items=[";
+  for (int i = 0; i < count; ++i) {
+    const auto length = static_cast<int>(SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+    std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
+    SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(std::char_traits<char>::length(item.c_str()));
+    out += (i > 0 ? "," : "") + Quoted(Utf8FromCp1252(item));
+  }
+  return out + "]";
+}
+
 void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
   RECT r;
   GetWindowRect(hwnd, &r);
@@ -148,7 +176,8 @@ void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
       << r.bottom << " enabled=" << (IsWindowEnabled(hwnd) != 0 ? 1 : 0)
       << " visible=" << (IsWindowVisible(hwnd) != 0 ? 1 : 0) << " checked=" << CheckedOf(hwnd, code)
       << " focused=" << (GetFocus() == hwnd ? 1 : 0)
-      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << '\n';
+      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << ControlState(hwnd)
+      << '\n';
   for (HWND c = GetWindow(hwnd, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) DumpWindow(out, c, depth + 1);
 }
 
@@ -184,6 +213,7 @@ void AddDialogCommands() {
   HeadlessHost::AddCommand("click-id", ClickId);
   HeadlessHost::AddCommand("focus-id", FocusId);
   HeadlessHost::AddCommand("dump", Dump);
+  AddScrollCommands();
 }
 
 }  // namespace platform
