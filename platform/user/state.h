@@ -109,6 +109,10 @@ State& S();
 Host& H();  // the current host, attached to this window manager on first use
 void DetachHostView();  // the next H() hands the view to the host again
 
+// window_script_commands.cpp
+// click-id, focus-id and dump, for a host that runs a script.
+void AddWindowScriptCommands();
+
 // window_classes.cpp
 // The key of the class table: the name upper-cased by the Windows-1252 rules.
 std::string FoldedName(std::string_view name);
