@@ -2,6 +2,7 @@
 // surfaces and where they stand, handed over through Host::Attach, and the
 // window manager's commands for a script.
 #include "platform/user/state.h"
+#include "platform/user/window_script_commands.h"
 
 namespace platform::user {
 

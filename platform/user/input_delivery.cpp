@@ -75,14 +75,16 @@ void DeliverMouse(const platform::InputEvent& e) {
   if (w == nullptr) return;
   int hit = HTCLIENT;
   if (!captured) {
-    // A window that calls itself transparent (a static text) lets its parent have the pointer.
+    // A window that calls itself transparent (a static text, a group box)
+    // lets the window beneath it have the pointer: a sibling there, or else
+    // its parent.
     for (;;) {
       HWND probe = w->hwnd;
       hit = static_cast<int>(Call(w, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
       w = Find(probe);
       if (w == nullptr) return;
       if (hit != HTTRANSPARENT || w->parent == nullptr) break;
-      w = w->parent;
+      w = DeepestChildAt(w->parent, e.x, e.y, w);
     }
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) hit = HitTest(*w, e.x, e.y);
   }

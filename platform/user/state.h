@@ -109,10 +109,6 @@ State& S();
 Host& H();  // the current host, attached to this window manager on first use
 void DetachHostView();  // the next H() hands the view to the host again
 
-// window_script_commands.cpp
-// click-id, focus-id and dump, for a host that runs a script.
-void AddWindowScriptCommands();
-
 // window_classes.cpp
 // The key of the class table: the name upper-cased by the Windows-1252 rules.
 std::string FoldedName(std::string_view name);
@@ -139,6 +135,10 @@ int CaptionHeight(DWORD style);
 // window_geometry.cpp
 // Screen position of the window's top-left corner.
 POINT WindowOrigin(const Window& w);
+// The deepest visible window at screen point sx,sy within `w` (`w` itself
+// when no child is there, or when the child there is disabled); with
+// `below`, only among the children beneath that one.
+Window* DeepestChildAt(Window* w, int sx, int sy, const Window* below = nullptr);
 
 // visibility.cpp
 bool IsShown(const Window& w);  // it and every ancestor visible

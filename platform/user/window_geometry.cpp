@@ -126,9 +126,13 @@ void ScreenToClient(HWND hwnd, POINT* p) {
   p->y = static_cast<std::int16_t>(p->y - o.y - c.top);
 }
 
-namespace {
-Window* DeepestChildAt(Window* w, int sx, int sy) {
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+Window* platform::user::DeepestChildAt(Window* w, int sx, int sy, const Window* below) {
+  auto it = w->children.rbegin();
+  if (below != nullptr) {
+    while (it != w->children.rend() && it->get() != below) ++it;
+    if (it != w->children.rend()) ++it;
+  }
+  for (; it != w->children.rend(); ++it) {
     Window* c = it->get();
     if (c->destroyed || (c->style & WS_VISIBLE) == 0) continue;
     POINT o = WindowOrigin(*c);
@@ -138,7 +142,6 @@ Window* DeepestChildAt(Window* w, int sx, int sy) {
   }
   return w;
 }
-}  // namespace
 
 HWND WindowFromPoint(POINT p) {
   for (auto it = S().topLevels.rbegin(); it != S().topLevels.rend(); ++it) {

@@ -2,18 +2,17 @@
 // tester does with a dialog through the same input a user would give
 // (pointer moves, clicks, Tab presses), and a plain-text picture of the
 // window tree for checks.
+#include "platform/user/window_script_commands.h"
+
 #include <charconv>
 #include <fstream>
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/cp1252.h"
-#include "platform/script_commands.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
-
-namespace {
 
 bool ControlOfActive(std::string_view text, HWND& control, std::string& error) {
   int id = 0;
@@ -34,6 +33,8 @@ bool ControlOfActive(std::string_view text, HWND& control, std::string& error) {
   }
   return true;
 }
+
+namespace {
 
 bool ClickCentre(ScriptRunner& script, HWND control, std::string& error) {
   RECT r;
@@ -81,11 +82,7 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
-bool IsEdit(HWND hwnd) {
-  std::string c = ClassOf(hwnd);
-  for (char& ch : c) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-  return c == "EDIT";
-}
+bool IsEdit(HWND hwnd) { return FoldedName(ClassOf(hwnd)) == "EDIT"; }
 
 // The text as the screen shows it: a password field only as its mask, so
 // that a dump never holds what was typed.
@@ -126,6 +123,29 @@ std::string CheckedOf(HWND hwnd, UINT code) {
   return std::to_string(SendMessage(hwnd, BM_GETCHECK, 0, 0));
 }
 
+// What a scroll bar or a list box holds, after the fields every window has.
+std::string ControlState(HWND hwnd) {
+  const std::string kind = FoldedName(ClassOf(hwnd));
+  if (kind == "SCROLLBAR") {
+    int min = 0;
+    int max = 0;
+    GetScrollRange(hwnd, SB_CTL, &min, &max);
+    return " pos=" + std::to_string(GetScrollPos(hwnd, SB_CTL)) + " range=" + std::to_string(min) + "," +
+           std::to_string(max);
+  }
+  if (kind != "LISTBOX") return "";
+  const auto count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+  std::string out = " selected=" + std::to_string(static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0))) + " items=[";
+  for (int i = 0; i < count; ++i) {
+    const auto length = static_cast<int>(SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+    std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
+    SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(std::char_traits<char>::length(item.c_str()));
+    out += (i > 0 ? "," : "") + Quoted(Utf8FromCp1252(item));
+  }
+  return out + "]";
+}
+
 void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
   RECT r;
   GetWindowRect(hwnd, &r);
@@ -138,7 +158,8 @@ void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
       << r.bottom << " enabled=" << (IsWindowEnabled(hwnd) != 0 ? 1 : 0)
       << " visible=" << (IsWindowVisible(hwnd) != 0 ? 1 : 0) << " checked=" << CheckedOf(hwnd, code)
       << " focused=" << (GetFocus() == hwnd ? 1 : 0)
-      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << '\n';
+      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << ControlState(hwnd)
+      << '\n';
   for (HWND c = GetWindow(hwnd, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) DumpWindow(out, c, depth + 1);
 }
 
@@ -171,6 +192,7 @@ bool Dump(ScriptRunner&, std::string_view args, std::string& error) {
 void AddWindowScriptCommands() {
   AddScriptCommand("click-id", ClickId);
   AddScriptCommand("focus-id", FocusId);
+  AddScriptCommand("scroll-id", ScrollId);
   AddScriptCommand("dump", Dump);
 }
 
