@@ -1,7 +1,9 @@
 // What the hosts see of the window manager: the top-level windows, their
-// surfaces and where they stand, handed over through Host::Attach; and
-// where the windows draw, handed to the GDI at the same moment.
+// surfaces and where they stand, handed over through Host::Attach, with
+// the window manager's commands for a script; and where the windows draw,
+// handed to the GDI at the same moment.
 #include "platform/user/state.h"
+#include "platform/user/window_script_commands.h"
 
 namespace platform::user {
 
@@ -49,6 +51,7 @@ Host& H() {
     g_attachedTo = &host;
     host.Attach(&TheView());
     internal::SetWindowDrawTargets(&internal::ResolveDrawTarget);
+    AddWindowScriptCommands();
     S().knownScreen = host.ScreenSize();
   }
   return host;
