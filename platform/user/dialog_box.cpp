@@ -158,15 +158,19 @@ namespace platform::internal {
 void ResetDialogs() { T() = DialogTable{}; }
 }  // namespace platform::internal
 
-int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
-  const platform::DialogTemplate* t = FindTemplate(templateName);
+int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* t, HWND owner, DLGPROC proc,
+                           LPARAM param) {
   if (t == nullptr) return -1;
   HFONT font = CreateDialogFont(t->faceName, t->pointSize > 0 ? t->pointSize : 8);
   DialogPlan plan = PlanFromTemplate(*t, font, owner);
   plan.style &= ~WS_VISIBLE;  // shown after WM_INITDIALOG by the loop
-  HWND dialog = CreateDialogFromPlan(plan, instance, owner, proc, 0, font, true);
+  HWND dialog = CreateDialogFromPlan(plan, instance, owner, proc, param, font, true);
   if (dialog == 0) return -1;
   return RunModalDialog(dialog, owner, MSGF_DIALOGBOX);
+}
+
+int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
+  return DialogBoxIndirectParam(instance, FindTemplate(templateName), owner, proc, 0);
 }
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
