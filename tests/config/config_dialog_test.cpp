@@ -32,7 +32,7 @@ using Config = SetupFixture;
 
 TEST_F(Config, TheFirstOpeningShowsTheDefaultsAndCancelWritesNothingMore) {
   bool looked = false;
-  Probes()["open"] = [&] {
+  probes["open"] = [&] {
     looked = true;
     EXPECT_EQ(TextOf(GetActiveWindow()), "Strolla2 Screen Saver");
     EXPECT_EQ(ListItems(), std::vector<std::string>{"The Pellimar Series"});
@@ -73,7 +73,7 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   std::string text, caption;
   HICON icon = 0;
   bool stillOpen = false;
-  Probes()["refusal"] = [&] {
+  probes["refusal"] = [&] {
     HWND box = GetActiveWindow();
     caption = TextOf(box);
     for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -81,7 +81,7 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
       if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) text = TextOf(c);
     }
   };
-  Probes()["after"] = [&] {
+  probes["after"] = [&] {
     stillOpen = TextOf(GetActiveWindow()) == "Strolla2 Screen Saver" && Checked(kTextFixed) &&
                 GetScrollPos(Item(kSpeed), SB_CTL) == 2;
   };
@@ -98,7 +98,7 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
 TEST_F(Config, TheListIsSortedAndSelectedIndexesTheSortedOrder) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=3\nString0=Zulu\nString1=alpha\nString2=Mike\nString=2010\n"
                "Selected=2\n");
-  Probes()["open"] = [&] {
+  probes["open"] = [&] {
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"alpha", "Mike", "Zulu"}));
     EXPECT_EQ(Selection(), 2);
     // The selection made at opening does not enable Delete.
@@ -114,8 +114,8 @@ TEST_F(Config, TheListIsSortedAndSelectedIndexesTheSortedOrder) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nString=2010\nSelected=5\n");
   int selection = 0;
   bool asked = false;
-  Probes()["open"] = [&] { selection = Selection(); };
-  Probes()["asked"] = [&] { asked = TextOf(GetActiveWindow()) == "Error"; };
+  probes["open"] = [&] { selection = Selection(); };
+  probes["asked"] = [&] { asked = TextOf(GetActiveWindow()) == "Error"; };
   EXPECT_EQ(RunSetupAgain("probe open\nclick-id 1\nprobe asked\nkey Return\nkey Escape\n"), 1);
   EXPECT_EQ(selection, -1);
   EXPECT_TRUE(asked);
@@ -124,12 +124,12 @@ TEST_F(Config, TheListIsSortedAndSelectedIndexesTheSortedOrder) {
 TEST_F(Config, AddAndDeleteEditTheListAndAShorterListLeavesTheOldKeys) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=5\nString0=e\nString1=d\nString2=c\nString3=b\nString4=a\n");
   std::vector<bool> addEnabled;
-  Probes()["add?"] = [&] { addEnabled.push_back(Enabled(kAdd)); };
+  probes["add?"] = [&] { addEnabled.push_back(Enabled(kAdd)); };
   std::vector<std::string> afterAdds;
   bool deleteStaysEnabled = false;
   int selectionAfterDelete = 0;
-  Probes()["added"] = [&] { afterAdds = ListItems(); };
-  Probes()["deleted"] = [&] {
+  probes["added"] = [&] { afterAdds = ListItems(); };
+  probes["deleted"] = [&] {
     deleteStaysEnabled = Enabled(kDelete);
     selectionAfterDelete = Selection();
     // Delete with nothing selected does nothing.
@@ -197,7 +197,7 @@ TEST_F(Config, ScrollCodesMoveAndClampBothBars) {
       {kDuration, 119, SB_PAGERIGHT, 0, 120}, {kDuration, 120, SB_LINERIGHT, 0, 120},
       {kDuration, 6, SB_THUMBTRACK, 120, 120}, {kDuration, 1, SB_PAGELEFT, 0, 1},
   };
-  Probes()["codes"] = [&] {
+  probes["codes"] = [&] {
     HWND dialog = GetActiveWindow();
     for (const auto& c : cases) {
       HWND bar = Item(c.bar);
@@ -231,14 +231,14 @@ TEST_F(Config, EachMovementAndTheTextModeAreTheButtonsPressedLast) {
 
 TEST_F(Config, ThePasswordBoxTogglesSetPasswordAndOnlyOkStoresIt) {
   std::vector<bool> setPassword;
-  Probes()["set?"] = [&] { setPassword.push_back(Enabled(kSetPassword)); };
+  probes["set?"] = [&] { setPassword.push_back(Enabled(kSetPassword)); };
   EXPECT_EQ(RunSetup("click-id 108\nprobe set?\nclick-id 108\nprobe set?\nclick-id 108\nprobe set?\nkey Escape\n"), 1);
   EXPECT_EQ(setPassword, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(Key("PWProtected"), "(none)");
   EXPECT_EQ(RunSetupAgain("click-id 108\nclick-id 1\n"), 1);
   EXPECT_EQ(Key("PWProtected"), "1");
   bool ticked = false;
-  Probes()["open"] = [&] { ticked = Checked(kPasswordProtected) && Enabled(kSetPassword); };
+  probes["open"] = [&] { ticked = Checked(kPasswordProtected) && Enabled(kSetPassword); };
   EXPECT_EQ(RunSetupAgain("probe open\nclick-id 108\nclick-id 1\n"), 1);
   EXPECT_TRUE(ticked);
   EXPECT_EQ(Key("PWProtected"), "0");
@@ -248,15 +248,15 @@ TEST_F(Config, AfterTheChangePasswordDialogTheFocusIsOnOk) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
   std::string nested;
   bool focusOnOk = false;
-  Probes()["nested"] = [&] { nested = TextOf(GetActiveWindow()); };
-  Probes()["back"] = [&] { focusOnOk = GetFocus() == Item(IDOK); };
+  probes["nested"] = [&] { nested = TextOf(GetActiveWindow()); };
+  probes["back"] = [&] { focusOnOk = GetFocus() == Item(IDOK); };
   EXPECT_EQ(RunSetup("focus-id 2023\nclick-id 109\nprobe nested\nkey Escape\nprobe back\nkey Escape\n"), 1);
   EXPECT_EQ(nested, "Change Password");
   EXPECT_TRUE(focusOnOk);
 
   // A procedure that cannot be bound: the button does nothing.
   std::string active;
-  Probes()["unbound"] = [&] {
+  probes["unbound"] = [&] {
     platform::testing::TestSeams().failMakeProcInstance = 1;
     SendMessage(GetActiveWindow(), WM_COMMAND, kSetPassword, MAKELONG(Item(kSetPassword), BN_CLICKED));
     SendMessage(GetActiveWindow(), WM_COMMAND, kTimedText, MAKELONG(Item(kTimedText), BN_CLICKED));
@@ -268,7 +268,7 @@ TEST_F(Config, AfterTheChangePasswordDialogTheFocusIsOnOk) {
 
 TEST_F(Config, HelpOpensContext2100BesideTheModuleAndF1DoesNothing) {
   HWND dialog = 0;
-  Probes()["dialog"] = [&] { dialog = GetActiveWindow(); };
+  probes["dialog"] = [&] { dialog = GetActiveWindow(); };
   EXPECT_EQ(RunSetup("probe dialog\nkey F1\nfocus-id 2019\nkey F1\nclick-id 110\nkey Escape\n"), 1);
   ASSERT_EQ(HelpCalls().size(), 1u);
   const HelpCall& call = HelpCalls()[0];
@@ -320,8 +320,8 @@ TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
   HWND dialog = 0;
   HWND owner = 0;
   std::vector<std::string> texts;
-  Probes()["dialog"] = [&] { dialog = GetActiveWindow(); };
-  Probes()["about"] = [&] {
+  probes["dialog"] = [&] { dialog = GetActiveWindow(); };
+  probes["about"] = [&] {
     HWND about = GetActiveWindow();
     owner = GetWindow(about, GW_OWNER);
     for (HWND c = GetWindow(about, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) texts.push_back(TextOf(c));
@@ -336,7 +336,7 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
                "Attr=-24 0 0 0 700 0 1 0 0 3 2 1 49 266 20 30\n");
   CHOOSEFONT seen{};
   HWND dialog = 0;
-  Probes()["chooser"] = [&] {
+  probes["chooser"] = [&] {
     dialog = GetActiveWindow();
     seen = g_ConfigDialog.chooseFont;
   };
@@ -361,7 +361,7 @@ TEST_F(Config, ADamagedFileOpensWithTheDefaultsAndOkWritesASoundOne) {
   windir.Write(std::string("\x01\xFF garbage\n[ScreenSaver.strolla2\nMaxStrings=lots\nElapse=-\nAttr=x y z\n"
                            "[ScreenSaver.strolla2]\nMovement=\nString=??\n", 96));
   bool defaults = false;
-  Probes()["open"] = [&] {
+  probes["open"] = [&] {
     defaults = ListItems() == std::vector<std::string>{"The Pellimar Series"} && GetScrollPos(Item(kSpeed), SB_CTL) == 1;
   };
   EXPECT_EQ(RunSetup("probe open\nclick-id 1\n"), 1);

@@ -16,7 +16,6 @@
 #include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/saver_state.h"
-#include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
@@ -49,16 +48,13 @@ inline std::string TextOf(HWND hwnd) {
   return text;
 }
 
-class SetupFixture : public HeadlessFixture {
+class SetupFixture : public ProbeFixture {
  protected:
   void SetUp() override {
-    AddProbeCommand();
     HeadlessFixture::SetUp();
-    Probes().clear();
     ResetSaver();
   }
   void TearDown() override {
-    Probes().clear();
     ResetSaver();
     HeadlessFixture::TearDown();
   }
