@@ -11,8 +11,6 @@ Seams& TestSeams() {
 }
 
 void ResetLayer() {
-  internal::ResetDialogs();
-  internal::ResetMenus();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();
