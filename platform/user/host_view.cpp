@@ -1,6 +1,8 @@
 // What the hosts see of the window manager: the top-level windows, their
-// surfaces and where they stand, handed over through Host::Attach.
+// surfaces and where they stand, handed over through Host::Attach, and the
+// window manager's commands for a script.
 #include "platform/user/state.h"
+#include "platform/user/window_script_commands.h"
 
 namespace platform::user {
 
@@ -47,6 +49,7 @@ Host& H() {
   if (g_attachedTo != &host) {
     g_attachedTo = &host;
     host.Attach(&TheView());
+    AddWindowScriptCommands();
     S().knownScreen = host.ScreenSize();
   }
   return host;

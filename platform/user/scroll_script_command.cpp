@@ -1,18 +1,19 @@
 // scroll-id: a scroll-bar control used with the pointer as a user would, a
 // click on an arrow or on the shaft beside the thumb, or the thumb dragged
 // to the place of a position.
+#include "platform/user/window_script_commands.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/hosts/headless/dialog_commands.h"
-#include "platform/hosts/headless/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
-namespace platform {
+namespace platform::user {
+
 namespace {
 
 using controls::ScrollBarGeometry;
@@ -57,12 +58,12 @@ POINT Centre(HWND bar, const Rect& r) {
 
 std::string Move(POINT p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); }
 
-bool ClickAt(HeadlessHost& host, HWND bar, const Rect& r, std::string& error) {
+bool ClickAt(ScriptRunner& script, HWND bar, const Rect& r, std::string& error) {
   if (r.empty()) {
     error = "no room there on the scroll bar";
     return false;
   }
-  return host.RunLine(Move(Centre(bar, r)), error) && host.RunLine("click left", error);
+  return script.RunLine(Move(Centre(bar, r)), error) && script.RunLine("click left", error);
 }
 
 // The shaft between the thumb and the arrow on one side.
@@ -78,7 +79,7 @@ Rect Shaft(const ScrollBarGeometry& g, bool before, bool vertical) {
 
 // Grabs the thumb at its centre and lets it go where the bar reads `target`
 // (the middle of the pixels that stand for it, or the nearest one).
-bool DragThumb(HeadlessHost& host, HWND bar, std::string_view posText, std::string& error) {
+bool DragThumb(ScriptRunner& script, HWND bar, std::string_view posText, std::string& error) {
   int target = 0;
   auto [end, ec] = std::from_chars(posText.data(), posText.data() + posText.size(), target);
   if (posText.empty() || ec != std::errc{} || end != posText.data() + posText.size()) {
@@ -111,11 +112,13 @@ bool DragThumb(HeadlessHost& host, HWND bar, std::string_view posText, std::stri
   POINT to{static_cast<std::int16_t>(g.vertical ? (t.left + t.right) / 2 : along),
            static_cast<std::int16_t>(g.vertical ? along : (t.top + t.bottom) / 2)};
   ClientToScreen(bar, &to);
-  return host.RunLine(Move(from), error) && host.RunLine("down left", error) && host.RunLine(Move(to), error) &&
-         host.RunLine("up left", error);
+  return script.RunLine(Move(from), error) && script.RunLine("down left", error) && script.RunLine(Move(to), error) &&
+         script.RunLine("up left", error);
 }
 
-bool ScrollId(HeadlessHost& host, std::string_view args, std::string& error) {
+}  // namespace
+
+bool ScrollId(ScriptRunner& script, std::string_view args, std::string& error) {
   std::string_view rest = args;
   std::string_view id = NextWord(rest);
   std::string_view part = NextWord(rest);
@@ -126,12 +129,8 @@ bool ScrollId(HeadlessHost& host, std::string_view args, std::string& error) {
     error = "control " + std::string(id) + " is not a scroll bar";
     return false;
   }
-  const std::string name = [&] {
-    std::string n(part);
-    for (char& c : n) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return n;
-  }();
-  if (name == "thumb") return DragThumb(host, bar, extra, error);
+  const std::string name = LowerAscii(part);
+  if (name == "thumb") return DragThumb(script, bar, extra, error);
   if (!extra.empty()) {
     error = "unexpected \"" + std::string(extra) + "\"";
     return false;
@@ -145,12 +144,8 @@ bool ScrollId(HeadlessHost& host, std::string_view args, std::string& error) {
             " or thumb POS, not \"" + std::string(part) + "\"";
     return false;
   }
-  if (name.starts_with("page-")) return ClickAt(host, bar, Shaft(g, before, vertical), error);
-  return ClickAt(host, bar, before ? g.upArrow : g.downArrow, error);
+  if (name.starts_with("page-")) return ClickAt(script, bar, Shaft(g, before, vertical), error);
+  return ClickAt(script, bar, before ? g.upArrow : g.downArrow, error);
 }
 
-}  // namespace
-
-void AddScrollCommands() { HeadlessHost::AddCommand("scroll-id", ScrollId); }
-
-}  // namespace platform
+}  // namespace platform::user
