@@ -1,8 +1,8 @@
 // The font list through the GDI: EnumFontFamilies and GetTextFace.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/controls/text_case.h"
 #include "platform/gdi.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/text/font_families.h"

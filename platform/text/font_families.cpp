@@ -1,10 +1,10 @@
 #include "platform/text/font_families.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 
-#include "platform/controls/text_case.h"
 #include "platform/cp1252.h"
 #include "platform/text/face_match.h"
 
@@ -23,7 +23,18 @@ constexpr std::uint8_t kModern = 0x30;
 constexpr const char* kLegacyNames[] = {"Arial",         "Arial Narrow", "Courier New", "Times New Roman",
                                         "MS Sans Serif", "MS Serif",     "Symbol",      "Wingdings"};
 
-bool SameName(std::string_view a, std::string_view b) { return controls::CompareUpperCp1252(a, b) == 0; }
+// Family names compare without regard to case, as fontconfig's do.
+int CompareNames(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
 
 std::uint8_t PitchAndFamilyOf(const std::string& name, int spacing) {
   if (spacing >= FC_MONO) return kFixedPitch | kModern;
@@ -123,7 +134,7 @@ void Load(Listing& listing) {
       return a.weight != b.weight ? a.weight < b.weight : a.italic < b.italic;
     });
   std::sort(listing.families.begin(), listing.families.end(), [](const FontFamily& a, const FontFamily& b) {
-    return controls::CompareUpperCp1252(a.name, b.name) < 0;
+    return CompareNames(a.name, b.name) < 0;
   });
   listing.loaded = true;
 }
