@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/internal/window_tables.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
