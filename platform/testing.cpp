@@ -1,6 +1,8 @@
 #include "platform/testing.h"
 
 #include "platform/internal/reset.h"
+#include "platform/kernel/libraries.h"
+#include "platform/orvek.h"
 
 namespace platform::testing {
 
@@ -10,12 +12,15 @@ Seams& TestSeams() {
 }
 
 void ResetLayer() {
+  internal::ResetHelp();
   internal::ResetDialogs();
   internal::ResetMenus();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();
   TestSeams() = Seams{};
+  // The stand-in libraries are there from the start, as the start-up code puts them.
+  InstallLibrary(OrvekLibrary());
 }
 
 }  // namespace platform::testing

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.h"
+
 namespace platform {
 
 // The upper case of one Windows-1252 byte, by AnsiUpper's rules.
@@ -18,5 +20,14 @@ std::string NativePathFromModulePath(std::string_view modulePath);
 // a bare name live; empty when neither STROLLA2_WINDIR nor a home is known.
 // Read afresh at each call, so a test can move it.
 std::string WindowsDirectory();
+
+// The handle of the loaded library module `name` (any case, ".DLL" or a
+// directory allowed), 0 when it is not loaded.
+HMODULE LoadedLibraryHandle(LPCSTR name);
+
+namespace internal {
+// Every library unloaded; the installed ones stay known.
+void ResetLibraries();
+}  // namespace internal
 
 }  // namespace platform

@@ -23,12 +23,19 @@ int CopyCut(std::string_view text, LPSTR buffer, int size) {
   return static_cast<int>(n);
 }
 
+// The executable's real path, however deep its directory: the buffer grows
+// until the link fits.
 std::string ExecutablePath() {
-  std::string path(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
+  for (std::size_t size = 4096; size <= (std::size_t{1} << 20); size *= 2) {
+    std::string path(size, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -54,13 +61,9 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
 
 HMODULE GetModuleHandle(LPCSTR name) {
   if (name == nullptr) return 0;
-  return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
+  if (lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0) return platform::kModuleInstance;
+  return platform::LoadedLibraryHandle(name);
 }
-
-// The layer offers no module with entries to look up: the pen extension is
-// absent, so "RegisterPenApp" is never found. A name below 0x10000 is an
-// ordinal and is not read as text.
-FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
   auto& seams = platform::testing::TestSeams();

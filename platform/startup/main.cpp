@@ -6,6 +6,8 @@
 
 #include "platform/hosts/hosts.h"
 #include "platform/kernel.h"
+#include "platform/kernel/libraries.h"
+#include "platform/orvek.h"
 #include "platform/startup/instance_lock.h"
 #include "platform/user.h"
 
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   }
   platform::InstanceLock lock(platform::DisplayKey(host->Name()));
   platform::SetHost(std::move(host));
+  // The libraries the program may load: the layer's stand-ins.
+  platform::InstallLibrary(platform::OrvekLibrary());
 
   // What follows the program's name, joined with single blanks.
   std::string commandLine;

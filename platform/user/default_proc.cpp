@@ -223,6 +223,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll hands the wheel to the one around it.
+      if (w->parent != nullptr && (w->style & WS_CHILD) != 0)
+        return SendMessage(w->parent->hwnd, message, wParam, lParam);
+      return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
