@@ -1,11 +1,11 @@
-// The maker's library "ORVEK", as the layer provides it: a library module
-// that a program reaches only through the kernel's import path, by ordinal.
+// The maker's library stand-in, ORVEK: a library module that a program
+// reaches only through the kernel's import path, by ordinal alone.
 //
-//   HINSTANCE orvek = LoadLibrary(ORVEK_LIBRARY);            // "ORVEK"
+//   HINSTANCE orvek = LoadLibrary(platform::kOrvekModuleName);   // "ORVEK"
 //   if (orvek >= HINSTANCE_ERROR) {
-//     auto about = reinterpret_cast<ORVEKABOUTPROC>(
-//         GetProcAddress(orvek, MAKEINTRESOURCE(ORVEK_ORDINAL_ABOUT)));
-//     if (about != nullptr) about(owner, text1, text2, icon);
+//     auto about = reinterpret_cast<platform::OrvekAboutProc>(
+//         GetProcAddress(orvek, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
+//     if (about != nullptr) about(owner, text, secondText, icon);
 //     FreeLibrary(orvek);
 //   }
 //
@@ -16,25 +16,29 @@
 
 #include "platform/types.h"
 
-inline constexpr char ORVEK_LIBRARY[] = "ORVEK";
+namespace platform {
+
+// The name the program loads it by.
+inline constexpr char kOrvekModuleName[] = "ORVEK";
 
 // Ordinal 2, the About box: a modal dialog owned by `owner` (0 for none;
 // the owner is disabled while it runs) showing `icon` (a LoadIcon handle; 0
-// shows none), `text1`, `text2` (null or "" shows nothing and leaves no gap;
-// '&' is shown as it is), a line naming the program and its version from the
-// module definition, and OK. OK, Enter, Esc and the system menu's Close end
-// it. TRUE after it was shown, FALSE when it could not be made.
-inline constexpr UINT ORVEK_ORDINAL_ABOUT = 2;
-using ORVEKABOUTPROC = BOOL (*)(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon);
+// shows none), `text`, `secondText` (null or "" shows nothing and leaves no
+// gap; '&' is shown as it is), a line naming the program and its version
+// from the module definition, and OK. OK, Enter, Esc and the system menu's
+// Close end it. 1 after it was shown, 0 when it could not be made.
+inline constexpr UINT kOrvekAboutOrdinal = 2;
+using OrvekAboutProc = int (*)(HWND owner, LPCSTR text, LPCSTR secondText, HICON icon);
 
-// The About box's controls, for scripts and tests (IDOK is OK).
-inline constexpr int ORVEK_ABOUT_ICON = 100;
-inline constexpr int ORVEK_ABOUT_TEXT1 = 101;
-inline constexpr int ORVEK_ABOUT_TEXT2 = 102;  // absent when the second text is empty
-inline constexpr int ORVEK_ABOUT_VERSION = 103;
+// The About box's controls, for scripts and tests (IDOK is OK). The icon
+// and the texts have no control when there is nothing to show.
+inline constexpr int kOrvekAboutIcon = 100;
+inline constexpr int kOrvekAboutText = 101;
+inline constexpr int kOrvekAboutSecondText = 102;
+inline constexpr int kOrvekAboutProgramLine = 103;
 
-namespace platform {
 struct LibraryModule;
 // The module the start-up code installs for LoadLibrary (kernel/libraries.h).
 const LibraryModule& OrvekLibrary();
+
 }  // namespace platform

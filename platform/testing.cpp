@@ -3,6 +3,7 @@
 #include "platform/internal/reset.h"
 #include "platform/kernel/libraries.h"
 #include "platform/orvek.h"
+#include "platform/script_commands.h"
 
 namespace platform::testing {
 
@@ -18,6 +19,7 @@ void ResetLayer() {
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();
+  ResetScriptCommands();
   TestSeams() = Seams{};
   // The stand-in libraries are there from the start, as the start-up code puts them.
   InstallLibrary(OrvekLibrary());

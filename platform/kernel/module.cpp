@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
+#include "platform/orvek.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 

@@ -28,7 +28,7 @@ struct Line {
 BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      if (lParam != 0) SendDlgItemMessage(dialog, ORVEK_ABOUT_ICON, STM_SETICON, static_cast<WPARAM>(lParam), 0);
+      if (lParam != 0) SendDlgItemMessage(dialog, kOrvekAboutIcon, STM_SETICON, static_cast<WPARAM>(lParam), 0);
       return TRUE;
     case WM_COMMAND:
       // OK, and IDCANCEL for Esc and the system menu's Close.
@@ -80,11 +80,11 @@ user::DialogPlan Plan(HWND owner, const std::vector<Line>& lines, bool withIcon)
   plan.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   plan.caption = kCaptionPrefix + std::string(LinkedModuleResources().module.displayName);
   const int textLeft = margin + (withIcon ? iconSize + margin : 0);
-  if (withIcon) plan.items.push_back({ORVEK_ABOUT_ICON, "STATIC", "", SS_ICON, {margin, margin, margin + iconSize, margin + iconSize}});
+  if (withIcon) plan.items.push_back({kOrvekAboutIcon, "STATIC", "", SS_ICON, {margin, margin, margin + iconSize, margin + iconSize}});
   int y = margin;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The program's own line stands a little apart from the handed texts.
-    if (lines[i].id == ORVEK_ABOUT_VERSION && i > 0) y += base.cy / 2;
+    if (lines[i].id == kOrvekAboutProgramLine && i > 0) y += base.cy / 2;
     plan.items.push_back({lines[i].id, "STATIC", lines[i].text, SS_LEFT | SS_NOPREFIX,
                           {textLeft, y, textLeft + textWidth, y + sizes[i].cy}});
     y += sizes[i].cy + gap;
@@ -112,18 +112,18 @@ std::string_view ProgramLine() {
   return line;
 }
 
-BOOL AboutBox(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon) {
+int AboutBox(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon) {
   if (owner != 0 && IsWindow(owner) == 0) owner = 0;
   std::vector<Line> lines;
-  if (text1 != nullptr && *text1 != '\0') lines.push_back({ORVEK_ABOUT_TEXT1, text1});
-  if (text2 != nullptr && *text2 != '\0') lines.push_back({ORVEK_ABOUT_TEXT2, text2});
-  lines.push_back({ORVEK_ABOUT_VERSION, std::string(ProgramLine())});
+  if (text1 != nullptr && *text1 != '\0') lines.push_back({kOrvekAboutText, text1});
+  if (text2 != nullptr && *text2 != '\0') lines.push_back({kOrvekAboutSecondText, text2});
+  lines.push_back({kOrvekAboutProgramLine, std::string(ProgramLine())});
   const user::DialogPlan plan = Plan(owner, lines, icon != 0);
   HWND dialog = user::CreateDialogFromPlan(plan, 0, owner, AboutProc, static_cast<LPARAM>(icon), user::DialogFont(),
                                            false);
-  if (dialog == 0) return FALSE;
+  if (dialog == 0) return 0;
   user::RunModalDialog(dialog, owner, MSGF_DIALOGBOX);
-  return TRUE;
+  return 1;
 }
 
 }  // namespace platform::orvek

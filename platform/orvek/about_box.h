@@ -1,5 +1,5 @@
 // The About box of the maker's library stand-in: a small modal dialog laid
-// out for the texts it is handed (see ORVEKABOUTPROC in platform/orvek.h).
+// out for the texts it is handed (see OrvekAboutProc in platform/orvek.h).
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,7 @@
 namespace platform::orvek {
 
 // Ordinal 2 of ORVEK.
-BOOL AboutBox(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon);
+int AboutBox(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon);
 
 // The line of our own the box shows under the handed texts: the program's
 // display name and version from its module definition.

@@ -9,14 +9,14 @@ namespace platform {
 
 namespace {
 const LibraryEntry kEntries[] = {
-    {ORVEK_ORDINAL_ABOUT, nullptr, reinterpret_cast<FARPROC>(&orvek::AboutBox)},
+    {kOrvekAboutOrdinal, nullptr, reinterpret_cast<FARPROC>(&orvek::AboutBox)},
 };
-const LibraryModule kOrvek{ORVEK_LIBRARY, kEntries};
+const LibraryModule kOrvek{kOrvekModuleName, kEntries};
 }  // namespace
 
 const LibraryModule& OrvekLibrary() { return kOrvek; }
 
 }  // namespace platform
 
-static_assert(std::is_same_v<decltype(&platform::orvek::AboutBox), ORVEKABOUTPROC>,
+static_assert(std::is_same_v<decltype(&platform::orvek::AboutBox), platform::OrvekAboutProc>,
               "ordinal 2 has the shape the program casts it to");

@@ -59,6 +59,14 @@ bool ActiveLook(const Window& w) { return w.ncActive; }
 
 namespace platform::user {
 
+void InvalidateWholeWindow(Window& w, bool erase) {
+  Rect client = ClientRectInWindow(w);
+  w.update = {0, 0, client.width(), client.height()};
+  if (erase) w.eraseNeeded = true;
+  w.ncPaintNeeded = true;
+  for (auto& c : w.children) InvalidateWholeWindow(*c, erase);
+}
+
 void PaintNonClient(Window& w) {
   int f = FrameWidth(w.style, w.exStyle);
   int caption = CaptionHeight(w.style);
@@ -69,11 +77,19 @@ void PaintNonClient(Window& w) {
   Rect whole = Offset({0, 0, w.rect.width(), w.rect.height()}, t.originX, t.originY);
   Rect client = Offset(ClientRectInWindow(w), t.originX, t.originY);
   auto fill = [&](const Rect& r, COLORREF c) { s.Fill(r, PixelFromColor(c), t.clip); };
+  // The frame only: what the client area shows is its own, and a frame
+  // painted again (on deactivation, say) must not wipe it.
+  auto fillAround = [&](const Rect& r, COLORREF c) {
+    fill({r.left, r.top, r.right, client.top}, c);
+    fill({r.left, client.bottom, r.right, r.bottom}, c);
+    fill({r.left, client.top, client.left, client.bottom}, c);
+    fill({client.right, client.top, r.right, client.bottom}, c);
+  };
   bool thin = f == 1;
   // Outer line, then the frame's body.
-  fill(whole, GetSysColor(COLOR_WINDOWFRAME));
+  fillAround(whole, GetSysColor(COLOR_WINDOWFRAME));
   Rect inner{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};
-  if (!thin) fill(inner, GetSysColor(ActiveLook(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+  if (!thin) fillAround(inner, GetSysColor(ActiveLook(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
   if (caption > 0) {
     Rect bar{whole.left + f, whole.top + f, whole.right - f, client.top - 1};
     fill(bar, GetSysColor(ActiveLook(w) ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/help/help_view.h"
 #include "platform/help/help_window.h"
@@ -21,7 +22,6 @@ namespace {
 using platform::help::kHelpPageId;
 using platform::help::HelpScrollPos;
 using platform::help::kHelpScrollBarId;
-using strolla2_test::Probes;
 
 std::string Text(HWND hwnd) {
   int n = GetWindowTextLength(hwnd);
@@ -41,19 +41,12 @@ std::string LongTopic(DWORD context, int paragraphs) {
   return text;
 }
 
-class Help : public HeadlessFixture {
+class Help : public ProbeFixture {
  protected:
   void SetUp() override {
-    HeadlessFixture::SetUp();
-    strolla2_test::AddProbeCommand();
-    Probes().clear();
+    ProbeFixture::SetUp();
     waker = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
   }
-  void TearDown() override {
-    Probes().clear();
-    HeadlessFixture::TearDown();
-  }
-
   std::string Write(const std::string& name, const std::string& text) {
     std::string path = dir.File(name);
     std::ofstream(path, std::ios::binary) << text;
@@ -121,7 +114,7 @@ TEST_F(Help, AMissingTopicShowsTopicNotFound) {
 TEST_F(Help, AFileNotFoundShowsTheHelpSystemsMessageAndStillAnswersNonZero) {
   std::string caption, text;
   HWND boxOwner = 1;
-  Probes()["box"] = [&] {
+  probes["box"] = [&] {
     HWND box = GetActiveWindow();
     caption = Text(box);
     boxOwner = GetWindow(box, GW_OWNER);
@@ -230,6 +223,24 @@ TEST_F(Help, AShortTopicHasNothingToScroll) {
   EXPECT_EQ(platform::help::HelpScrollPos(Page()), 0);
 }
 
+TEST_F(Help, TheWindowItDeactivatesKeepsWhatItsClientAreaShows) {
+  // A framed window painted white, then deactivated by the help window: its
+  // frame is painted anew, its client area is not wiped.
+  HWND other = CreateWindow("STATIC", "", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0, 0, 200, 150, 0, 0,
+                            0, nullptr);
+  SetActiveWindow(other);
+  HDC dc = GetDC(other);
+  RECT client;
+  GetClientRect(other, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const std::string path = Write("test.hlp", "@topic 1 One\nFirst.\n");
+  ASSERT_TRUE(WinHelp(other, path.c_str(), HELP_CONTEXT, 1));
+  EXPECT_NE(GetActiveWindow(), other);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, client.right / 2, client.bottom - 2), RGB(255, 255, 255));
+  ReleaseDC(other, dc);
+}
+
 TEST_F(Help, TheWindowStaysUsableBesideAModalDialog) {
   // A message box owned by nobody in particular: modal, yet the help window
   // beside it takes the keyboard and closes with Esc.
@@ -238,13 +249,13 @@ TEST_F(Help, TheWindowStaysUsableBesideAModalDialog) {
   HWND help = HelpWindow();
   int pos = -1;
   bool helpEnabled = false;
-  Probes()["in"] = [&] {
+  probes["in"] = [&] {
     SetActiveWindow(help);
     helpEnabled = IsWindowEnabled(help) != 0;
   };
-  Probes()["pos"] = [&] { pos = platform::help::HelpScrollPos(Page()); };
+  probes["pos"] = [&] { pos = platform::help::HelpScrollPos(Page()); };
   host->Feed("probe in\nkey End\nprobe pos\nkey Escape\nwait 10\n");
-  Probes()["done"] = [] {};
+  probes["done"] = [] {};
   HWND owner = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
   host->Feed("probe done\n");
   // The box ends by Return once the help window is gone and the box is active again.

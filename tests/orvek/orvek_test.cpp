@@ -15,7 +15,6 @@
 
 namespace {
 
-using strolla2_test::Probes;
 
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -27,12 +26,10 @@ std::string Text(HWND hwnd) {
   return buffer;
 }
 
-class Orvek : public HeadlessFixture {
+class Orvek : public ProbeFixture {
  protected:
   void SetUp() override {
-    HeadlessFixture::SetUp();
-    strolla2_test::AddProbeCommand();
-    Probes().clear();
+    ProbeFixture::SetUp();
     WNDCLASS wc;
     wc.lpfnWndProc = OwnerProc;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -41,17 +38,12 @@ class Orvek : public HeadlessFixture {
     owner = CreateWindow("TestOwner", "Owner", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, 0, 0,
                          platform::kModuleInstance, nullptr);
   }
-  void TearDown() override {
-    Probes().clear();
-    HeadlessFixture::TearDown();
-  }
-
   // The About routine as the program reaches it: the library by name, the
   // routine by ordinal.
   BOOL About(LPCSTR text1, LPCSTR text2, HICON icon) {
-    HINSTANCE orvek = LoadLibrary(ORVEK_LIBRARY);
+    HINSTANCE orvek = LoadLibrary(platform::kOrvekModuleName);
     EXPECT_GE(orvek, HINSTANCE_ERROR);
-    auto about = reinterpret_cast<ORVEKABOUTPROC>(GetProcAddress(orvek, MAKEINTRESOURCE(ORVEK_ORDINAL_ABOUT)));
+    auto about = reinterpret_cast<platform::OrvekAboutProc>(GetProcAddress(orvek, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
     EXPECT_NE(about, nullptr);
     BOOL shown = about != nullptr ? about(owner, text1, text2, icon) : FALSE;
     FreeLibrary(orvek);
@@ -105,19 +97,19 @@ TEST_F(Orvek, TheAboutBoxShowsWhatItIsHandedAndItsOwnLine) {
     return [&] {
       HWND box = GetActiveWindow();
       seen.caption = Text(box);
-      seen.text1 = Text(GetDlgItem(box, ORVEK_ABOUT_TEXT1));
-      seen.version = Text(GetDlgItem(box, ORVEK_ABOUT_VERSION));
-      seen.hasText2 = GetDlgItem(box, ORVEK_ABOUT_TEXT2) != 0;
-      seen.icon = static_cast<HICON>(SendDlgItemMessage(box, ORVEK_ABOUT_ICON, STM_GETICON, 0, 0));
-      GetWindowRect(GetDlgItem(box, ORVEK_ABOUT_TEXT1), &seen.text1Rect);
-      GetWindowRect(GetDlgItem(box, ORVEK_ABOUT_VERSION), &seen.versionRect);
+      seen.text1 = Text(GetDlgItem(box, platform::kOrvekAboutText));
+      seen.version = Text(GetDlgItem(box, platform::kOrvekAboutProgramLine));
+      seen.hasText2 = GetDlgItem(box, platform::kOrvekAboutSecondText) != 0;
+      seen.icon = static_cast<HICON>(SendDlgItemMessage(box, platform::kOrvekAboutIcon, STM_GETICON, 0, 0));
+      GetWindowRect(GetDlgItem(box, platform::kOrvekAboutText), &seen.text1Rect);
+      GetWindowRect(GetDlgItem(box, platform::kOrvekAboutProgramLine), &seen.versionRect);
       GetWindowRect(box, &seen.box);
       seen.ownerEnabled = IsWindowEnabled(owner) != 0;
       seen.focusId = GetDlgCtrlID(GetFocus());
     };
   };
   Seen one;
-  Probes()["one"] = look(one);
+  probes["one"] = look(one);
   host->Feed("probe one\nkey Escape\n");
   EXPECT_TRUE(About("Strolla - The improved Strolla. ", "", icon));
   EXPECT_EQ(one.caption, "About Strolla2");
@@ -131,7 +123,7 @@ TEST_F(Orvek, TheAboutBoxShowsWhatItIsHandedAndItsOwnLine) {
 
   // A second text takes room of its own; an empty one left no gap.
   Seen two;
-  Probes()["two"] = look(two);
+  probes["two"] = look(two);
   host->Feed("probe two\nkey Escape\n");
   EXPECT_TRUE(About("Strolla - The improved Strolla. ", "A & B", icon));
   EXPECT_TRUE(two.hasText2);
@@ -155,11 +147,11 @@ TEST_F(Orvek, TheAboutBoxEndsByOkEnterEscAndItsCloseCommand) {
 TEST_F(Orvek, WithoutAnIconOrTextsTheBoxStillNamesTheProgram) {
   std::string version;
   bool hasIcon = true, hasText1 = true;
-  Probes()["p"] = [&] {
+  probes["p"] = [&] {
     HWND box = GetActiveWindow();
-    version = Text(GetDlgItem(box, ORVEK_ABOUT_VERSION));
-    hasIcon = GetDlgItem(box, ORVEK_ABOUT_ICON) != 0;
-    hasText1 = GetDlgItem(box, ORVEK_ABOUT_TEXT1) != 0;
+    version = Text(GetDlgItem(box, platform::kOrvekAboutProgramLine));
+    hasIcon = GetDlgItem(box, platform::kOrvekAboutIcon) != 0;
+    hasText1 = GetDlgItem(box, platform::kOrvekAboutText) != 0;
   };
   host->Feed("probe p\nkey Escape\n");
   EXPECT_TRUE(About(nullptr, "", 0));
