@@ -13,11 +13,21 @@ constexpr char kHelpFile[] = "orvek.hlp";
 constexpr int kRoomForName = 13;
 }  // namespace
 
-void BuildHelpPath(char* buffer) {
-  const int n = GetModuleFileName(g_SaverState.instanceHandle, buffer, kHelpPathSize);
-  int i = n;
+void PlaceHelpFileName(char* buffer, int length) {
+  int i = length;
   while (i > 0 && buffer[i] != '\\' && buffer[i] != ':') --i;
   // With no separator after the first character the name stands alone.
-  buffer[i > 0 ? i + 1 : 0] = '\0';
-  lstrcat(buffer, i + kRoomForName < kHelpPathSize ? kHelpFile : "?");
+  const int cut = i > 0 ? i + 1 : 0;
+  if (i + kRoomForName < kHelpPathSize) {
+    buffer[cut] = '\0';
+    lstrcat(buffer, kHelpFile);
+  } else {
+    // Room for the "?" even when the separator is the buffer's last character.
+    buffer[cut < kHelpPathSize - 2 ? cut : kHelpPathSize - 2] = '\0';
+    lstrcat(buffer, "?");
+  }
+}
+
+void BuildHelpPath(char* buffer) {
+  PlaceHelpFileName(buffer, GetModuleFileName(g_SaverState.instanceHandle, buffer, kHelpPathSize));
 }

@@ -17,6 +17,9 @@ extern char HelpPath[kHelpPathSize];
 // "orvek.hlp"; a directory too long to leave room for the name gives a
 // path ending in "?", which the help system reports as not found.
 void BuildHelpPath(char* buffer);
+// The part after reading the module's name: `buffer` holds a path of
+// `length` characters, which becomes its directory and the help file's name.
+void PlaceHelpFileName(char* buffer, int length);
 
 // The help system as the set-up dialogs call it: WinHelp, unless a test
 // puts its own.

@@ -8,9 +8,11 @@
 // Windows directory: $STROLLA2_WINDIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/strolla2,
 // looked up at every call; a name with a path in it ('/', '\', ':', "..") is
 // refused (reads give the default, writes FALSE). Names compare without
-// regard to case; blanks around names and values do not count; the first
+// regard to case; blanks around names and values do not count, and a value
+// in a pair of quotes (" or ') reads as what is inside them; the first
 // matching section, and the first matching key in it, counts. Every call
-// reads the file afresh.
+// reads the file afresh. A value written with blanks at an end, or in
+// quotes of its own, is written in double quotes so that it reads back whole.
 //
 // GetPrivateProfileInt: the value's leading decimal digits, after an optional
 // '-', taken in 16 bits ("-1" gives 65535, "70000" 4464); a value without

@@ -37,8 +37,10 @@ inline constexpr int kOrvekAboutText = 101;
 inline constexpr int kOrvekAboutSecondText = 102;
 inline constexpr int kOrvekAboutProgramLine = 103;
 
+namespace internal {
 struct LibraryModule;
-// The module the start-up code installs for LoadLibrary (kernel/libraries.h).
-const LibraryModule& OrvekLibrary();
+}
+// The module the layer's start hands to the kernel (kernel/library_modules.h).
+const internal::LibraryModule& OrvekLibrary();
 
 }  // namespace platform

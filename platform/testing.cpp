@@ -1,16 +1,9 @@
 #include "platform/testing.h"
 
 #include "platform/internal/reset.h"
-#include "platform/kernel/libraries.h"
-#include "platform/orvek.h"
 #include "platform/script_commands.h"
 
 namespace platform::testing {
-
-Seams& TestSeams() {
-  static Seams seams;
-  return seams;
-}
 
 void ResetLayer() {
   internal::ResetHelp();
@@ -21,8 +14,6 @@ void ResetLayer() {
   internal::ResetKernel();
   ResetScriptCommands();
   TestSeams() = Seams{};
-  // The stand-in libraries are there from the start, as the start-up code puts them.
-  InstallLibrary(OrvekLibrary());
 }
 
 }  // namespace platform::testing

@@ -7,7 +7,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
-#include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/host_paths.h"
 
 namespace platform::help {
 

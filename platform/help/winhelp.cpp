@@ -8,7 +8,7 @@
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_window.h"
 #include "platform/internal/reset.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 #include "platform/user.h"
 
 namespace platform::help {

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
-#include "platform/orvek.h"
+#include "platform/kernel/library_modules.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -58,6 +59,19 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   std::string path = "C:" + platform::Cp1252FromUtf8(native);
   std::replace(path.begin(), path.end(), '/', '\\');
   return CopyCut(path, buffer, size);
+}
+
+UINT platform::ResourceNumber(LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (value <= 0xFFFF) return static_cast<UINT>(value);
+  if (name[0] != '#' || name[1] == '\0') return 0;
+  std::uint32_t n = 0;
+  for (const char* p = name + 1; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    n = n * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (n > 0xFFFF) return 0;
+  }
+  return static_cast<UINT>(n);
 }
 
 HMODULE GetModuleHandle(LPCSTR name) {

@@ -9,7 +9,7 @@
 namespace platform::orvek {
 
 // Ordinal 2 of ORVEK.
-int AboutBox(HWND owner, LPCSTR text1, LPCSTR text2, HICON icon);
+int AboutBox(HWND owner, LPCSTR text, LPCSTR secondText, HICON icon);
 
 // The line of our own the box shows under the handed texts: the program's
 // display name and version from its module definition.

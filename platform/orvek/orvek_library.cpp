@@ -1,20 +1,22 @@
 // The export table of ORVEK: the About box, by ordinal alone.
 #include <type_traits>
 
-#include "platform/kernel/libraries.h"
+#include "platform/kernel/library_modules.h"
 #include "platform/orvek.h"
 #include "platform/orvek/about_box.h"
 
 namespace platform {
 
 namespace {
+using internal::LibraryEntry;
+using internal::LibraryModule;
 const LibraryEntry kEntries[] = {
     {kOrvekAboutOrdinal, nullptr, reinterpret_cast<FARPROC>(&orvek::AboutBox)},
 };
 const LibraryModule kOrvek{kOrvekModuleName, kEntries};
 }  // namespace
 
-const LibraryModule& OrvekLibrary() { return kOrvek; }
+const internal::LibraryModule& OrvekLibrary() { return kOrvek; }
 
 }  // namespace platform
 

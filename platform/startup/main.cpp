@@ -6,8 +6,7 @@
 
 #include "platform/hosts/hosts.h"
 #include "platform/kernel.h"
-#include "platform/kernel/libraries.h"
-#include "platform/orvek.h"
+#include "platform/start_layer.h"
 #include "platform/startup/instance_lock.h"
 #include "platform/user.h"
 
@@ -20,8 +19,7 @@ int main(int argc, char** argv) {
   }
   platform::InstanceLock lock(platform::DisplayKey(host->Name()));
   platform::SetHost(std::move(host));
-  // The libraries the program may load: the layer's stand-ins.
-  platform::InstallLibrary(platform::OrvekLibrary());
+  platform::StartLayer();
 
   // What follows the program's name, joined with single blanks.
   std::string commandLine;

@@ -1,7 +1,7 @@
 // LoadLibrary, FreeLibrary and GetProcAddress over the installed library
 // modules. A loaded module has a handle of its own and a count of its users;
 // it is unloaded (its handle no longer valid) when the last user frees it.
-#include "platform/kernel/libraries.h"
+#include "platform/kernel/library_modules.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ constexpr HINSTANCE kFirstLibraryHandle = 0x0020;
 constexpr HINSTANCE kFileNotFound = 2;
 
 struct Installed {
-  platform::LibraryModule module;
+  platform::internal::LibraryModule module;
   HINSTANCE handle = 0;
   int users = 0;
 };
@@ -54,13 +54,9 @@ bool IsOrdinal(LPCSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 
 
 namespace platform {
 
-void InstallLibrary(const LibraryModule& module) {
-  for (auto& lib : Libraries()) {
-    if (Upper(lib.module.name) == Upper(module.name)) {
-      lib.module = module;
-      return;
-    }
-  }
+void internal::AddLibraryModule(const LibraryModule& module) {
+  for (const auto& lib : Libraries())
+    if (Upper(lib.module.name) == Upper(module.name)) return;
   const auto handle = static_cast<HINSTANCE>(kFirstLibraryHandle + Libraries().size() * 0x10);
   Libraries().push_back({module, handle, 0});
 }
