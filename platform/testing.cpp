@@ -7,8 +7,6 @@ namespace platform::testing {
 
 void ResetLayer() {
   internal::ResetHelp();
-  internal::ResetDialogs();
-  internal::ResetMenus();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();

@@ -5,7 +5,5 @@ namespace platform::internal {
 void ResetKernel();
 void ResetUser();
 void ResetGdi();
-void ResetDialogs();  // the dialog manager's records and its shared font
-void ResetMenus();
 void ResetHelp();  // the help window is forgotten (the user reset destroys it)
 }  // namespace platform::internal
