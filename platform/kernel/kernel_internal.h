@@ -6,9 +6,6 @@
 
 namespace platform {
 
-// The upper case of one Windows-1252 byte, by AnsiUpper's rules.
-char UpperCp1252(char c);
-
 // A path as GetModuleFileName gives it ("C:\usr\bin\strolla2", Windows-1252)
 // back as the host's path ("/usr/bin/strolla2", UTF-8); a file named beside
 // the module this way (the help files) is found on the host.
