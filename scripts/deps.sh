@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-utils imagemagick python3)
+  packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3)
 fi
 
 missing=()
