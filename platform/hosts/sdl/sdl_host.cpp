@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "platform/hosts/hosts.h"
+#include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_support.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& err
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!InitVideo(foreignWindow.has_value(), error)) return false;
+  PrepareWindowSurfaces();
   SDL_StartTextInput();
 
   int displayIndex = 0;
@@ -143,6 +145,11 @@ bool SdlHost::EnsureScreenWindow() {
                               SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_GRABBED;
     screenWindow_ = SDL_CreateWindow("Strolla2", display_.x, display_.y, display_.w, display_.h, kFlags);
     if (screenWindow_ == nullptr) return false;
+    if (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(), screen_.height())) {
+      SDL_DestroyWindow(screenWindow_);
+      screenWindow_ = nullptr;
+      return false;
+    }
     SDL_SetWindowKeyboardGrab(screenWindow_, SDL_TRUE);
     SDL_RaiseWindow(screenWindow_);
     grabAttempts_ = 0;
@@ -157,6 +164,7 @@ bool SdlHost::EnsureScreenWindow() {
 
 void SdlHost::CloseScreenWindow() {
   if (screenWindow_ == nullptr) return;
+  rendered_.Close();
   SDL_DestroyWindow(screenWindow_);  // a daemon's window stays; only SDL's hold on it goes
   screenWindow_ = nullptr;
   placed_.clear();
@@ -264,6 +272,8 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     }
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    // A compositor that went away shows as a quit; it is no reason to end well.
+    EndIfWaylandLost(screenWindow_ != nullptr ? screenWindow_ : desktop_.empty() ? nullptr : desktop_.front().window);
     if (got != 0) {
       Translate(e);
       continue;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/sdl/renderer_present.h"
 
 namespace platform::sdl {
 
@@ -76,6 +77,7 @@ class SdlHost final : public Host {
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
+  void PresentRendered(const std::vector<Rect>& damage);
   void CollectDamage(std::vector<Rect>& damage);
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
@@ -96,6 +98,7 @@ class SdlHost final : public Host {
   Surface screen_;  // the composed screen in full-screen mode; its size is the screen's
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
+  RendererScreen rendered_;  // the screen window's presentation where SDL has no framebuffer (Wayland)
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;
