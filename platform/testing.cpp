@@ -1,6 +1,7 @@
 #include "platform/testing.h"
 
 #include "platform/internal/reset.h"
+#include "platform/script_commands.h"
 
 namespace platform::testing {
 
@@ -15,6 +16,7 @@ void ResetLayer() {
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();
+  ResetScriptCommands();
   TestSeams() = Seams{};
 }
 

@@ -5,6 +5,10 @@
 
 #include "platform/types.h"
 
+namespace platform {
+struct DialogTemplate;
+}
+
 // ---- Window messages -------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
@@ -509,6 +513,10 @@ DWORD GetMessagePos();  // x | y << 16, screen coordinates
 // Dialog units are the template font's average character width / 4 and
 // height / 8. A dialog not visible by its style shows after WM_INITDIALOG.
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+// The same for a template of the caller's own (a common dialog's rather
+// than the module's), with `param` as WM_INITDIALOG's long parameter.
+int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialogTemplate, HWND owner,
+                           DLGPROC proc, LPARAM param);
 // Creates the dialog without running it (it shows at once only when its
 // template says WS_VISIBLE); 0 on failure.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);

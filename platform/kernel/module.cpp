@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
+#include "platform/orvek.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 
@@ -57,10 +58,21 @@ HMODULE GetModuleHandle(LPCSTR name) {
   return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
 }
 
-// The layer offers no module with entries to look up: the pen extension is
-// absent, so "RegisterPenApp" is never found. A name below 0x10000 is an
-// ordinal and is not read as text.
-FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+HINSTANCE LoadLibrary(LPCSTR name) {
+  if (name == nullptr || lstrcmpi(name, platform::kOrvekModuleName) != 0) return 2;  // file not found
+  return platform::kOrvekInstance;
+}
+
+void FreeLibrary(HINSTANCE) {}
+
+// The pen extension is absent, so "RegisterPenApp" is never found. A name
+// below 0x10000 is an ordinal and is not read as text; ORVEK exports by
+// ordinal only.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (module != platform::kOrvekInstance || name == nullptr || value > 0xFFFF) return nullptr;
+  return platform::OrvekEntry(static_cast<UINT>(value));
+}
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
   auto& seams = platform::testing::TestSeams();

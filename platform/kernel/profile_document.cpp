@@ -19,6 +19,22 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value in a pair of quotes reads as what is inside them, as the
+// platform's profile files always did.
+std::string_view Unquoted(std::string_view v) {
+  if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// A value whose blanks at either end would be trimmed, or whose quotes
+// would be taken off, is written in quotes, so that it reads back as it is.
+std::string Quoted(std::string_view v) {
+  const bool needed = !v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || Unquoted(v).size() != v.size());
+  return needed ? "\"" + std::string(v) + "\"" : std::string(v);
+}
+
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -80,7 +96,7 @@ Document::Parsed Document::Parse(const Line& line) const {
   parsed.kind = Kind::Key;
   parsed.name = name;
   std::string_view value = Trim(trimmed.substr(eq + 1));
-  value = value.substr(0, value.find('\0'));
+  value = Unquoted(value.substr(0, value.find('\0')));
   parsed.value = value;
   // In the raw bytes '=' is the first one too: nothing before it changes
   // under the conversion from UTF-8.
@@ -136,7 +152,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     EndLastLine();
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({"", ending});
     lines_.push_back({"[" + Encode(section) + "]", ending});
-    lines_.push_back({Encode(key) + "=" + Encode(value), ending});
+    lines_.push_back({Encode(key) + "=" + Encode(Quoted(value)), ending});
     return;
   }
   const std::size_t end = SectionEnd(header);
@@ -146,7 +162,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     if (parsed.kind == Kind::Key && SameName(parsed.name, key)) {
       // The key keeps its spelling and spacing; only the value changes.
       Line& line = lines_[i];
-      line.text = line.text.substr(0, parsed.equals + 1) + Encode(value);
+      line.text = line.text.substr(0, parsed.equals + 1) + Encode(Quoted(value));
       return;
     }
     if (!Trim(lines_[i].text).empty()) insertAt = i + 1;
@@ -155,7 +171,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   // keep separating it from the next one.
   const std::string ending = EndingAfter(insertAt - 1);
   if (insertAt == lines_.size()) EndLastLine();
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{Encode(key) + "=" + Encode(value), ending});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{Encode(key) + "=" + Encode(Quoted(value)), ending});
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
