@@ -109,13 +109,13 @@ class Host {
   virtual void Present() = 0;
 };
 
-// The host in use; the layer creates it on first use from STROLLA2_HOST
-// (a display is needed for the default, sdl).
+// The host in use: the one installed with SetHost, or else one made by the
+// fallback (the test programs make a headless host when a test installed
+// none). With neither the program stops: the start-up code always installs one.
 Host& CurrentHost();
 // For tests and the start-up code: install a host (or none, to start afresh).
 void SetHost(std::unique_ptr<Host> host);
-// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
-// On failure returns null and sets `error` to one line for the user.
-std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
+using HostFactory = std::unique_ptr<Host> (*)(std::string& error);
+void SetFallbackHost(HostFactory factory);
 
 }  // namespace platform

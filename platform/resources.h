@@ -5,9 +5,12 @@
 
 #include <span>
 
-#include "platform/controls/icon_image.h"
 #include "platform/dialog_template.h"
 #include "platform/types.h"
+
+namespace platform::controls {
+struct IconImage;  // the controls draw it; the module only lists its own
+}  // namespace platform::controls
 
 namespace platform {
 

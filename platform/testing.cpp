@@ -5,11 +5,6 @@
 
 namespace platform::testing {
 
-Seams& TestSeams() {
-  static Seams seams;
-  return seams;
-}
-
 void ResetLayer() {
   internal::ResetDialogs();
   internal::ResetMenus();

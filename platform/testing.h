@@ -1,27 +1,11 @@
-// Test seams: ways for a test to make the layer fail where the saver has an
-// "if that fails" path. All off unless a test turns them on; the shipped
-// program never does.
+// What the tests use of the layer as a whole: the seams, the GDI's probes,
+// and the reset that puts every part back to its start state.
 #pragma once
 
+#include "platform/gdi/probes.h"
+#include "platform/seams.h"
+
 namespace platform::testing {
-
-struct Seams {
-  int failMakeProcInstance = 0;  // the next N MakeProcInstance calls return 0
-  bool failRegisterClass = false;
-  bool failCreateWindow = false;  // CreateWindow(Ex) and dialog creation return 0
-  bool failCreateFont = false;    // CreateFontIndirect returns 0
-  bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
-  bool failRegisterWindowMessage = false;
-};
-
-Seams& TestSeams();
-
-// GDI objects created and not yet deleted (stock objects do not count), and
-// device contexts not yet released or deleted: a test sees leaks with these.
-int LiveGdiObjects();
-int LiveDeviceContexts();
-// How often MessageBeep sounded since the last reset.
-int BeepCount();
 
 // Puts every part of the layer back to its state at program start (windows,
 // messages, timers, hooks, GDI objects, seams); the host is left alone.

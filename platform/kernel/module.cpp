@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
-#include "platform/orvek.h"
+#include "platform/kernel/library_modules.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -58,20 +59,41 @@ HMODULE GetModuleHandle(LPCSTR name) {
   return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
 }
 
+namespace {
+
+std::vector<platform::internal::LibraryModule>& Libraries() {
+  static std::vector<platform::internal::LibraryModule> libraries;
+  return libraries;
+}
+
+const platform::internal::LibraryModule* LibraryNamed(LPCSTR name) {
+  for (const auto& library : Libraries())
+    if (lstrcmpi(name, library.name) == 0) return &library;
+  return nullptr;
+}
+
+}  // namespace
+
+void platform::internal::AddLibraryModule(const LibraryModule& module) {
+  if (LibraryNamed(module.name) == nullptr) Libraries().push_back(module);
+}
+
 HINSTANCE LoadLibrary(LPCSTR name) {
-  if (name == nullptr || lstrcmpi(name, platform::kOrvekModuleName) != 0) return 2;  // file not found
-  return platform::kOrvekInstance;
+  const platform::internal::LibraryModule* library = name != nullptr ? LibraryNamed(name) : nullptr;
+  return library != nullptr ? library->instance : 2;  // 2: file not found
 }
 
 void FreeLibrary(HINSTANCE) {}
 
 // The pen extension is absent, so "RegisterPenApp" is never found. A name
-// below 0x10000 is an ordinal and is not read as text; ORVEK exports by
-// ordinal only.
+// below 0x10000 is an ordinal and is not read as text; the libraries export
+// by ordinal only.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   const auto value = reinterpret_cast<std::uintptr_t>(name);
-  if (module != platform::kOrvekInstance || name == nullptr || value > 0xFFFF) return nullptr;
-  return platform::OrvekEntry(static_cast<UINT>(value));
+  if (module == 0 || name == nullptr || value > 0xFFFF) return nullptr;
+  for (const auto& library : Libraries())
+    if (library.instance == module) return library.entry(static_cast<UINT>(value));
+  return nullptr;
 }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {

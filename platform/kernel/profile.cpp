@@ -23,7 +23,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 // What the hosts see of the window manager: the top-level windows, their
-// surfaces and where they stand, handed over through Host::Attach, and the
-// window manager's commands for a script.
+// surfaces and where they stand, handed over through Host::Attach, with
+// the window manager's commands for a script; and where the windows draw,
+// handed to the GDI at the same moment.
 #include "platform/user/state.h"
 #include "platform/user/window_script_commands.h"
 
@@ -49,6 +50,7 @@ Host& H() {
   if (g_attachedTo != &host) {
     g_attachedTo = &host;
     host.Attach(&TheView());
+    internal::SetWindowDrawTargets(&internal::ResolveDrawTarget);
     AddWindowScriptCommands();
     S().knownScreen = host.ScreenSize();
   }

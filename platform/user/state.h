@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/internal/draw_target.h"
 #include "platform/surface.h"
 #include "platform/user.h"
 
@@ -156,3 +157,11 @@ void InvalidateWholeWindow(Window& w, bool erase);
 void PaintNonClient(Window& w);
 
 }  // namespace platform::user
+
+namespace platform::internal {
+
+// window_geometry.cpp: where a window's DC draws (the GDI asks through the pointer
+// the window manager hands it).
+bool ResolveDrawTarget(HWND hwnd, bool wholeWindow, DrawTarget& out);
+
+}  // namespace platform::internal

@@ -5,7 +5,7 @@
 
 #include "platform/controls/text_case.h"
 #include "platform/controls/windows/control_classes.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -2,7 +2,7 @@
 // destroyed while one of its handlers runs is freed after that handler returns.
 #include <algorithm>
 
-#include "platform/testing.h"
+#include "platform/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -5,7 +5,6 @@
 
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/headless/parsing.h"
-#include "platform/hosts/hosts.h"
 
 namespace platform {
 

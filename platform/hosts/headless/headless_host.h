@@ -85,6 +85,10 @@ class HeadlessHost final : public Host, public ScriptRunner {
   int exitCode_ = 0;
 };
 
+// The host as STROLLA2_SCREEN, STROLLA2_TIME and STROLLA2_SCRIPT configure it.
+// On failure returns null and sets `error` to one line for the user.
+std::unique_ptr<Host> CreateHeadlessHost(std::string& error);
+
 // Parsing of the environment, shared with tests: false with `error` set.
 bool ParseScreenSize(std::string_view text, int& width, int& height, std::string& error);
 bool ParseTimeOfDay(std::string_view text, TimeOfDay& time, std::string& error);

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/hosts/hosts.h"
+#include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_support.h"
 

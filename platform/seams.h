@@ -1,0 +1,19 @@
+// Test seams: ways for a test to make the layer fail where the saver has an
+// "if that fails" path. All off unless a test turns them on; the shipped
+// program never does.
+#pragma once
+
+namespace platform::testing {
+
+struct Seams {
+  int failMakeProcInstance = 0;  // the next N MakeProcInstance calls return 0
+  bool failRegisterClass = false;
+  bool failCreateWindow = false;  // CreateWindow(Ex) and dialog creation return 0
+  bool failCreateFont = false;    // CreateFontIndirect returns 0
+  bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
+  bool failRegisterWindowMessage = false;
+};
+
+Seams& TestSeams();
+
+}  // namespace platform::testing
