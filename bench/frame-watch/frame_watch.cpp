@@ -154,7 +154,6 @@ struct Watcher {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         for (int x = 0; x < image->width; ++x) {
           if (wanted(row[x] & 0xFFFFFFu)) {
-            if (std::getenv("FRAME_WATCH_DEBUG")) std::fprintf(stderr, "area %d,%d %dx%d pixel %06x at %d,%d\n", x0, y0, x1 - x0, y1 - y0, row[x] & 0xFFFFFFu, x0 + x, y0 + y);
             found = true;
             break;
           }
