@@ -7,24 +7,24 @@
 // on stdout, one line each:
 //
 //   pid N
-//   first-frame MS READBACK_MS   exec to the first damage whose area, read
-//                                back, holds a pixel that is neither black
-//                                nor the root's colour (or "first-frame none")
+//   first-frame MS RES_MS   exec to the first drawn frame: the first damage
+//                           report whose area, read back, holds a pixel that
+//                           is neither black nor the root's colour (or
+//                           "first-frame none")
 //
 // then follows commands from stdin:
 //
 //   rate SECONDS   -> "rate FPS": damage bursts a second (a frame's reports
 //                     come within kBurstGapMs of each other)
 //   key            -> presses and releases "q" through XTest, then
-//                     "gone MS READBACK_MS": until a damaged area shows the
-//                     root's colour again (or "gone none")
+//                     "gone MS RES_MS": until a damaged area shows the root's
+//                     colour again (or "gone none")
 //   end            -> gives PROGRAM two seconds to end on its own, then ends
 //                     it (SIGTERM, then SIGKILL): "exit STATUS MAXRSS_KB"
 //
-// Times are taken when a report reaches us. A report waits while the one
-// before it is read back, and what is read back may already show drawing
-// that came after the report: READBACK_MS, the longest read-back of the
-// phase, bounds both, and is the method's resolution.
+// Reports are dated by the X server's own time stamps (milliseconds), so
+// that the time spent reading areas back does not delay them. RES_MS is the
+// resolution of one measurement (see Watcher::Until).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,11 +56,22 @@ namespace {
 constexpr unsigned long kRootColour = 0x2d5b8a;  // a steel blue
 constexpr double kPhaseSeconds = 10.0;
 constexpr double kBurstGapMs = 10.0;
+constexpr int kBandRows = 64;
 
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+struct Damaged {
+  XRectangle area;
+  double when;  // ms, our clock
+};
+
+struct Timing {
+  double ms;
+  double resolution;
+};
 
 struct Watcher {
   Display* display = nullptr;
@@ -68,7 +81,8 @@ struct Watcher {
   int damageEvent = 0;
   Damage damage = 0;
   XShmSegmentInfo shm{};
-  double longestReadBack = 0;
+  std::deque<Damaged> queued;
+  bool serverClock = true;
 
   bool Open() {
     display = XOpenDisplay(nullptr);
@@ -108,26 +122,42 @@ struct Watcher {
       damage = 0;
     }
     XSync(display, False);
-    if (!on) Drain();
+    Collect();
+    if (!on) queued.clear();
   }
 
-  void Drain() {
-    while (XPending(display) > 0) {
+  // A report's time on our clock. The server stamps each report with its own
+  // milliseconds, which on Linux count CLOCK_MONOTONIC as ours do; where they
+  // do not (a stamp from the future or far in the past) the time it arrived
+  // has to do.
+  double TimeOf(const XDamageNotifyEvent& e) {
+    double now = NowMs();
+    auto ours = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now));
+    auto behind = static_cast<std::int32_t>(ours - static_cast<std::uint32_t>(e.timestamp));
+    if (behind >= 0 && behind < 10000) return std::floor(now) - behind;
+    serverClock = false;
+    return now;
+  }
+
+  // Takes the reports Xlib has read, or can read without waiting.
+  void Collect() {
+    while (XEventsQueued(display, QueuedAfterReading) > 0) {
       XEvent e;
       XNextEvent(display, &e);
+      if (e.type != damageEvent + XDamageNotify) continue;
+      const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
+      queued.push_back({d.area, TimeOf(d)});
     }
   }
 
-  // The next damage report until `deadline`; its arrival time in `when`.
-  std::optional<XRectangle> Next(double deadline, double& when) {
+  // The next damage report until `deadline`.
+  std::optional<Damaged> Next(double deadline) {
     for (;;) {
-      while (XPending(display) > 0) {
-        XEvent e;
-        XNextEvent(display, &e);
-        if (e.type == damageEvent + XDamageNotify) {
-          when = NowMs();
-          return reinterpret_cast<XDamageNotifyEvent&>(e).area;
-        }
+      Collect();
+      if (!queued.empty()) {
+        Damaged next = queued.front();
+        queued.pop_front();
+        return next;
       }
       double left = deadline - NowMs();
       if (left <= 0) return std::nullopt;
@@ -136,43 +166,58 @@ struct Watcher {
     }
   }
 
-  // Whether `area` of the screen holds a pixel for which `wanted` holds.
+  // Whether `area` of the screen holds a pixel for which `wanted` holds. It
+  // is read in bands, top first, and the reading stops at the first such
+  // pixel: the sooner it stops, the fewer later reports it can mix in.
   template <typename Wanted>
   bool AreaHas(XRectangle area, Wanted wanted) {
     int x0 = std::max<int>(area.x, 0);
     int y0 = std::max<int>(area.y, 0);
     int x1 = std::min<int>(area.x + area.width, width);
     int y1 = std::min<int>(area.y + area.height, height);
+    for (int top = y0; top < y1; top += kBandRows) {
+      if (BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted)) return true;
+    }
+    return false;
+  }
+
+  template <typename Wanted>
+  bool BandHas(int x0, int y0, int x1, int y1, Wanted wanted) {
     if (x1 <= x0 || y1 <= y0) return false;
-    double start = NowMs();
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
     XImage* image = XShmCreateImage(display, visual, DefaultDepth(display, DefaultScreen(display)), ZPixmap,
                                     shm.shmaddr, &shm, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
     bool found = false;
     if (image != nullptr && XShmGetImage(display, root, image, x0, y0, AllPlanes)) {
       for (int y = 0; y < image->height && !found; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-        for (int x = 0; x < image->width; ++x) {
-          if (wanted(row[x] & 0xFFFFFFu)) {
-            found = true;
-            break;
-          }
-        }
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        found = std::any_of(row, row + image->width, [&](std::uint32_t p) { return wanted(p & 0xFFFFFFu); });
       }
     }
     if (image != nullptr) XFree(image);
-    longestReadBack = std::max(longestReadBack, NowMs() - start);
     return found;
   }
 
-  // Milliseconds from `start` to the first report whose area shows `wanted`.
+  // From `start` to the first report whose area, read back, shows `wanted`.
+  // What is read back may already hold drawing reported after that report,
+  // up to the last report that came before the read-back's answer: the
+  // frame is dated by that last report (never too early), and the span
+  // between the two is the measurement's resolution.
   template <typename Wanted>
-  std::optional<double> Until(double start, Wanted wanted) {
-    longestReadBack = 0;
+  std::optional<Timing> Until(double start, Wanted wanted) {
     double deadline = NowMs() + kPhaseSeconds * 1000;
-    double when = 0;
-    while (auto area = Next(deadline, when)) {
-      if (AreaHas(*area, wanted)) return when - start;
+    while (auto report = Next(deadline)) {
+      double readStart = NowMs();
+      bool found = AreaHas(report->area, wanted);
+      double readEnd = NowMs();
+      Collect();
+      if (!found) continue;
+      double latest = report->when;
+      for (const auto& q : queued) latest = std::max(latest, q.when);
+      // Without the server's stamps, reports wait while others are read back.
+      double resolution = serverClock ? std::max(latest - report->when, 1.0) : readEnd - readStart;
+      return Timing{latest - start, resolution};
     }
     return std::nullopt;
   }
@@ -180,21 +225,18 @@ struct Watcher {
   // Waits for a quiet screen (what came before has finished drawing and
   // going), so that none of it passes for the new program's frame.
   void Settle() {
-    double when = 0;
-    for (int i = 0; i < 30 && Next(NowMs() + 200, when); ++i) {
+    for (int i = 0; i < 30 && Next(NowMs() + 200); ++i) {
     }
   }
 
   double Rate(double seconds) {
     Watch(true);
-    double start = NowMs();
-    double end = start + seconds * 1000;
+    double end = NowMs() + seconds * 1000;
     double last = -1e9;
     int bursts = 0;
-    double when = 0;
-    while (Next(end, when)) {
-      if (when - last > kBurstGapMs) ++bursts;
-      last = when;
+    while (auto report = Next(end)) {
+      if (report->when - last > kBurstGapMs) ++bursts;
+      last = report->when;
     }
     Watch(false);
     return bursts / seconds;
@@ -208,9 +250,9 @@ struct Watcher {
   }
 };
 
-void Report(const char* what, std::optional<double> ms, double readBack) {
-  if (ms) {
-    std::printf("%s %.1f %.1f\n", what, *ms, readBack);
+void Report(const char* what, std::optional<Timing> t) {
+  if (t) {
+    std::printf("%s %.0f %.0f\n", what, t->ms, t->resolution);
   } else {
     std::printf("%s none\n", what);
   }
@@ -238,7 +280,7 @@ int main(int argc, char** argv) {
   std::printf("pid %d\n", static_cast<int>(child));
   std::fflush(stdout);
   auto first = w.Until(start, [](std::uint32_t p) { return p != 0 && p != kRootColour; });
-  Report("first-frame", first, w.longestReadBack);
+  Report("first-frame", first);
   w.Watch(false);
 
   int status = 0;
@@ -254,7 +296,7 @@ int main(int argc, char** argv) {
       w.PressQ();
       auto gone = w.Until(pressed, [](std::uint32_t p) { return p == kRootColour; });
       w.Watch(false);
-      Report("gone", gone, w.longestReadBack);
+      Report("gone", gone);
     } else if (command == "end") {
       break;
     }
