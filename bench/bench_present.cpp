@@ -1,8 +1,9 @@
-// What presenting one saver tick costs the host: composing the rectangles
+// What presenting one saver tick costs the host: composing the rectangle
 // that changed (the text bitmap and the black strip behind it) from the
-// saver window's surface, and copying them out row by row as they go to the
-// display, beside a plain memcpy of the same number of bytes. The two should
-// stay close, and neither should grow with the screen.
+// saver window's surface into the small buffer that X11 saver mode sends,
+// beside a plain memcpy of the same number of bytes. (Sending the buffer is
+// the X server's part, which bench/compare measures from outside.) The two
+// should stay close, and neither should grow with the screen.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/sdl/compose_scratch.h"
 
 namespace {
 
@@ -17,23 +19,16 @@ constexpr int kTextWidth = 400;
 constexpr int kTextHeight = 60;
 constexpr int kStrip = 4;  // the black strip a horizontal step leaves behind
 
-// The saver's window alone, covering the screen.
-class SaverOnly final : public platform::WindowSystemView {
- public:
-  explicit SaverOnly(const platform::Surface& surface) : surface_(surface) {}
-  void TopLevels(std::vector<platform::TopLevelView>& out) const override {
-    platform::TopLevelView top;
-    top.hwnd = 0x0100;
-    top.surface = &surface_;
-    top.visible = true;
-    top.topmost = true;
-    top.popupCoversScreen = true;
-    out.push_back(top);
-  }
-
- private:
-  const platform::Surface& surface_;
-};
+// The saver's window alone, covering the screen, as the host sees it.
+platform::TopLevelView SaverOnly(const platform::Surface& surface) {
+  platform::TopLevelView top;
+  top.hwnd = 0x0100;
+  top.surface = &surface;
+  top.visible = true;
+  top.topmost = true;
+  top.popupCoversScreen = true;
+  return top;
+}
 
 platform::Rect TickArea(int width, int height) {
   const int x = width / 3;
@@ -48,28 +43,22 @@ void Label(benchmark::State& state, int width, int height) {
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 
-void ComposeAndPresentTick(benchmark::State& state) {
+void ComposeTick(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   platform::Surface window(width, height, 0);
   window.Fill(TickArea(width, height), 0x0000FF);
-  SaverOnly view(window);
-  platform::Surface composed(width, height, 0);
-  std::vector<std::uint32_t> sent(TickBytes() / 4);
+  const std::vector<platform::TopLevelView> tops{SaverOnly(window)};
   const platform::Rect area = TickArea(width, height);
+  std::vector<std::uint32_t> scratch;
   for (auto _ : state) {
-    platform::ComposeScreen(view, composed, area);
-    // Out to the display's buffer, one row of the rectangle after another.
-    std::uint32_t* out = sent.data();
-    for (int y = area.top; y < area.bottom; ++y, out += area.width()) {
-      std::memcpy(out, composed.row(y) + area.left, static_cast<std::size_t>(area.width()) * 4);
-    }
-    benchmark::DoNotOptimize(sent.data());
+    platform::sdl::ComposeArea(tops, area, scratch);
+    benchmark::DoNotOptimize(scratch.data());
     benchmark::ClobberMemory();
   }
   Label(state, width, height);
 }
-BENCHMARK(ComposeAndPresentTick)->Args({1920, 1080})->Args({3840, 2160});
+BENCHMARK(ComposeTick)->Args({1920, 1080})->Args({3840, 2160});
 
 void MemcpyOfATick(benchmark::State& state) {
   std::vector<std::uint32_t> from(TickBytes() / 4, 0x0000FF);

@@ -329,13 +329,3 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// The numbers of the system icons. The window manager's header names them
-// IDI_APPLICATION ... IDI_ASTERISK as resource names (LoadIcon with a null
-// instance); the controls and the message box work with the numbers.
-namespace platform::controls {
-inline constexpr UINT kIconApplication = 32512;
-inline constexpr UINT kIconHand = 32513;
-inline constexpr UINT kIconQuestion = 32514;
-inline constexpr UINT kIconExclamation = 32515;
-inline constexpr UINT kIconAsterisk = 32516;
-}  // namespace platform::controls

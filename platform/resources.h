@@ -43,4 +43,8 @@ struct ModuleResources {
 // Defined by the module (resources/).
 const ModuleResources& LinkedModuleResources();
 
+// The number a resource name stands for: `id` for MAKEINTRESOURCE(id), nnn
+// for the text "#nnn" (1 to 65535); 0 for a null name or any other text.
+UINT ResourceNumber(LPCSTR name);
+
 }  // namespace platform

@@ -6,8 +6,6 @@
 namespace platform::testing {
 
 void ResetLayer() {
-  internal::ResetDialogs();
-  internal::ResetMenus();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();

@@ -54,6 +54,19 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   return CopyCut(path, buffer, size);
 }
 
+UINT platform::ResourceNumber(LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (value <= 0xFFFF) return static_cast<UINT>(value);
+  if (name[0] != '#' || name[1] == '\0') return 0;
+  std::uint32_t n = 0;
+  for (const char* p = name + 1; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    n = n * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (n > 0xFFFF) return 0;
+  }
+  return static_cast<UINT>(n);
+}
+
 HMODULE GetModuleHandle(LPCSTR name) {
   if (name == nullptr) return 0;
   return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;

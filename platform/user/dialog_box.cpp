@@ -8,7 +8,7 @@
 #include "platform/controls/paint_dialog_frame.h"
 #include "platform/gdi.h"
 #include "platform/internal/message_loop.h"
-#include "platform/internal/reset.h"
+#include "platform/internal/window_tables.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 
@@ -18,9 +18,16 @@ namespace {
 
 constexpr char kDialogClass[] = "#32770";
 
-struct DialogTable {
+struct DialogTable final : internal::WindowTable {
   std::map<HWND, std::shared_ptr<DialogData>> byWindow;
   HFONT sharedFont = 0;
+
+  void Forget(HWND hwnd) override { ReleaseDialogData(hwnd); }
+  // The GDI side's reset frees the fonts.
+  void Clear() override {
+    byWindow.clear();
+    sharedFont = 0;
+  }
 };
 
 DialogTable& T() {
@@ -154,9 +161,6 @@ int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
 
 using namespace platform::user;
 
-namespace platform::internal {
-void ResetDialogs() { T() = DialogTable{}; }
-}  // namespace platform::internal
 
 int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* t, HWND owner, DLGPROC proc,
                            LPARAM param) {

@@ -1,5 +1,6 @@
 // Which window is active, which has the focus and which has captured the
 // mouse, and how they move when windows come and go.
+#include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
@@ -107,6 +108,14 @@ HWND SetFocus(HWND hwnd) {
   if (w == nullptr) return 0;
   if (old == hwnd) return old;
   Window* top = TopLevelOf(w);
+  if ((top->style & WS_VISIBLE) == 0 && top != w) {
+    // A dialog procedure placing the focus before its dialog shows: the
+    // control gets it when the dialog is shown and activated.
+    if (DialogData* d = DialogDataOf(top->hwnd)) {
+      d->focusSave = hwnd;
+      return old;
+    }
+  }
   if (top->hwnd != s.active) {
     ActivateWindow(top->hwnd, false);
     if (s.active != top->hwnd) return 0;  // the active window would not let go

@@ -62,6 +62,9 @@ struct State {
   std::vector<std::unique_ptr<Window>> topLevels;                // bottom of the z-order first
   std::map<HWND, Window*> handles;
   std::vector<std::unique_ptr<Window>> graveyard;  // destroyed while a handler ran
+  // Windows that DestroyWindow is working on: they stay valid for the
+  // messages of their destruction, but a second DestroyWindow of them does nothing.
+  std::vector<HWND> dying;
   HWND nextHandle = 0x0100;
 
   std::deque<MSG> queue;

@@ -1,5 +1,6 @@
 // The window manager's records, and putting them back to their start state.
 #include "platform/internal/reset.h"
+#include "platform/internal/window_tables.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
@@ -16,6 +17,7 @@ namespace platform::internal {
 
 void ResetUser() {
   platform::user::S() = platform::user::State{};
+  ClearWindowTables();
   ResetRemoteWindows();
   platform::user::DetachHostView();
   // A fresh start shows the pointer again.

@@ -2,6 +2,7 @@
 // destroyed while one of its handlers runs is freed after that handler returns.
 #include <algorithm>
 
+#include "platform/internal/window_tables.h"
 #include "platform/seams.h"
 #include "platform/user/state.h"
 
@@ -148,19 +149,12 @@ void SendDestroy(Window* w) {
     if (it != S().handles.end() && !it->second->destroyed) SendDestroy(it->second);
   }
 }
-
-// Windows that DestroyWindow is working on: they stay valid for the messages
-// of their destruction, but a second DestroyWindow of them does nothing.
-std::vector<HWND>& Dying() {
-  static std::vector<HWND> dying;
-  return dying;
-}
 }  // namespace
 
 BOOL DestroyWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (w == nullptr) return FALSE;
-  auto& dying = Dying();
+  auto& dying = S().dying;
   if (std::find(dying.begin(), dying.end(), hwnd) != dying.end()) return TRUE;
   dying.push_back(hwnd);
 
@@ -191,6 +185,7 @@ BOOL DestroyWindow(HWND hwnd) {
     s.handles.erase(d->hwnd);
     std::erase_if(s.timers, [d](const Timer& t) { return t.hwnd == d->hwnd; });
     std::erase_if(s.queue, [d](const MSG& m) { return m.hwnd == d->hwnd; });
+    platform::internal::ForgetWindowInTables(d->hwnd);
   }
   std::erase(dying, hwnd);
   auto owned = Unlink(w);

@@ -32,6 +32,8 @@ struct Recorder {
   LPCSTR nestedTemplate = nullptr;  // command 110 runs this one nested
   const char* initText = nullptr;   // put into field 103 at WM_INITDIALOG
   int nestedResult = -2;
+  int initFocus = 0;                // the control WM_INITDIALOG gives the focus
+  std::vector<int> scrollCodes;     // WM_HSCROLL codes
 };
 Recorder g_rec;
 
@@ -40,7 +42,11 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       if (g_rec.setDefId != 0) SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(g_rec.setDefId), 0);
       if (g_rec.initText != nullptr) SetDlgItemText(dialog, 103, g_rec.initText);
+      if (g_rec.initFocus != 0) SetFocus(GetDlgItem(dialog, g_rec.initFocus));
       return g_rec.initAnswer;
+    case WM_HSCROLL:
+      g_rec.scrollCodes.push_back(wParam);
+      return FALSE;
     case WM_COMMAND: {
       int id = static_cast<std::int16_t>(wParam);
       if (HIWORD(lParam) != BN_CLICKED && HIWORD(lParam) != 0) return FALSE;  // edit notifications
@@ -286,6 +292,23 @@ TEST_F(Dialogs, InitDialogFalseLeavesTheFocusAlone) {
   // only when WM_INITDIALOG asked), and Esc still cancels.
   EXPECT_EQ(Run(MAKEINTRESOURCE(2000), "probe f\nkey Escape\n"), IDCANCEL);
   EXPECT_EQ(focusInDialog, FALSE);
+}
+
+TEST_F(Dialogs, AFocusPlacedAtInitDialogBeforeTheDialogShowsIsKept) {
+  g_rec.initAnswer = FALSE;
+  g_rec.initFocus = 105;
+  int focus = 0;
+  probes["f"] = [&] { focus = FocusId(); };
+  // 2000 is not visible by its style: the focus waits for the dialog to show.
+  EXPECT_EQ(Run(MAKEINTRESOURCE(2000), "probe f\nkey Escape\n"), IDCANCEL);
+  EXPECT_EQ(focus, 105);
+}
+
+TEST_F(Dialogs, AGroupBoxLetsTheControlBeneathItHaveThePointer) {
+  // In 2003 the group box "Movement Speed" comes after, and lies over, the
+  // speed scroll bar.
+  EXPECT_EQ(Run(MAKEINTRESOURCE(2003), "scroll-id 101 right\nscroll-id 101 left\nkey Escape\n"), IDCANCEL);
+  EXPECT_EQ(g_rec.scrollCodes, (std::vector<int>{SB_LINERIGHT, SB_ENDSCROLL, SB_LINELEFT, SB_ENDSCROLL}));
 }
 
 // ---- Items ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/controls/edit_model.h"
 #include "platform/gdi.h"
+#include "platform/internal/window_tables.h"
 #include "platform/types.h"
 #include "platform/user.h"
 
@@ -20,10 +21,10 @@ inline constexpr UINT kFirstRepeat = 400;
 inline constexpr UINT kRepeat = 50;
 
 // Each control class keeps its windows' records here, made at WM_NCCREATE
-// and dropped at WM_NCDESTROY. A record left over from a layer reset is
-// replaced when its handle is handed out again.
+// and dropped at WM_NCDESTROY; the window manager drops what is left when
+// the window goes, and everything at a reset of the layer.
 template <class T>
-class Records {
+class Records final : public internal::WindowTable {
  public:
   T& Make(HWND hwnd) {
     auto& slot = map_[hwnd];
@@ -35,6 +36,8 @@ class Records {
     return it == map_.end() ? nullptr : it->second.get();
   }
   void Drop(HWND hwnd) { map_.erase(hwnd); }
+  void Forget(HWND hwnd) override { Drop(hwnd); }
+  void Clear() override { map_.clear(); }
 
  private:
   std::map<HWND, std::unique_ptr<T>> map_;

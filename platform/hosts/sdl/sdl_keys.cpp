@@ -1,18 +1,11 @@
 #include "platform/hosts/sdl/sdl_keys.h"
 
 #include "platform/cp1252.h"
+#include "platform/hosts/sdl/vk_codes.h"
 
 namespace platform::sdl {
 
 namespace {
-
-constexpr std::uint8_t kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11,
-                       kVkMenu = 0x12, kVkPause = 0x13, kVkCapital = 0x14, kVkEscape = 0x1B, kVkSpace = 0x20,
-                       kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25,
-                       kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkSnapshot = 0x2C, kVkInsert = 0x2D,
-                       kVkDelete = 0x2E, kVkLWin = 0x5B, kVkRWin = 0x5C, kVkApps = 0x5D, kVkNumpad0 = 0x60,
-                       kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkDecimal = 0x6E,
-                       kVkDivide = 0x6F, kVkF1 = 0x70, kVkF13 = 0x7C, kVkNumLock = 0x90, kVkScroll = 0x91;
 
 struct KeyPair {
   SDL_Keycode key;
@@ -33,10 +26,10 @@ constexpr KeyPair kNamedKeys[] = {
     {SDLK_KP_PLUS, kVkAdd},       {SDLK_KP_MINUS, kVkSubtract}, {SDLK_KP_PERIOD, kVkDecimal},
     {SDLK_KP_DIVIDE, kVkDivide},  {SDLK_NUMLOCKCLEAR, kVkNumLock}, {SDLK_SCROLLLOCK, kVkScroll},
     // The punctuation keys of a US keyboard, by the character they type there.
-    {SDLK_SEMICOLON, 0xBA},       {SDLK_EQUALS, 0xBB},          {SDLK_COMMA, 0xBC},
-    {SDLK_MINUS, 0xBD},           {SDLK_PERIOD, 0xBE},          {SDLK_SLASH, 0xBF},
-    {SDLK_BACKQUOTE, 0xC0},       {SDLK_LEFTBRACKET, 0xDB},     {SDLK_BACKSLASH, 0xDC},
-    {SDLK_RIGHTBRACKET, 0xDD},    {SDLK_QUOTE, 0xDE},
+    {SDLK_SEMICOLON, kVkSemicolon}, {SDLK_EQUALS, kVkEquals},   {SDLK_COMMA, kVkComma},
+    {SDLK_MINUS, kVkMinus},       {SDLK_PERIOD, kVkPeriod},     {SDLK_SLASH, kVkSlash},
+    {SDLK_BACKQUOTE, kVkGrave},   {SDLK_LEFTBRACKET, kVkLeftBracket}, {SDLK_BACKSLASH, kVkBackslash},
+    {SDLK_RIGHTBRACKET, kVkRightBracket}, {SDLK_QUOTE, kVkQuote},
 };
 
 std::uint8_t FromKeycode(SDL_Keycode key) {
