@@ -13,6 +13,7 @@
 
 #include "platform/surface.h"
 #include "platform/types.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ struct InputEvent {
     MouseMove,      // pointer now at (x, y), screen coordinates
     ButtonDown,     // `button` pressed at (x, y)
     ButtonUp,       // `button` released at (x, y)
-    KeyDown,        // virtual key `vk` pressed (or repeated, `repeat`); `ch` is the
+    KeyDown,        // virtual key `vk` (VK_...) pressed (or repeated, `repeat`); `ch` is the
                     // Windows-1252 character the press types, 0 when none
     KeyUp,          // virtual key `vk` released
     CloseRequest,   // the desktop asks to close top-level window `window`

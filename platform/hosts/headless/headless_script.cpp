@@ -9,7 +9,7 @@
 #include "platform/hosts/headless/parsing.h"
 #include "platform/png.h"
 #include "platform/script_commands.h"
-#include "platform/user.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/script_commands.h"
-#include "platform/user.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/hosts/sdl/vk_codes.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 
@@ -19,29 +19,29 @@ struct KeyPair {
 };
 
 constexpr KeyPair kNamedKeys[] = {
-    {XK_BackSpace, kVkBack},      {XK_Tab, kVkTab},           {XK_ISO_Left_Tab, kVkTab},
-    {XK_Return, kVkReturn},       {XK_KP_Enter, kVkReturn},   {XK_Shift_L, kVkShift},
-    {XK_Shift_R, kVkShift},       {XK_Control_L, kVkControl}, {XK_Control_R, kVkControl},
-    {XK_Alt_L, kVkMenu},          {XK_Alt_R, kVkMenu},        {XK_Meta_L, kVkMenu},
-    {XK_Meta_R, kVkMenu},         {XK_ISO_Level3_Shift, kVkMenu}, {XK_Pause, kVkPause},
-    {XK_Caps_Lock, kVkCapital},   {XK_Escape, kVkEscape},     {XK_space, kVkSpace},
-    {XK_Prior, kVkPrior},         {XK_Next, kVkNext},         {XK_End, kVkEnd},
-    {XK_Home, kVkHome},           {XK_Left, kVkLeft},         {XK_Up, kVkUp},
-    {XK_Right, kVkRight},         {XK_Down, kVkDown},         {XK_Print, kVkSnapshot},
-    {XK_Insert, kVkInsert},       {XK_Delete, kVkDelete},     {XK_Super_L, kVkLWin},
-    {XK_Super_R, kVkRWin},           {XK_Menu, kVkApps},            {XK_KP_Multiply, kVkMultiply},
-    {XK_KP_Add, kVkAdd},          {XK_KP_Subtract, kVkSubtract}, {XK_KP_Decimal, kVkDecimal},
-    {XK_KP_Divide, kVkDivide},    {XK_Num_Lock, kVkNumLock},  {XK_Scroll_Lock, kVkScroll},
+    {XK_BackSpace, VK_BACK},      {XK_Tab, VK_TAB},           {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Return, VK_RETURN},       {XK_KP_Enter, VK_RETURN},   {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},       {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU},          {XK_Alt_R, VK_MENU},        {XK_Meta_L, VK_MENU},
+    {XK_Meta_R, VK_MENU},         {XK_ISO_Level3_Shift, VK_MENU}, {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},   {XK_Escape, VK_ESCAPE},     {XK_space, VK_SPACE},
+    {XK_Prior, VK_PRIOR},         {XK_Next, VK_NEXT},         {XK_End, VK_END},
+    {XK_Home, VK_HOME},           {XK_Left, VK_LEFT},         {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},         {XK_Down, VK_DOWN},         {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT},       {XK_Delete, VK_DELETE},     {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},           {XK_Menu, VK_APPS},            {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},          {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},    {XK_Num_Lock, VK_NUMLOCK},  {XK_Scroll_Lock, VK_SCROLL},
     // The keypad without Num Lock: the keys it stands for.
-    {XK_KP_Prior, kVkPrior},      {XK_KP_Next, kVkNext},      {XK_KP_End, kVkEnd},
-    {XK_KP_Home, kVkHome},        {XK_KP_Left, kVkLeft},      {XK_KP_Up, kVkUp},
-    {XK_KP_Right, kVkRight},      {XK_KP_Down, kVkDown},      {XK_KP_Insert, kVkInsert},
-    {XK_KP_Delete, kVkDelete},    {XK_KP_Begin, kVkClear},
+    {XK_KP_Prior, VK_PRIOR},      {XK_KP_Next, VK_NEXT},      {XK_KP_End, VK_END},
+    {XK_KP_Home, VK_HOME},        {XK_KP_Left, VK_LEFT},      {XK_KP_Up, VK_UP},
+    {XK_KP_Right, VK_RIGHT},      {XK_KP_Down, VK_DOWN},      {XK_KP_Insert, VK_INSERT},
+    {XK_KP_Delete, VK_DELETE},    {XK_KP_Begin, VK_CLEAR},
     // The punctuation keys of a US keyboard, by the character they type there.
-    {XK_semicolon, kVkSemicolon},     {XK_equal, kVkEquals},    {XK_comma, kVkComma},
-    {XK_minus, kVkMinus},     {XK_period, kVkPeriod}, {XK_slash, kVkSlash},
-    {XK_grave, kVkGrave},         {XK_bracketleft, kVkLeftBracket}, {XK_backslash, kVkBackslash},
-    {XK_bracketright, kVkRightBracket},  {XK_apostrophe, kVkQuote},
+    {XK_semicolon, VK_OEM_1},     {XK_equal, VK_OEM_PLUS},    {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},     {XK_period, VK_OEM_PERIOD}, {XK_slash, VK_OEM_2},
+    {XK_grave, VK_OEM_3},         {XK_bracketleft, VK_OEM_4}, {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},  {XK_apostrophe, VK_OEM_7},
 };
 
 // The US keyboard's keys by their X key codes (the Linux input codes plus 8,
@@ -74,8 +74,8 @@ std::uint8_t VirtualKeyFromKeysym(KeySym keysym) {
   if (keysym >= XK_a && keysym <= XK_z) return static_cast<std::uint8_t>('A' + (keysym - XK_a));
   if (keysym >= XK_A && keysym <= XK_Z) return static_cast<std::uint8_t>('A' + (keysym - XK_A));
   if (keysym >= XK_0 && keysym <= XK_9) return static_cast<std::uint8_t>('0' + (keysym - XK_0));
-  if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<std::uint8_t>(kVkF1 + (keysym - XK_F1));
-  if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<std::uint8_t>(kVkNumpad0 + (keysym - XK_KP_0));
+  if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<std::uint8_t>(VK_F1 + (keysym - XK_F1));
+  if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<std::uint8_t>(VK_NUMPAD0 + (keysym - XK_KP_0));
   for (const auto& pair : kNamedKeys) {
     if (pair.keysym == keysym) return pair.vk;
   }
