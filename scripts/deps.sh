@@ -12,7 +12,7 @@ packages=(
   libxdamage-dev libxfixes-dev libxext-dev libxtst-dev
 )
 case "${1:-}" in
-  --tests) packages+=(xvfb xdotool x11-utils imagemagick python3 weston) ;;
+  --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston) ;;
   # bench/compare's peers, xscreensaver's noseguy and fontglide.
   --peers) packages=(xscreensaver-data-extra) ;;
 esac

@@ -21,6 +21,39 @@ def require_tools(*tools):
         sys.exit(SKIP)
 
 
+def start_server(argv, env=None, what="Xvfb"):
+    """Starts an X server that picks its own display number (-displayfd);
+    returns the process and the display once the server answers."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(argv[:1] + ["-displayfd", str(write_end)] + argv[1:], pass_fds=(write_end,),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                raise RuntimeError("%s did not start" % what)
+            number += chunk
+    display = ":" + number.decode().strip()
+    deadline = time.monotonic() + 10
+    while subprocess.call(["xdpyinfo", "-display", display],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+        if time.monotonic() > deadline:
+            raise RuntimeError("%s on %s does not answer" % (what, display))
+        time.sleep(0.05)
+    return process, display
+
+
+def stop_server(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Xvfb:
     """An X server of its own for one test; a context manager."""
 
@@ -31,37 +64,13 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
-             # The patterned root of old: black then shows that a window covers it.
-             "-retro"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
-        deadline = time.monotonic() + 10
-        while subprocess.call(["xdpyinfo", "-display", self.display],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
-            if time.monotonic() > deadline:
-                raise RuntimeError("Xvfb on %s does not answer" % self.display)
-            time.sleep(0.05)
+        # -retro: the patterned root of old; black then shows that a window covers it.
+        self.process, self.display = start_server(
+            ["Xvfb", "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-retro"])
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_server(self.process)
 
     def env(self, **extra):
         """The environment for a program on this server and no other display."""
@@ -80,6 +89,36 @@ class Xvfb:
         """The window's pixels as an Image (a real screenshot through the X server)."""
         data = subprocess.check_output(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env())
         return Image.from_ppm(data)
+
+
+class Xephyr(Xvfb):
+    """Monitors side by side, as a desktop of several monitors has them: a
+    nested X server whose heads Xinerama joins into one screen, shown on an
+    Xvfb of its own. `heads` are (x, y, width, height)."""
+
+    def __init__(self, heads):
+        super().__init__(max(x + w for x, y, w, h in heads), max(y + h for x, y, w, h in heads))
+        self.heads = heads
+        self.outer = None
+
+    def __enter__(self):
+        self.outer = Xvfb(self.width, self.height).__enter__()
+        argv = ["Xephyr", "-retro", "+xinerama", "-nolisten", "tcp",
+                # Otherwise the server starts afresh (pointer in the middle)
+                # each time its last client leaves, as xdotool does.
+                "-noreset"]
+        for x, y, w, h in self.heads:
+            argv += ["-screen", "%dx%d+%d+%d" % (w, h, x, y)]
+        try:
+            self.process, self.display = start_server(argv, self.outer.env(), "Xephyr")
+        except Exception:
+            self.outer.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        stop_server(self.process)
+        self.outer.__exit__()
 
 
 class Weston:
