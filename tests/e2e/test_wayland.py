@@ -94,7 +94,7 @@ def _lost(checks, d, binary, windir, command, shown, what):
         checks.check(status == 1, "%s ends with 1 within a second of weston's end (%s)" % (what, status))
         time.sleep(0.2)
         said = proc.out.lines[before:]
-        checks.check(len(said) == 1 and "lost the connection" in said[0], "one line says why (%s)" % said)
+        checks.check(len(said) == 1 and "Wayland display" in said[0], "one line says why (%s)" % said)
     finally:
         proc.stop()
 

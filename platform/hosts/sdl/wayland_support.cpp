@@ -18,8 +18,8 @@ void EndIfWaylandLost(SDL_Window* window) {
   int error = wl_display_get_error(info.info.wl.display);
   if (error == 0) return;
   const char* name = std::getenv("WAYLAND_DISPLAY");
-  std::string line = std::string("strolla2: lost the connection to the Wayland display ") + (name ? name : "") +
-                     " (" + std::strerror(error) + ")\n";
+  std::string line = std::string("strolla2: the Wayland display ") + (name ? name : "") + " has gone away (" +
+                     std::strerror(error) + ")\n";
   [[maybe_unused]] auto written = write(STDERR_FILENO, line.data(), line.size());
   _exit(1);
 }
