@@ -17,12 +17,10 @@ class Shell : public HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    g_SaverState = SaverState{};
-    g_AskPassword = AskPassword;
+    ResetSaverGlobals();
   }
   void TearDown() override {
-    g_SaverState = SaverState{};
-    g_AskPassword = AskPassword;
+    ResetSaverGlobals();
     HeadlessFixture::TearDown();
   }
 
