@@ -12,7 +12,8 @@
 #include "platform/orvek.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 ConfigDialogState g_ConfigDialog{};
 

@@ -344,10 +344,10 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
   CHOOSEFONT seen{};
   HWND dialog = 0;
   probes["chooser"] = [&] {
-    dialog = GetActiveWindow();
+    dialog = GetWindow(GetActiveWindow(), GW_OWNER);  // the chooser is up, owned by the dialog
     seen = g_ConfigDialog.chooseFont;
   };
-  EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nclick-id 1\n"), 1);
+  EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nkey Escape\nclick-id 1\n"), 1);
   EXPECT_EQ(seen.lStructSize, sizeof(CHOOSEFONT));
   EXPECT_EQ(seen.hwndOwner, dialog);
   EXPECT_EQ(seen.lpLogFont, &g_SaverSettings.Font);

@@ -20,9 +20,9 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
+#include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/temp_windir.h"
 

@@ -9,9 +9,9 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/saver_state.h"
-#include "shell/saver_window.h"
 #include "shell/shell.h"
+#include "shell/wake_up.h"
+#include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 

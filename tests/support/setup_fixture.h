@@ -15,8 +15,9 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
 #include "shell/shell.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
