@@ -152,7 +152,7 @@ void SetPassword(HWND dialog) {
 
 void ShowAbout(HWND dialog) {
   const HINSTANCE library = LoadLibrary(platform::kOrvekModuleName);
-  if (library < 32) return;
+  if (library < HINSTANCE_ERROR) return;
   auto about = reinterpret_cast<platform::OrvekAboutProc>(
       GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
   if (about != nullptr)
