@@ -18,6 +18,7 @@ import tempfile
 import time
 
 import e2elib
+import test_saver
 
 WIDTH, HEIGHT = 800, 600
 CONFIG = "Strolla2 Screen Saver"
@@ -89,24 +90,9 @@ class Dialog:
         time.sleep(0.3)
 
 
-class Setup:
+def Setup(x, binary, windir):
     """strolla2 /c on the test's X server, with its own Windows directory."""
-
-    def __init__(self, x, binary, windir):
-        self.proc = subprocess.Popen([binary, "/c"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir))
-        self.out = e2elib.LineReader(self.proc.stdout)
-
-    def wait(self, timeout):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+    return test_saver.Saver(x, binary, windir, [binary, "/c"])
 
 
 def ini(windir):
