@@ -12,6 +12,7 @@ struct Seams {
   bool failCreateFont = false;    // CreateFontIndirect returns 0
   bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
   bool failRegisterWindowMessage = false;
+  bool failHelpWindow = false;  // WinHelp cannot create its help window (and answers 0)
 };
 
 Seams& TestSeams();
