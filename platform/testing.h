@@ -11,6 +11,9 @@ struct Seams {
   bool failCreateWindow = false;  // CreateWindow(Ex) and dialog creation return 0
   bool failCreateFont = false;    // CreateFontIndirect returns 0
   bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
+  int profileWritesLeft = -1;     // when 0 or more: that many writes go through, the later ones fail
+  int profileWriteErrno = 0;      // writing the new copy's bytes fails with this errno, halfway
+  bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
   bool failRegisterWindowMessage = false;
 };
 
@@ -20,6 +23,8 @@ Seams& TestSeams();
 // device contexts not yet released or deleted: a test sees leaks with these.
 int LiveGdiObjects();
 int LiveDeviceContexts();
+// How often a profile file's bytes were parsed since the last reset.
+int ProfileParses();
 // How often MessageBeep sounded since the last reset.
 int BeepCount();
 

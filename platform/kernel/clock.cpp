@@ -2,6 +2,7 @@
 #include "platform/host.h"
 #include "platform/internal/reset.h"
 #include "platform/kernel.h"
+#include "platform/kernel/kernel_internal.h"
 
 namespace {
 // The classic generator of the C runtime: its sequence for a seed is what a
@@ -29,5 +30,8 @@ TimeOfDay LocalTimeOfDay() {
 }  // namespace crt
 
 namespace platform::internal {
-void ResetKernel() { g_randState = kInitialSeed; }
+void ResetKernel() {
+  g_randState = kInitialSeed;
+  ResetProfiles();
+}
 }  // namespace platform::internal

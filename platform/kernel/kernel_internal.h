@@ -19,4 +19,7 @@ std::string NativePathFromModulePath(std::string_view modulePath);
 // Read afresh at each call, so a test can move it.
 std::string WindowsDirectory();
 
+// Forgets what the profile functions keep between calls (for the layer's reset).
+void ResetProfiles();
+
 }  // namespace platform

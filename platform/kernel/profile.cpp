@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -110,6 +111,8 @@ ReadOutcome ReadProfile(const std::string& path, std::string& bytes, struct stat
   return ReadOutcome::Read;
 }
 
+int g_profileParses = 0;
+
 std::optional<std::string> LookUp(LPCSTR section, LPCSTR key, LPCSTR file) {
   if (section == nullptr || key == nullptr) return std::nullopt;
   const auto path = ProfilePath(file);
@@ -117,6 +120,7 @@ std::optional<std::string> LookUp(LPCSTR section, LPCSTR key, LPCSTR file) {
   std::string bytes;
   struct stat info{};
   if (ReadProfile(*path, bytes, info) != ReadOutcome::Read) return std::nullopt;
+  ++g_profileParses;
   return platform::profile::Document(bytes).Find(section, key);
 }
 
@@ -155,6 +159,12 @@ class ExclusiveLock {
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
+  if (const int error = platform::testing::TestSeams().profileWriteErrno; error != 0) {
+    // As a full disk does it: part of the bytes go, then the write fails.
+    if (write(fd, bytes.data(), bytes.size() / 2) < 0) return false;
+    errno = error;
+    return false;
+  }
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -194,6 +204,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, const struct s
   }
   ok = ok && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
+  if (ok && platform::testing::TestSeams().killBeforeRename) raise(SIGKILL);
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());
@@ -253,7 +264,10 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 // A NULL value removes the key, a NULL key the whole section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (platform::testing::TestSeams().failProfileWrite || section == nullptr) return FALSE;
+  platform::testing::Seams& seams = platform::testing::TestSeams();
+  if (seams.profileWritesLeft == 0) return FALSE;
+  if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
+  if (seams.failProfileWrite || section == nullptr) return FALSE;
   const std::string_view sectionName = TrimBlanks(section);
   if (!ValidName(sectionName, "]")) return FALSE;
   std::string_view keyName;
@@ -297,3 +311,11 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
              ? TRUE
              : FALSE;
 }
+
+namespace platform {
+void ResetProfiles() { g_profileParses = 0; }
+}  // namespace platform
+
+namespace platform::testing {
+int ProfileParses() { return g_profileParses; }
+}  // namespace platform::testing
