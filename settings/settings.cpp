@@ -78,6 +78,14 @@ std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
   return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
 }
 
+// Whether the key is in the file at all, even with an empty value: no value
+// can be a line break, so the default tells.
+bool HasKey(LPCSTR section, LPCSTR key) {
+  char probe[2];
+  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_ResourceStrings.iniFile) != 1 ||
+         probe[0] != '\n';
+}
+
 }  // namespace
 
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue) {
@@ -126,10 +134,16 @@ void LoadSaverSettings() {
   s.String = ReadInt("String", kTextAtRandom);
   s.MaxStrings = ReadInt("MaxStrings", 0);
 
-  if (s.MaxStrings == 0) {
+  // First run: the text, then the count, so that the count is never there
+  // without its text (a full disk between the two). A "String0" already
+  // there is the user's (a hand-edited count that reads as 0) and stays. A
+  // run that finds the count without the text completes it.
+  const bool firstRun = s.MaxStrings == 0;
+  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
+    const bool textThere =
+        HasKey(section, "String0") || WritePrivateProfileString(section, "String0", kFirstRunText, file) != FALSE;
+    if (firstRun && textThere) WriteIntSetting(section, "MaxStrings", 1);
     s.MaxStrings = 1;
-    WriteIntSetting(section, "MaxStrings", 1);
-    WritePrivateProfileString(section, "String0", kFirstRunText, file);
   }
 
   s.DispDur = ReadInt("DispDur", 6);

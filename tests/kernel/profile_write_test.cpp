@@ -101,7 +101,8 @@ TEST_F(ProfileWrite, WhatIsWrittenReadsBack) {
   ASSERT_EQ(WritePrivateProfileString("S", "K", "  padded value \xE9", "control.ini"), TRUE);
   char buffer[64];
   GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, "control.ini");
-  EXPECT_STREQ(buffer, "padded value \xE9");  // blanks around values never count
+  EXPECT_STREQ(buffer, "  padded value \xE9");  // kept in quotes, which reading takes off
+  EXPECT_EQ(windir.Read(), "[S]\nK=\"  padded value \xC3\xA9\"\n");
 }
 
 TEST_F(ProfileWrite, NewFilesArePrivateAndModesAreKept) {
@@ -178,6 +179,21 @@ TEST_F(ProfileWrite, WritersRunningAtOnceLoseNoKey) {
 class ProfileWriteFailure : public ProfileWrite {
  protected:
   const std::string kOriginal = "; hand-made\r\n[S]\nK=old\n\xFF\x01 trailing";
+  // Root reads and writes everything: as root the write is made by a child
+  // that has become an ordinary user owning the directory and the file.
+  bool WriteFailsForAnOrdinaryUser() {
+    const uid_t user = geteuid() == 0 ? 4242 : geteuid();
+    if (chown(windir.dir().c_str(), user, user) != 0 || chown(windir.Path("control.ini").c_str(), user, user) != 0) {
+      return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(2);
+      _exit(WritePrivateProfileString("S", "K", "new", "control.ini") == FALSE ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   void ExpectRefusedAndIntact(const char* section, const char* key, const char* value,
                               const char* file = "control.ini") {
     EXPECT_EQ(WritePrivateProfileString(section, key, value, file), FALSE);
@@ -203,22 +219,9 @@ TEST_F(ProfileWriteFailure, AReadOnlyFile) {
 TEST_F(ProfileWriteFailure, AnUnwritableDirectory) {
   windir.Write(kOriginal);
   ASSERT_EQ(chmod(windir.dir().c_str(), 0500), 0);
-  // Root writes into every directory: as root the write is made by a child
-  // that has become the directory's owner, an ordinary user.
-  const uid_t user = geteuid() == 0 ? 4242 : geteuid();
-  ASSERT_EQ(chown(windir.dir().c_str(), user, static_cast<gid_t>(-1)), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(2);
-    _exit(WritePrivateProfileString("S", "K", "new", "control.ini") == FALSE ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(WriteFailsForAnOrdinaryUser());
   EXPECT_EQ(windir.Read(), kOriginal);
 }
-
 TEST_F(ProfileWriteFailure, AFullDisk) {
   windir.Write(kOriginal);
   platform::testing::TestSeams().profileWriteErrno = ENOSPC;
@@ -238,10 +241,9 @@ TEST_F(ProfileWriteFailure, ALockHeldByAnotherProgram) {
 }
 
 TEST_F(ProfileWriteFailure, AnUnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   windir.Write(kOriginal);
   ASSERT_EQ(chmod(windir.Path("control.ini").c_str(), 0200), 0);
-  EXPECT_EQ(WritePrivateProfileString("S", "K", "new", "control.ini"), FALSE);
+  EXPECT_TRUE(WriteFailsForAnOrdinaryUser());
   ASSERT_EQ(chmod(windir.Path("control.ini").c_str(), 0600), 0);
   EXPECT_EQ(windir.Read(), kOriginal);
 }
