@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # As root it runs apt-get; anyone else gets the list of what is missing.
+# --tests adds what the test suites use, --fuzz what the fuzz targets need.
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,12 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xdotool x11-utils imagemagick python3)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=(xvfb xdotool x11-utils imagemagick python3) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

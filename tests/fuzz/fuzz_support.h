@@ -1,0 +1,39 @@
+// What the fuzz targets share: a failed property aborts (libFuzzer keeps the
+// input), and the targets that need files get a private Windows directory.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace strolla2_fuzz {
+
+inline void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// A fresh Windows directory for this process, STROLLA2_WINDIR pointing at it.
+inline const std::string& PrivateWindir() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "strolla2-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    setenv("STROLLA2_WINDIR", pattern.c_str(), 1);
+    return pattern;
+  }();
+  return dir;
+}
+
+// Puts `bytes` in place of control.ini as another program would: a new file
+// renamed over the old one.
+inline void ReplaceControlIni(std::string_view bytes) {
+  const std::string path = PrivateWindir() + "/control.ini";
+  {
+    std::ofstream out(path + ".new", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::filesystem::rename(path + ".new", path);
+}
+
+}  // namespace strolla2_fuzz
