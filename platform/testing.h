@@ -23,6 +23,11 @@ Seams& TestSeams();
 // device contexts not yet released or deleted: a test sees leaks with these.
 int LiveGdiObjects();
 int LiveDeviceContexts();
+// Bitmaps and fonts among those objects.
+int LiveBitmaps();
+int LiveFonts();
+// Windows that exist now (dialogs and controls included).
+int LiveWindows();
 // How often a profile file's bytes were parsed since the last reset.
 int ProfileParses();
 // How often MessageBeep sounded since the last reset.

@@ -791,3 +791,7 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+namespace platform::testing {
+int LiveWindows() { return static_cast<int>(platform::user::S().handles.size()); }
+}  // namespace platform::testing

@@ -10,10 +10,12 @@ shift || true
 scripts/deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSTROLLA2_FUZZ=ON -DSTROLLA2_TESTS=OFF \
   -DSTROLLA2_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=($(ls tests/fuzz/corpus))
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 status=0
+passed=0
+failed=0
 for target in "${targets[@]}"; do
   work=$PWD/out/fuzz/$target
   rm -rf "$work" && mkdir -p "$work/corpus"
@@ -24,10 +26,13 @@ for target in "${targets[@]}"; do
       "$work/corpus" "$PWD/tests/fuzz/corpus/$target" >"$work/log" 2>&1; then
     echo "$target: $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$work/log" | grep -Eo '[0-9]+$') runs," \
          "$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$work/log" | tail -1)"
+    passed=$((passed + 1))
   else
     echo "$target: FOUND SOMETHING, see $work/log and $work/" >&2
     tail -40 "$work/log" >&2
     status=1
+    failed=$((failed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit "$status"
