@@ -14,15 +14,35 @@ inline void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// A fresh Windows directory for this process, STROLLA2_WINDIR pointing at it.
-inline const std::string& PrivateWindir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "strolla2-fuzz-XXXXXX").string();
+// A fresh Windows directory for this process, STROLLA2_WINDIR pointing at it;
+// in memory where the machine has /dev/shm, as the writes' fsync calls would
+// otherwise take most of the time.
+class PrivateDirectory {
+ public:
+  PrivateDirectory() {
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "strolla2-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     setenv("STROLLA2_WINDIR", pattern.c_str(), 1);
-    return pattern;
-  }();
-  return dir;
+    path_ = pattern;
+  }
+  PrivateDirectory(const PrivateDirectory&) = delete;
+  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+  ~PrivateDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline const std::string& PrivateWindir() {
+  static const PrivateDirectory dir;
+  return dir.path();
 }
 
 // Puts `bytes` in place of control.ini as another program would: a new file
