@@ -72,10 +72,10 @@ std::string RunScript() {
   std::string script;
   for (int minute = 0; minute < kMinutesARun; ++minute) {
     script += "wait 55000\n";
-    if (minute == 4) script += std::string(kWake) + "key Escape\n";
-    if (minute == 9) script += std::string(kWake) + "type wrong\nkey Return\nkey Return\n";
+    if (minute == 4) script += std::string(kWake) + "wait 500\nsample prompt\nkey Escape\n";
+    if (minute == 9) script += std::string(kWake) + "type wrong\nkey Return\nwait 500\nsample notice\nkey Return\n";
     script += "wait 5000\n";
-    if (minute == 6 || minute == 11) script += "sample\n";
+    if (minute == 6 || minute == 11) script += "sample saver\n";
   }
   return script + kWake + "type " + kPassword + "\nkey Return\n";
 }
@@ -84,8 +84,8 @@ class Soak : public HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    platform::HeadlessHost::AddCommand("sample", [this](platform::HeadlessHost&, std::string_view, std::string&) {
-      during.push_back(Take());
+    platform::HeadlessHost::AddCommand("sample", [this](platform::HeadlessHost&, std::string_view what, std::string&) {
+      (what == "prompt" ? prompt : what == "notice" ? notice : during).push_back(Take());
       return true;
     });
     char encoded[kPasswordBufferSize] = {};
@@ -120,6 +120,8 @@ class Soak : public HeadlessFixture {
 
   strolla2_test::TempWindir windir;
   std::vector<Sample> during;  // while the saver shows, no prompt up
+  std::vector<Sample> prompt;  // while the prompt is up
+  std::vector<Sample> notice;  // while the incorrect-password notice is up over it
   std::vector<Sample> after;   // after each run
 };
 
@@ -142,16 +144,21 @@ TEST_F(Soak, CountsAndMemoryStayFlat) {
     std::printf("  %-10s %8d %4d %8d %6d %12ld %12ld\n", when, s.windows, s.dcs, s.bitmaps, s.fonts, s.heapInUse,
                 s.residentKb);
   };
-  ASSERT_FALSE(during.empty());
+  if (during.empty() || prompt.empty() || notice.empty()) FAIL() << "the script took no samples";
   show("first run", during.front());
   show("last run", during.back());
+  show("prompt", prompt.back());
+  show("notice", notice.back());
   show("after 1st", after.front());
   show("after last", after.back());
   if (std::getenv("STROLLA2_SOAK_TRACE") != nullptr) {
     for (std::size_t i = 0; i < after.size(); ++i) std::printf("  after run %zu: heap %ld\n", i, after[i].heapInUse);
   }
 
-  for (const Sample& s : during) EXPECT_EQ(s, during.front());
+  for (const auto* samples : {&during, &prompt, &notice}) {
+    ASSERT_FALSE(samples->empty());
+    for (const Sample& s : *samples) EXPECT_EQ(s, samples->front());
+  }
   for (const Sample& s : after) EXPECT_EQ(s, after.front());
   EXPECT_EQ(after.back().windows, 0);
   EXPECT_EQ(after.back().dcs, 0);
