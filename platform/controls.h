@@ -1,6 +1,6 @@
 // Styles, messages, notifications and codes of the standard controls
-// (buttons, statics, edits, list boxes, scroll bars), of dialog boxes and of
-// message boxes, with the values of the 16-bit platform. Control messages
+// (buttons, statics, edits, list boxes, combo boxes, scroll bars), of
+// owner-drawn items, of dialog boxes and of message boxes, with the values of the 16-bit platform. Control messages
 // are WM_USER-based there, so they are spelled out as numbers here: this
 // header does not depend on the window manager's.
 #pragma once
@@ -61,6 +61,7 @@ inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_NOREDRAW = 0x0004;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
@@ -69,6 +70,16 @@ inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 // LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, with the window styles'
 // values written out.
 inline constexpr DWORD LBS_STANDARD = 0x00A00003;
+
+// Combo box styles
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
 
 // Scroll bar styles
 inline constexpr DWORD SBS_HORZ = 0x0000;
@@ -167,6 +178,77 @@ inline constexpr WORD LBN_SELCANCEL = 3;
 inline constexpr WORD LBN_SETFOCUS = 4;
 inline constexpr WORD LBN_KILLFOCUS = 5;
 
+// Combo box messages, results and notifications
+inline constexpr UINT CB_GETEDITSEL = platform::controls::kUserBase + 0;
+inline constexpr UINT CB_LIMITTEXT = platform::controls::kUserBase + 1;
+inline constexpr UINT CB_SETEDITSEL = platform::controls::kUserBase + 2;
+inline constexpr UINT CB_ADDSTRING = platform::controls::kUserBase + 3;
+inline constexpr UINT CB_DELETESTRING = platform::controls::kUserBase + 4;
+inline constexpr UINT CB_GETCOUNT = platform::controls::kUserBase + 6;
+inline constexpr UINT CB_GETCURSEL = platform::controls::kUserBase + 7;
+inline constexpr UINT CB_GETLBTEXT = platform::controls::kUserBase + 8;
+inline constexpr UINT CB_GETLBTEXTLEN = platform::controls::kUserBase + 9;
+inline constexpr UINT CB_INSERTSTRING = platform::controls::kUserBase + 10;
+inline constexpr UINT CB_RESETCONTENT = platform::controls::kUserBase + 11;
+inline constexpr UINT CB_FINDSTRING = platform::controls::kUserBase + 12;
+inline constexpr UINT CB_SELECTSTRING = platform::controls::kUserBase + 13;
+inline constexpr UINT CB_SETCURSEL = platform::controls::kUserBase + 14;
+inline constexpr UINT CB_SHOWDROPDOWN = platform::controls::kUserBase + 15;
+inline constexpr UINT CB_GETITEMDATA = platform::controls::kUserBase + 16;
+inline constexpr UINT CB_SETITEMDATA = platform::controls::kUserBase + 17;
+inline constexpr UINT CB_GETITEMHEIGHT = platform::controls::kUserBase + 20;
+inline constexpr UINT CB_GETDROPPEDSTATE = platform::controls::kUserBase + 23;
+inline constexpr UINT CB_FINDSTRINGEXACT = platform::controls::kUserBase + 24;
+
+inline constexpr int CB_OKAY = 0;
+inline constexpr int CB_ERR = -1;
+inline constexpr int CB_ERRSPACE = -2;
+
+inline constexpr WORD CBN_ERRSPACE = static_cast<WORD>(-1);
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DBLCLK = 2;
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_EDITUPDATE = 6;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
+
+// Owner-drawn items: WM_MEASUREITEM asks the owner for an item's height,
+// WM_DRAWITEM has it draw the item into the control's DC.
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;  // 0xFFFF: a combo box's selection field
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  DWORD itemData = 0;
+};
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;  // 0xFFFF: no item (an empty list, an empty field)
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = 0;
+  HDC hDC = 0;
+  RECT rcItem;
+  DWORD itemData = 0;
+};
+
 // Static messages
 inline constexpr UINT STM_SETICON = platform::controls::kUserBase + 0;
 inline constexpr UINT STM_GETICON = platform::controls::kUserBase + 1;
@@ -247,13 +329,3 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// The numbers of the system icons. The window manager's header names them
-// IDI_APPLICATION ... IDI_ASTERISK as resource names (LoadIcon with a null
-// instance); the controls and the message box work with the numbers.
-namespace platform::controls {
-inline constexpr UINT kIconApplication = 32512;
-inline constexpr UINT kIconHand = 32513;
-inline constexpr UINT kIconQuestion = 32514;
-inline constexpr UINT kIconExclamation = 32515;
-inline constexpr UINT kIconAsterisk = 32516;
-}  // namespace platform::controls

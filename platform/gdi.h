@@ -23,6 +23,24 @@ struct LOGFONT {
   char lfFaceName[LF_FACESIZE] = {};
 };
 
+// LOGFONT's fixed values and bits
+inline constexpr BYTE ANSI_CHARSET = 0;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_STROKE_PRECIS = 3;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE CLIP_STROKE_PRECIS = 2;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE DRAFT_QUALITY = 1;
+inline constexpr BYTE DEFAULT_PITCH = 0x00;
+inline constexpr BYTE FIXED_PITCH = 0x01;
+inline constexpr BYTE VARIABLE_PITCH = 0x02;
+inline constexpr BYTE FF_DONTCARE = 0x00;
+inline constexpr BYTE FF_ROMAN = 0x10;
+inline constexpr BYTE FF_SWISS = 0x20;
+inline constexpr BYTE FF_MODERN = 0x30;
+inline constexpr BYTE FF_SCRIPT = 0x40;
+inline constexpr BYTE FF_DECORATIVE = 0x50;
+
 struct TEXTMETRIC {
   std::int16_t tmHeight = 0;
   std::int16_t tmAscent = 0;
@@ -45,6 +63,32 @@ struct TEXTMETRIC {
   std::int16_t tmDigitizedAspectX = 0;
   std::int16_t tmDigitizedAspectY = 0;
 };
+
+// Font enumeration: a family's style as EnumFontFamilies reports it.
+inline constexpr int LF_FULLFACESIZE = 64;
+
+struct ENUMLOGFONT {
+  LOGFONT elfLogFont;
+  char elfFullName[LF_FULLFACESIZE] = {};  // "DejaVu Serif Bold Italic"
+  char elfStyle[LF_FACESIZE] = {};         // "Bold Italic"
+};
+
+struct NEWTEXTMETRIC : TEXTMETRIC {
+  DWORD ntmFlags = 0;  // NTM_REGULAR, NTM_BOLD, NTM_ITALIC
+  UINT ntmSizeEM = 0;
+  UINT ntmCellHeight = 0;
+  UINT ntmAvgWidth = 0;
+};
+
+inline constexpr int RASTER_FONTTYPE = 0x0001;
+inline constexpr int DEVICE_FONTTYPE = 0x0002;
+inline constexpr int TRUETYPE_FONTTYPE = 0x0004;
+inline constexpr DWORD NTM_ITALIC = 0x00000001;
+inline constexpr DWORD NTM_BOLD = 0x00000020;
+inline constexpr DWORD NTM_REGULAR = 0x00000040;
+
+// Called for each family or style; zero stops the enumeration.
+using FONTENUMPROC = int (*)(const ENUMLOGFONT* font, const NEWTEXTMETRIC* metrics, int fontType, LPARAM data);
 
 struct BITMAP {
   std::int16_t bmType = 0;
@@ -189,6 +233,17 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // width | height << 16
+// The face name of the DC's font into `face` (at most `count` bytes with
+// the terminator); its length. A name the font list shows (a legacy name
+// among them) is answered as asked for, any other with the face in use.
+int GetTextFace(HDC hdc, int count, LPSTR face);
+
+// The installed scalable families (every one an outline font, reported as
+// TRUETYPE_FONTTYPE): with `family` null, one call for each family with its
+// regular style, else one call for each style of that family. The metrics
+// carry what the list knows without opening a face (weight, slant, pitch
+// and family); the sizes are 0. The last callback result, 0 when none ran.
+int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 
 // USER's beep, sounded through the host.
 BOOL MessageBeep(UINT type);

@@ -13,6 +13,7 @@
 
 #include "platform/surface.h"
 #include "platform/types.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ struct InputEvent {
     MouseMove,      // pointer now at (x, y), screen coordinates
     ButtonDown,     // `button` pressed at (x, y)
     ButtonUp,       // `button` released at (x, y)
-    KeyDown,        // virtual key `vk` pressed (or repeated, `repeat`); `ch` is the
+    KeyDown,        // virtual key `vk` (VK_...) pressed (or repeated, `repeat`); `ch` is the
                     // Windows-1252 character the press types, 0 when none
     KeyUp,          // virtual key `vk` released
     CloseRequest,   // the desktop asks to close top-level window `window`
@@ -109,13 +110,13 @@ class Host {
   virtual void Present() = 0;
 };
 
-// The host in use; the layer creates it on first use from STROLLA2_HOST
-// (a display is needed for the default, sdl).
+// The host in use: the one installed with SetHost, or else one made by the
+// fallback (the test programs make a headless host when a test installed
+// none). With neither the program stops: the start-up code always installs one.
 Host& CurrentHost();
 // For tests and the start-up code: install a host (or none, to start afresh).
 void SetHost(std::unique_ptr<Host> host);
-// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
-// On failure returns null and sets `error` to one line for the user.
-std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
+using HostFactory = std::unique_ptr<Host> (*)(std::string& error);
+void SetFallbackHost(HostFactory factory);
 
 }  // namespace platform

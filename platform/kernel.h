@@ -10,11 +10,12 @@
 // Windows directory: $STROLLA2_WINDIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/strolla2,
 // looked up at every call; a name with a path in it ('/', '\', ':', "..") is
 // refused (reads give the default, writes FALSE). Names compare without
-// regard to case; blanks around names and values do not count (a value
-// written with blanks at its ends is stored in double quotes and read back
-// whole); the first matching section, and the first matching key in it,
-// counts. Every call sees the file as it is now (its parsed form is kept only
-// while the file is unchanged).
+// regard to case; blanks around names and values do not count, and a value
+// in a pair of quotes (" or ') reads as what is inside them; the first
+// matching section, and the first matching key in it, counts. A value written
+// with blanks at an end, or in quotes of its own, is written in double quotes
+// so that it reads back whole. Every call sees the file as it is now (its
+// parsed form is kept only while the file is unchanged).
 //
 // GetPrivateProfileInt: the value's leading decimal digits, after an optional
 // '-', taken in 16 bits ("-1" gives 65535, "70000" 4464); a value without
@@ -63,7 +64,13 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...);
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 // The module's own name ("STROLLA2", any case) gives kModuleInstance, any other 0.
 HMODULE GetModuleHandle(LPCSTR name);
-// No module offers entries: the pen extension's "RegisterPenApp" is never found.
+// Loads a library module by name: "ORVEK" (any case) is the one there is;
+// any other name gives a value below 32, the platform's failure.
+HINSTANCE LoadLibrary(LPCSTR name);
+void FreeLibrary(HINSTANCE module);
+// The entry of `module` named by `name`, or by its ordinal when `name` is
+// MAKEINTRESOURCE(ordinal); null when the module does not export it. The pen
+// extension's "RegisterPenApp" is never found.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // The procedure itself, or 0 while the failMakeProcInstance seam counts down.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);

@@ -5,9 +5,12 @@
 
 #include <span>
 
-#include "platform/controls/icon_image.h"
 #include "platform/dialog_template.h"
 #include "platform/types.h"
+
+namespace platform::controls {
+struct IconImage;  // the controls draw it; the module only lists its own
+}  // namespace platform::controls
 
 namespace platform {
 
@@ -39,5 +42,9 @@ struct ModuleResources {
 
 // Defined by the module (resources/).
 const ModuleResources& LinkedModuleResources();
+
+// The number a resource name stands for: `id` for MAKEINTRESOURCE(id), nnn
+// for the text "#nnn" (1 to 65535); 0 for a null name or any other text.
+UINT ResourceNumber(LPCSTR name);
 
 }  // namespace platform

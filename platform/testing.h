@@ -1,37 +1,14 @@
-// Test seams: ways for a test to make the layer fail where the saver has an
-// "if that fails" path. All off unless a test turns them on; the shipped
-// program never does.
+// What the tests use of the layer as a whole: the seams, the probes of the
+// kernel, the GDI and the user side,
+// and the reset that puts every part back to its start state.
 #pragma once
 
+#include "platform/gdi/probes.h"
+#include "platform/kernel/probes.h"
+#include "platform/seams.h"
+#include "platform/user/probes.h"
+
 namespace platform::testing {
-
-struct Seams {
-  int failMakeProcInstance = 0;  // the next N MakeProcInstance calls return 0
-  bool failRegisterClass = false;
-  bool failCreateWindow = false;  // CreateWindow(Ex) and dialog creation return 0
-  bool failCreateFont = false;    // CreateFontIndirect returns 0
-  bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
-  int profileWritesLeft = -1;     // when 0 or more: that many writes go through, the later ones fail
-  int profileWriteErrno = 0;      // writing the new copy's bytes fails with this errno, halfway
-  bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
-  bool failRegisterWindowMessage = false;
-};
-
-Seams& TestSeams();
-
-// GDI objects created and not yet deleted (stock objects do not count), and
-// device contexts not yet released or deleted: a test sees leaks with these.
-int LiveGdiObjects();
-int LiveDeviceContexts();
-// Bitmaps and fonts among those objects.
-int LiveBitmaps();
-int LiveFonts();
-// Windows that exist now (dialogs and controls included).
-int LiveWindows();
-// How often a profile file's bytes were parsed since the last reset.
-int ProfileParses();
-// How often MessageBeep sounded since the last reset.
-int BeepCount();
 
 // Puts every part of the layer back to its state at program start (windows,
 // messages, timers, hooks, GDI objects, seams); the host is left alone.

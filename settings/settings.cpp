@@ -134,16 +134,15 @@ void LoadSaverSettings() {
   s.String = ReadInt("String", kTextAtRandom);
   s.MaxStrings = ReadInt("MaxStrings", 0);
 
-  // First run: the text, then the count, so that the count is never there
-  // without its text (a full disk between the two). A "String0" already
-  // there is the user's (a hand-edited count that reads as 0) and stays. A
-  // run that finds the count without the text completes it.
+  // First run: the count and the text. A "String0" already there is the
+  // user's (a hand-edited count that reads as 0) and stays. A run that finds
+  // the count without the text (an earlier first run cut short by a full
+  // disk) completes it, so the text is never lost for good.
   const bool firstRun = s.MaxStrings == 0;
   if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
-    const bool textThere =
-        HasKey(section, "String0") || WritePrivateProfileString(section, "String0", kFirstRunText, file) != FALSE;
-    if (firstRun && textThere) WriteIntSetting(section, "MaxStrings", 1);
     s.MaxStrings = 1;
+    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
+    if (!HasKey(section, "String0")) WritePrivateProfileString(section, "String0", kFirstRunText, file);
   }
 
   s.DispDur = ReadInt("DispDur", 6);

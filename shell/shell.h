@@ -17,6 +17,3 @@ BOOL PrepareDialogClasses(HINSTANCE instance);
 
 // The message-filter hook that turns F1 in any dialog box into HelpMessage.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(std::int16_t code, WPARAM wParam, LPARAM lParam);
-
-// The configuration dialog's procedure (config).
-BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,5 @@
 // The entry point: mode dispatch between saver and set-up, the help hook.
+#include "config/config_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/saver_state.h"

@@ -74,12 +74,17 @@ ControlReply EditMessage(EditModel& model, UINT message, WPARAM wParam, LPARAM l
 }
 
 ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto data = static_cast<DWORD>(lParam);
   switch (message) {
-    case LB_ADDSTRING: return Reply(model.Add(TextAt(lParam)), true);
+    case LB_ADDSTRING:
+      if (model.textless()) return Reply(model.Insert(-1, {}, data), true);
+      return Reply(model.Add(TextAt(lParam)), true);
     case LB_INSERTSTRING: {
-      const int at = model.Insert(Index(wParam), TextAt(lParam));
+      const int at = model.textless() ? model.Insert(Index(wParam), {}, data) : model.Insert(Index(wParam), TextAt(lParam));
       return Reply(at, at != LB_ERR);
     }
+    case LB_GETITEMDATA: return Reply(model.ItemData(Index(wParam)));
+    case LB_SETITEMDATA: return Reply(model.SetItemData(Index(wParam), data));
     case LB_DELETESTRING: {
       const int left = model.Delete(Index(wParam));
       return Reply(left, left != LB_ERR);
@@ -97,6 +102,12 @@ ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LP
       const int index = Index(wParam);
       char* buffer = reinterpret_cast<char*>(lParam);
       if (index < 0 || index >= model.count() || buffer == nullptr) return Reply(LB_ERR);
+      if (model.textless()) {
+        // The item's value, as the platform copies it for lists without texts.
+        const auto value = static_cast<DWORD>(model.ItemData(index));
+        std::memcpy(buffer, &value, sizeof value);
+        return Reply(sizeof value);
+      }
       const std::string& text = model.text(index);
       std::memcpy(buffer, text.c_str(), text.size() + 1);
       return Reply(static_cast<LRESULT>(text.size()));
@@ -107,16 +118,40 @@ ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LP
       const int r = model.SetTopIndex(Index(wParam));
       return Reply(r, r != LB_ERR);
     }
-    case LB_FINDSTRING: return Reply(model.FindString(Index(wParam), TextAt(lParam)));
-    case LB_FINDSTRINGEXACT: return Reply(model.FindStringExact(Index(wParam), TextAt(lParam)));
+    case LB_FINDSTRING:
+      if (model.textless()) return Reply(model.FindData(Index(wParam), data));
+      return Reply(model.FindString(Index(wParam), TextAt(lParam)));
+    case LB_FINDSTRINGEXACT:
+      if (model.textless()) return Reply(model.FindData(Index(wParam), data));
+      return Reply(model.FindStringExact(Index(wParam), TextAt(lParam)));
     case LB_SELECTSTRING: {
-      const int found = model.FindString(Index(wParam), TextAt(lParam));
+      const int found = model.textless() ? model.FindData(Index(wParam), data)
+                                         : model.FindString(Index(wParam), TextAt(lParam));
       if (found == LB_ERR) return Reply(LB_ERR);
       model.SetCurSel(found);
       return Reply(found, true);
     }
     default: return {};
   }
+}
+
+ControlReply ComboListMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
+  struct Twin {
+    UINT combo;
+    UINT list;
+  };
+  static constexpr Twin kTwins[] = {
+      {CB_ADDSTRING, LB_ADDSTRING},       {CB_INSERTSTRING, LB_INSERTSTRING},
+      {CB_DELETESTRING, LB_DELETESTRING}, {CB_RESETCONTENT, LB_RESETCONTENT},
+      {CB_GETCOUNT, LB_GETCOUNT},         {CB_GETCURSEL, LB_GETCURSEL},
+      {CB_SETCURSEL, LB_SETCURSEL},       {CB_FINDSTRING, LB_FINDSTRING},
+      {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT}, {CB_SELECTSTRING, LB_SELECTSTRING},
+      {CB_GETLBTEXT, LB_GETTEXT},         {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
+      {CB_GETITEMDATA, LB_GETITEMDATA},   {CB_SETITEMDATA, LB_SETITEMDATA},
+  };
+  for (const Twin& t : kTwins)
+    if (t.combo == message) return ListBoxMessage(model, t.list, wParam, lParam);
+  return {};
 }
 
 }  // namespace platform::controls

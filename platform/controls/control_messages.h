@@ -24,5 +24,9 @@ ControlReply EditMessage(EditModel& model, UINT message, WPARAM wParam, LPARAM l
 // LB_GETTEXT copies the item and its terminating zero into the buffer at
 // lParam, which the caller sized with LB_GETTEXTLEN + 1 as on the platform.
 ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam);
+// The CB_* messages that act on a combo box's list alone, answered as the
+// list box answers their LB_* twins; the combo box brings its field up to
+// date afterwards.
+ControlReply ComboListMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::controls

@@ -13,26 +13,37 @@ const std::string kNoText;
 
 const std::string& ListBoxModel::text(int index) const {
   if (index < 0 || index >= count()) return kNoText;
-  return items_[static_cast<std::size_t>(index)];
+  return items_[static_cast<std::size_t>(index)].text;
 }
 
 int ListBoxModel::TextLength(int index) const {
   if (index < 0 || index >= count()) return LB_ERR;
-  return static_cast<int>(items_[static_cast<std::size_t>(index)].size());
+  return static_cast<int>(items_[static_cast<std::size_t>(index)].text.size());
+}
+
+LRESULT ListBoxModel::ItemData(int index) const {
+  if (index < 0 || index >= count()) return LB_ERR;
+  return static_cast<LRESULT>(items_[static_cast<std::size_t>(index)].data);
+}
+
+int ListBoxModel::SetItemData(int index, DWORD data) {
+  if (index < 0 || index >= count()) return LB_ERR;
+  items_[static_cast<std::size_t>(index)].data = data;
+  return LB_OKAY;
 }
 
 int ListBoxModel::Add(std::string_view text) {
-  if (!sorted_) return Insert(-1, text);
-  const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const std::string& item) {
-    return CompareUpperCp1252(t, item) < 0;
+  if (!sorted_ || textless_) return Insert(-1, text);
+  const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& item) {
+    return CompareUpperCp1252(t, item.text) < 0;
   });
   return Insert(static_cast<int>(at - items_.begin()), text);
 }
 
-int ListBoxModel::Insert(int index, std::string_view text) {
+int ListBoxModel::Insert(int index, std::string_view text, DWORD data) {
   if (index == -1) index = count();
   if (index < 0 || index > count()) return LB_ERR;
-  items_.insert(items_.begin() + index, std::string(text));
+  items_.insert(items_.begin() + index, Item{std::string(text), data});
   if (curSel_ >= index) ++curSel_;
   return index;
 }
@@ -88,11 +99,21 @@ int ListBoxModel::Find(int start, std::string_view text, bool whole) const {
   if (start < -1 || start >= n) start = -1;
   for (int step = 1; step <= n; ++step) {
     const int i = (start + step) % n;
-    const std::string_view item = items_[static_cast<std::size_t>(i)];
+    const std::string_view item = items_[static_cast<std::size_t>(i)].text;
     if (whole ? CompareUpperCp1252(item, text) == 0
               : item.size() >= text.size() && CompareUpperCp1252(item.substr(0, text.size()), text) == 0) {
       return i;
     }
+  }
+  return LB_ERR;
+}
+
+int ListBoxModel::FindData(int start, DWORD data) const {
+  const int n = count();
+  if (start < -1 || start >= n) start = -1;
+  for (int step = 1; step <= n; ++step) {
+    const int i = (start + step) % n;
+    if (items_[static_cast<std::size_t>(i)].data == data) return i;
   }
   return LB_ERR;
 }

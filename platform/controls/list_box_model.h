@@ -1,5 +1,5 @@
 // The state of a single-selection list box, without a window: its items
-// (Windows-1252 texts), sorted insertion, the current selection, the first
+// (Windows-1252 texts, each with a 32-bit value of the owner's), sorted insertion, the current selection, the first
 // visible row, and the keyboard and mouse rules that move the selection.
 // Answers follow the list box messages (LB_ERR for a bad index), so the
 // window procedure passes them on as they are.
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/types.h"
 
 namespace platform::controls {
 
@@ -18,17 +20,25 @@ class ListBoxModel {
   explicit ListBoxModel(bool sorted = false) : sorted_(sorted) {}
 
   bool sorted() const { return sorted_; }
+  // An owner-drawn list without LBS_HASSTRINGS keeps only the owner's
+  // values: what would be the text pointer is the item's value, and such a
+  // list is never sorted (there is no text to sort by).
+  bool textless() const { return textless_; }
+  void SetTextless(bool textless) { textless_ = textless; }
   int count() const { return static_cast<int>(items_.size()); }
   // The item's text; empty for a bad index.
   const std::string& text(int index) const;
   int TextLength(int index) const;  // LB_GETTEXTLEN
+  // LB_GETITEMDATA / LB_SETITEMDATA: LB_ERR for a bad index.
+  LRESULT ItemData(int index) const;
+  int SetItemData(int index, DWORD data);
 
   // LB_ADDSTRING: in sort order when sorted (after equal items), else at
   // the end. The new item's index.
   int Add(std::string_view text);
   // LB_INSERTSTRING: at `index` (-1 for the end), never sorted; LB_ERR when
   // `index` is past the end.
-  int Insert(int index, std::string_view text);
+  int Insert(int index, std::string_view text, DWORD data = 0);
   // LB_DELETESTRING: the count left, or LB_ERR.
   int Delete(int index);
   void Reset();  // LB_RESETCONTENT
@@ -49,6 +59,8 @@ class ListBoxModel {
   int FindString(int start, std::string_view prefix) const;
   // LB_FINDSTRINGEXACT: the same for the whole text.
   int FindStringExact(int start, std::string_view text) const;
+  // The first item after `start` with the value `data`, wrapping round.
+  int FindData(int start, DWORD data) const;
 
   // Keyboard and mouse; true when the selection changed (LBN_SELCHANGE).
   bool Key(ListKey key);
@@ -64,8 +76,14 @@ class ListBoxModel {
   int MaxTop() const;
   int Find(int start, std::string_view text, bool whole) const;
 
+  struct Item {
+    std::string text;
+    DWORD data = 0;
+  };
+
   bool sorted_;
-  std::vector<std::string> items_;
+  bool textless_ = false;
+  std::vector<Item> items_;
   int curSel_ = -1;
   int top_ = 0;
   int visibleRows_ = 1;

@@ -53,6 +53,10 @@ void PaintListBox(HDC dc, const RECT& r, const ListBoxModel& model, const ListBo
     const int top = layout.rows.top + row * state.rowHeight;
     const RECT line = MakeRect(layout.rows.left, top, layout.rows.right, top + state.rowHeight);
     const bool selected = index == model.curSel();
+    if (state.drawItem) {
+      state.drawItem(dc, index, line, selected, selected && state.focused);
+      continue;
+    }
     if (selected) FillSolid(dc, line, colors::kSelection);
     const COLORREF ink = !state.enabled ? colors::kGrayText : selected ? colors::kSelectionText : colors::kWindowText;
     const RECT textArea = MakeRect(line.left + 2, line.top, line.right, line.bottom);

@@ -3,6 +3,8 @@
 // dots on it, and the vertical scroll bar at the right.
 #pragma once
 
+#include <functional>
+
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/scroll_bar_model.h"
 #include "platform/types.h"
@@ -30,6 +32,10 @@ struct ListBoxPaintState {
   bool border = true;
   bool scrollBar = true;
   int rowHeight = 13;
+  // Owner-drawn items: called for each visible row in place of the text,
+  // on the white field and clipped to the rows; the owner draws the
+  // selection and the focus itself.
+  std::function<void(HDC dc, int index, const RECT& item, bool selected, bool focused)> drawItem;
 };
 
 void PaintListBox(HDC dc, const RECT& r, const ListBoxModel& model, const ListBoxPaintState& state);

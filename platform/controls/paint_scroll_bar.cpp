@@ -44,6 +44,12 @@ void Button(HDC dc, const RECT& r, bool pushed) {
 
 }  // namespace
 
+void PaintDownArrowButton(HDC dc, const RECT& r, bool pushed, bool enabled) {
+  Button(dc, r, pushed);
+  const RECT box = pushed ? MakeRect(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1) : r;
+  Triangle(dc, box, Direction::Down, enabled ? colors::kWindowText : colors::kShadow);
+}
+
 void PaintScrollBar(HDC dc, const RECT& r, const ScrollBarModel& model, const ScrollBarPaintState& state) {
   ScrollBarGeometry g = LayoutScrollBar(ToRect(r), state.vertical, model);
   if (!g.thumb.empty() && state.dragLeading >= 0) {

@@ -18,6 +18,9 @@ struct ScrollBarPaintState {
   int dragLeading = -1;  // pixels from the track's start, -1 when not dragging
 };
 
+// A scroll bar's down arrow button on its own (a drop-down list's button).
+void PaintDownArrowButton(HDC dc, const RECT& r, bool pushed, bool enabled);
+
 void PaintScrollBar(HDC dc, const RECT& r, const ScrollBarModel& model, const ScrollBarPaintState& state);
 
 }  // namespace platform::controls

@@ -2,7 +2,7 @@
 // hear a beep without a speaker.
 #include "platform/gdi.h"
 #include "platform/host.h"
-#include "platform/testing.h"
+#include "platform/gdi/probes.h"
 
 namespace platform::gdi {
 int& Beeps() {

@@ -15,9 +15,14 @@ internal::DrawTargetResolver& Resolver() {
   return resolver;
 }
 
+internal::WindowDrawTargets& WindowManager() {
+  static internal::WindowDrawTargets windows = nullptr;
+  return windows;
+}
+
 bool Resolve(HWND hwnd, bool wholeWindow, internal::DrawTarget& out) {
   if (Resolver()) return Resolver()(hwnd, wholeWindow, out);
-  return internal::ResolveDrawTarget(hwnd, wholeWindow, out);
+  return WindowManager() != nullptr && WindowManager()(hwnd, wholeWindow, out);
 }
 
 std::array<HANDLE, 4> Handles(const DcState& s) { return {s.bitmap, s.brush, s.pen, s.font}; }
@@ -90,6 +95,8 @@ void ResetDrawTargetResolver() { Resolver() = nullptr; }
 
 namespace platform::internal {
 void SetDrawTargetResolver(DrawTargetResolver resolver) { gdi::Resolver() = std::move(resolver); }
+
+void SetWindowDrawTargets(WindowDrawTargets windows) { gdi::WindowManager() = windows; }
 }  // namespace platform::internal
 
 using namespace platform::gdi;

@@ -5,9 +5,10 @@
 #include <deque>
 
 #include "platform/gdi/gdi_state.h"
+#include "platform/gdi/probes.h"
 #include "platform/internal/gdi_access.h"
 #include "platform/internal/reset.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace platform::gdi {
 

@@ -1,4 +1,4 @@
-// The hosts the layer can run on, by name.
+// The hosts the program can run on, chosen by name.
 #pragma once
 
 #include <memory>
@@ -8,10 +8,8 @@
 
 namespace platform {
 
-// STROLLA2_SCREEN, STROLLA2_TIME and STROLLA2_SCRIPT configure it.
-std::unique_ptr<Host> CreateHeadlessHost(std::string& error);
-// Needs a display (DISPLAY or WAYLAND_DISPLAY); XSCREENSAVER_WINDOW names a
-// window to draw into.
-std::unique_ptr<Host> CreateSdlHost(std::string& error);
+// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
+// On failure returns null and sets `error` to one line for the user.
+std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 
 }  // namespace platform

@@ -15,7 +15,10 @@ struct DrawTarget {
 };
 
 // The client area of `hwnd`, or its whole area with the frame when
-// `wholeWindow`, as a place to draw. False when `hwnd` is no window.
-bool ResolveDrawTarget(HWND hwnd, bool wholeWindow, DrawTarget& out);
+// `wholeWindow`, as a place to draw; false when `hwnd` is no window. The
+// window manager hands its own to the GDI (which stands below it) before
+// the first window exists.
+using WindowDrawTargets = bool (*)(HWND hwnd, bool wholeWindow, DrawTarget& out);
+void SetWindowDrawTargets(WindowDrawTargets windows);
 
 }  // namespace platform::internal

@@ -14,7 +14,7 @@ namespace platform::internal {
 Surface* SurfaceOfBitmap(HBITMAP bitmap);
 
 // A test of the GDI on its own stands in for the window manager with this:
-// window DCs then ask it where to draw instead of ResolveDrawTarget. An
+// window DCs then ask it where to draw instead of the window manager. An
 // empty function (and ResetGdi) puts the window manager back.
 using DrawTargetResolver = std::function<bool(HWND hwnd, bool wholeWindow, DrawTarget& out)>;
 void SetDrawTargetResolver(DrawTargetResolver resolver);

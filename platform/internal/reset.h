@@ -5,6 +5,4 @@ namespace platform::internal {
 void ResetKernel();
 void ResetUser();
 void ResetGdi();
-void ResetDialogs();  // the dialog manager's records and its shared font
-void ResetMenus();
 }  // namespace platform::internal

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/library_modules.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace {
 
@@ -52,15 +54,60 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   return CopyCut(path, buffer, size);
 }
 
+UINT platform::ResourceNumber(LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (value <= 0xFFFF) return static_cast<UINT>(value);
+  if (name[0] != '#' || name[1] == '\0') return 0;
+  std::uint32_t n = 0;
+  for (const char* p = name + 1; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    n = n * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (n > 0xFFFF) return 0;
+  }
+  return static_cast<UINT>(n);
+}
+
 HMODULE GetModuleHandle(LPCSTR name) {
   if (name == nullptr) return 0;
   return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
 }
 
-// The layer offers no module with entries to look up: the pen extension is
-// absent, so "RegisterPenApp" is never found. A name below 0x10000 is an
-// ordinal and is not read as text.
-FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }
+namespace {
+
+std::vector<platform::internal::LibraryModule>& Libraries() {
+  static std::vector<platform::internal::LibraryModule> libraries;
+  return libraries;
+}
+
+const platform::internal::LibraryModule* LibraryNamed(LPCSTR name) {
+  for (const auto& library : Libraries())
+    if (lstrcmpi(name, library.name) == 0) return &library;
+  return nullptr;
+}
+
+}  // namespace
+
+void platform::internal::AddLibraryModule(const LibraryModule& module) {
+  if (LibraryNamed(module.name) == nullptr) Libraries().push_back(module);
+}
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+  const platform::internal::LibraryModule* library = name != nullptr ? LibraryNamed(name) : nullptr;
+  return library != nullptr ? library->instance : 2;  // 2: file not found
+}
+
+void FreeLibrary(HINSTANCE) {}
+
+// The pen extension is absent, so "RegisterPenApp" is never found. A name
+// below 0x10000 is an ordinal and is not read as text; the libraries export
+// by ordinal only.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  const auto value = reinterpret_cast<std::uintptr_t>(name);
+  if (module == 0 || name == nullptr || value > 0xFFFF) return nullptr;
+  for (const auto& library : Libraries())
+    if (library.instance == module) return library.entry(static_cast<UINT>(value));
+  return nullptr;
+}
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
   auto& seams = platform::testing::TestSeams();

@@ -25,8 +25,9 @@
 #include "platform/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
+#include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace platform {
 

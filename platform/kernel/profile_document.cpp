@@ -26,27 +26,20 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool NeedsQuotes(std::string_view value);
+bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-// A stored value as the program gets it: one pair of quotes comes off when
-// writing would have put it there.
-std::string_view Unquoted(std::string_view stored) {
-  if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
-    const std::string_view inner = stored.substr(1, stored.size() - 2);
-    if (NeedsQuotes(inner)) return inner;
-  }
-  return stored;
+// A value in a pair of quotes reads as what is inside them, as the
+// platform's profile files always did.
+std::string_view Unquoted(std::string_view v) {
+  if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  return v;
 }
 
-// Blanks at the ends would be trimmed away, and a value that looks quoted
-// would lose its quotes: either is kept by quotes of its own.
-bool NeedsQuotes(std::string_view value) {
-  if (value.empty()) return false;
-  return IsBlank(value.front()) || IsBlank(value.back()) || Unquoted(value) != value;
-}
-
-std::string Stored(std::string_view value) {
-  return NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+// A value whose blanks at either end would be trimmed, or whose quotes
+// would be taken off, is written in quotes, so that it reads back as it is.
+std::string Quoted(std::string_view v) {
+  const bool needed = !v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) || Unquoted(v).size() != v.size());
+  return needed ? "\"" + std::string(v) + "\"" : std::string(v);
 }
 
 bool IsValidName(std::string_view name, char forbidden) {
@@ -184,7 +177,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     EndLastLine();
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(MakeLine("", ending));
     lines_.push_back(MakeLine("[" + Encode(section) + "]", ending));
-    lines_.push_back(MakeLine(Encode(key) + "=" + Encode(Stored(value)), ending));
+    lines_.push_back(MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
     return;
   }
   const std::size_t end = SectionEnd(header);
@@ -193,7 +186,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     Line& line = lines_[i];
     if (line.kind == Kind::Key && SameName(line.name, key)) {
       // The key keeps its spelling and spacing; only the value changes.
-      line = MakeLine(line.text.substr(0, line.equals + 1) + Encode(Stored(value)), std::move(line.ending));
+      line = MakeLine(line.text.substr(0, line.equals + 1) + Encode(Quoted(value)), std::move(line.ending));
       return;
     }
     if (!Trim(lines_[i].text).empty()) insertAt = i + 1;
@@ -203,7 +196,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   const std::string ending = EndingAfter(insertAt - 1);
   if (insertAt == lines_.size()) EndLastLine();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                MakeLine(Encode(key) + "=" + Encode(Stored(value)), ending));
+                MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {

@@ -16,9 +16,9 @@
 // UTF-8 next time, and its texts would change: it is written out whole in
 // UTF-8 then, every line converted.
 //
-// A value with blanks at either end, which reading takes off, is written in
-// double quotes, and reading takes off such quotes again; quotes around a
-// value that has no blanks to keep are part of the value.
+// A value in a pair of quotes (" or ') reads as what is inside them; a value
+// with blanks at either end, or in quotes of its own, is written in double
+// quotes so that it reads back whole.
 //
 // Each line is parsed once, when the document is made or the line changed.
 #pragma once

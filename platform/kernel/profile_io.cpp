@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/testing.h"
+#include "platform/seams.h"
 
 namespace platform::profile {
 

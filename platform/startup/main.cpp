@@ -6,6 +6,7 @@
 
 #include "platform/hosts/hosts.h"
 #include "platform/kernel.h"
+#include "platform/start_layer.h"
 #include "platform/startup/instance_lock.h"
 #include "platform/user.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   }
   platform::InstanceLock lock(platform::DisplayKey(host->Name()));
   platform::SetHost(std::move(host));
+  platform::StartLayer();
 
   // What follows the program's name, joined with single blanks.
   std::string commandLine;

@@ -42,16 +42,14 @@ const char* GenericFor(std::uint8_t pitchAndFamily) {
   return "sans-serif";
 }
 
-// fontconfig's configuration, loaded once; matching is serialised because a
-// configuration is not safe to share between threads while it loads caches.
-struct Fontconfig {
-  std::mutex lock;
-  FcConfigPtr config{FcInitLoadConfigAndFonts()};
-};
+}  // namespace
 
-Fontconfig& Config() {
-  static Fontconfig fc;
-  return fc;
+FontconfigAccess LockFontconfig() {
+  // Loaded once; its use is serialised because a configuration is not safe
+  // to share between threads while it loads caches.
+  static std::mutex lock;
+  static FcConfigPtr config{FcInitLoadConfigAndFonts()};
+  return {std::unique_lock<std::mutex>(lock), config.get()};
 }
 
 std::string PatternString(FcPattern* p, const char* object) {
@@ -64,8 +62,6 @@ int PatternInt(FcPattern* p, const char* object, int fallback) {
   int value = 0;
   return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
 }
-
-}  // namespace
 
 FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily) {
   const std::string name = Lower(cp1252Face);
@@ -86,9 +82,8 @@ FaceChoice MatchFace(const FontSpec& spec) {
   if (request.bold) weight = std::max(weight, 700);
   choice.wantedWeight = weight;
 
-  Fontconfig& fc = Config();
-  std::lock_guard<std::mutex> guard(fc.lock);
-  if (!fc.config) return choice;
+  FontconfigAccess fc = LockFontconfig();
+  if (fc.config == nullptr) return choice;
 
   FcPatternPtr pattern(FcPatternCreate());
   if (!pattern) return choice;
@@ -97,16 +92,16 @@ FaceChoice MatchFace(const FontSpec& spec) {
   FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
   FcPatternAddInteger(pattern.get(), FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(fc.config.get(), pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(fc.config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
 
   // Walk the candidates best first: the best match may be a bitmap-only face
   // or a file that no longer loads.
   FcResult result = FcResultNoMatch;
-  FcFontSetPtr fonts(FcFontSort(fc.config.get(), pattern.get(), FcTrue, nullptr, &result));
+  FcFontSetPtr fonts(FcFontSort(fc.config, pattern.get(), FcTrue, nullptr, &result));
   if (!fonts) return choice;
   for (int i = 0; i < fonts->nfont; ++i) {
-    FcPatternPtr font(FcFontRenderPrepare(fc.config.get(), pattern.get(), fonts->fonts[i]));
+    FcPatternPtr font(FcFontRenderPrepare(fc.config, pattern.get(), fonts->fonts[i]));
     if (!font) continue;
     FcBool scalable = FcFalse;
     if (FcPatternGetBool(font.get(), FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;

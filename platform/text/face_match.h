@@ -1,8 +1,9 @@
 // Choosing a face file for a requested face name, weight and slant.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ struct FamilyRequest {
   bool bold = false;                  // the name stands for a bold face
 };
 FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily);
+
+// fontconfig's configuration (null when it did not load), held under the
+// lock that every use of it takes.
+struct FontconfigAccess {
+  std::unique_lock<std::mutex> lock;
+  FcConfig* config = nullptr;
+};
+FontconfigAccess LockFontconfig();
+
+std::string PatternString(FcPattern* p, const char* object);
+int PatternInt(FcPattern* p, const char* object, int fallback);
 
 // The best loadable scalable face for `spec`; no face when there is none.
 FaceChoice MatchFace(const FontSpec& spec);

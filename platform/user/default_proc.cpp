@@ -59,6 +59,14 @@ bool ActiveLook(const Window& w) { return w.ncActive; }
 
 namespace platform::user {
 
+void InvalidateWholeWindow(Window& w, bool erase) {
+  Rect client = ClientRectInWindow(w);
+  w.update = {0, 0, client.width(), client.height()};
+  if (erase) w.eraseNeeded = true;
+  w.ncPaintNeeded = true;
+  for (auto& c : w.children) InvalidateWholeWindow(*c, erase);
+}
+
 void PaintNonClient(Window& w) {
   int f = FrameWidth(w.style, w.exStyle);
   int caption = CaptionHeight(w.style);

@@ -3,6 +3,7 @@
 // modal loop, and the font every dialog uses unless its template names one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ struct DialogData {
 
 // Null for a window that is not a dialog.
 DialogData* DialogDataOf(HWND dialog);
+// The record itself, kept alive while a dialog procedure may destroy its dialog.
+std::shared_ptr<DialogData> KeepDialogData(HWND dialog);
+// Deletes the dialog's fonts and forgets its record (at WM_NCDESTROY).
+void ReleaseDialogData(HWND dialog);
+// The template `name` (a string or MAKEINTRESOURCE) of the module, or null.
+const DialogTemplate* FindTemplate(LPCSTR name);
+
+// The frame of a dialog window: painted, hit-tested, its system menu opened.
+void PaintDialogNonClient(HWND dialog);
+int DialogHitTest(HWND dialog, LPARAM lParam);
+void OpenDialogSystemMenu(HWND dialog);
 // The control's WM_GETDLGCODE answer.
 UINT DialogCodeOf(HWND control, const MSG* msg = nullptr);
 // Focus to a control as the dialog keyboard gives it (an edit's text all

@@ -98,7 +98,7 @@ bool Mnemonic(HWND dialog, char ch) {
     HWND c = all[(start + k) % all.size()];
     if (!Usable(c)) continue;
     if (IsClass(c, "STATIC") && (StyleOf(c) & SS_NOPREFIX) != 0) continue;
-    if (IsClass(c, "EDIT") || IsClass(c, "LISTBOX") || IsClass(c, "SCROLLBAR")) continue;
+    if (IsClass(c, "EDIT") || IsClass(c, "LISTBOX") || IsClass(c, "COMBOBOX") || IsClass(c, "SCROLLBAR")) continue;
     if (controls::MnemonicOf(TextOf(c)) == wanted) {
       ChooseByMnemonic(dialog, c);
       return true;

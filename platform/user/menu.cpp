@@ -12,6 +12,7 @@
 #include "platform/controls/paint_common.h"
 #include "platform/gdi.h"
 #include "platform/internal/message_loop.h"
+#include "platform/internal/window_tables.h"
 #include "platform/user.h"
 #include "platform/user/dialog_internal.h"
 
@@ -36,9 +37,23 @@ struct Menus {
   HMENU next = 0x6000;
 };
 
+struct Track;
+Track* g_track = nullptr;  // the drop-down that runs now
+
+// System menus belong to their windows and go with them.
+class MenuTable final : public platform::internal::WindowTable {
+ public:
+  Menus menus;
+  void Forget(HWND hwnd) override { platform::user::ForgetSystemMenu(hwnd); }
+  void Clear() override {
+    menus = Menus{};
+    g_track = nullptr;
+  }
+};
+
 Menus& M() {
-  static Menus menus;
-  return menus;
+  static MenuTable table;
+  return table.menus;
 }
 
 std::vector<MenuItem> DefaultSystemMenu() {
@@ -71,7 +86,6 @@ struct Track {
   UINT chosen = 0;
 };
 
-Track* g_track = nullptr;
 
 int ItemTop(const Track& t, int index) {
   int y = 2;
@@ -290,10 +304,3 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   const MenuItem* i = FindItem(menu, item, flags);
   return i == nullptr ? 0xFFFF : i->state;
 }
-
-namespace platform::internal {
-void ResetMenus() {
-  M() = Menus{};
-  g_track = nullptr;
-}
-}  // namespace platform::internal

@@ -1,11 +1,11 @@
 // MessageBox: a real modal dialog laid out for its text, with the icon and
 // the buttons its style asks for, centred on the screen.
-#include <map>
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/controls/message_box_layout.h"
 #include "platform/gdi.h"
+#include "platform/internal/window_tables.h"
 #include "platform/user.h"
 #include "platform/user/dialog_internal.h"
 
@@ -21,8 +21,8 @@ struct Box {
   HWND defaultButton = 0;
 };
 
-std::map<HWND, Box>& Boxes() {
-  static std::map<HWND, Box> boxes;
+platform::internal::PerWindow<Box>& Boxes() {
+  static platform::internal::PerWindow<Box> boxes;
   return boxes;
 }
 
@@ -39,17 +39,17 @@ BOOL MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     }
     case WM_COMMAND: {
-      auto it = Boxes().find(dialog);
-      if (it == Boxes().end()) return FALSE;
+      const Box* box = Boxes().Find(dialog);
+      if (box == nullptr) return FALSE;
       int id = static_cast<std::int16_t>(wParam);
       // Esc and the close box come as IDCANCEL; with no Cancel button they
       // answer what the style allows, or nothing.
-      if (id == IDCANCEL && GetDlgItem(dialog, IDCANCEL) == 0) id = it->second.escapeId;
+      if (id == IDCANCEL && GetDlgItem(dialog, IDCANCEL) == 0) id = box->escapeId;
       if (id == 0 || GetDlgItem(dialog, id) == 0) return TRUE;
       EndDialog(dialog, id);
       return TRUE;
     }
-    case WM_NCDESTROY: Boxes().erase(dialog); return FALSE;
+    case WM_NCDESTROY: Boxes().Forget(dialog); return FALSE;
     default: return FALSE;
   }
 }

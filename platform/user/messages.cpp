@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/internal/message_loop.h"
-#include "platform/testing.h"
+#include "platform/seams.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 

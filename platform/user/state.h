@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/internal/draw_target.h"
 #include "platform/surface.h"
 #include "platform/user.h"
 
@@ -61,6 +62,9 @@ struct State {
   std::vector<std::unique_ptr<Window>> topLevels;                // bottom of the z-order first
   std::map<HWND, Window*> handles;
   std::vector<std::unique_ptr<Window>> graveyard;  // destroyed while a handler ran
+  // Windows that DestroyWindow is working on: they stay valid for the
+  // messages of their destruction, but a second DestroyWindow of them does nothing.
+  std::vector<HWND> dying;
   HWND nextHandle = 0x0100;
 
   std::deque<MSG> queue;
@@ -104,28 +108,63 @@ struct State {
 };
 
 State& S();
-Host& H();  // the current host, attached to this window manager on first use
 
+// host_view.cpp
+Host& H();  // the current host, attached to this window manager on first use
+void DetachHostView();  // the next H() hands the view to the host again
+
+// window_classes.cpp
+// The key of the class table: the name upper-cased by the Windows-1252 rules.
+std::string FoldedName(std::string_view name);
+// The class named `name`; the standard controls' classes register on first use.
+std::shared_ptr<WindowClass> FindClass(std::string_view name);
+
+// window_tree.cpp
 Window* Find(HWND hwnd);  // live windows only
 Window* TopLevelOf(Window* w);
+void CollectSubtree(Window* w, std::vector<Window*>& out);  // `w` first
+// Takes `w` out of its parent's children (or the top-level list).
+std::unique_ptr<Window> Unlink(Window* w);
+void PutOnTop(Window* w);
+
+// window_lifetime.cpp
+LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+void SweepGraveyard();
+
+// metrics.cpp
 Rect ClientRectInWindow(const Window& w);  // window coordinates
 int FrameWidth(DWORD style, DWORD exStyle);
 int CaptionHeight(DWORD style);
+
+// window_geometry.cpp
 // Screen position of the window's top-left corner.
 POINT WindowOrigin(const Window& w);
+// The deepest visible window at screen point sx,sy within `w` (`w` itself
+// when no child is there, or when the child there is disabled); with
+// `below`, only among the children beneath that one.
+Window* DeepestChildAt(Window* w, int sx, int sy, const Window* below = nullptr);
+
+// visibility.cpp
 bool IsShown(const Window& w);  // it and every ancestor visible
 
-LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
-void SweepGraveyard();
-void InvalidateWholeWindow(Window& w, bool erase);
-
-// input.cpp
+// input_delivery.cpp
 void DeliverInput(const InputEvent& e);
-void ActivateWindow(HWND hwnd, bool byMouse);
-void ForgetWindow(HWND hwnd);  // activation, focus and capture leave a dying window
-void PutOnTop(Window* w);
 
-// paint.cpp
+// focus_and_activation.cpp
+void ActivateWindow(HWND hwnd, bool byMouse);
+void DeactivateApp();
+void ForgetWindow(HWND hwnd);  // activation, focus and capture leave a dying window
+
+// default_proc.cpp
+void InvalidateWholeWindow(Window& w, bool erase);
 void PaintNonClient(Window& w);
 
 }  // namespace platform::user
+
+namespace platform::internal {
+
+// window_geometry.cpp: where a window's DC draws (the GDI asks through the pointer
+// the window manager hands it).
+bool ResolveDrawTarget(HWND hwnd, bool wholeWindow, DrawTarget& out);
+
+}  // namespace platform::internal

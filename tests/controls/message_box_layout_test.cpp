@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/controls.h"
+#include "platform/controls/system_icons.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/internal/gdi_access.h"
 #include "platform/png.h"
 #include "platform/testing.h"
-#include "resources/icons.h"
+#include "tests/support/every_icon.h"
 
 namespace {
 
@@ -317,7 +317,7 @@ TEST_F(PaintTest, PaintersLeaveTheDcAsTheyFoundIt) {
 }
 
 TEST_F(PaintTest, IconsAreWellFormedAndDrawWithTransparency) {
-  for (const IconImage* icon : AllIcons()) {
+  for (const IconImage* icon : EveryIcon()) {
     for (int y = 0; y < kIconSize; ++y) {
       ASSERT_NE(icon->rows[y], nullptr) << icon->id;
       const std::string row = icon->rows[y];

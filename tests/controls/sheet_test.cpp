@@ -21,7 +21,7 @@
 #include "platform/internal/gdi_access.h"
 #include "platform/png.h"
 #include "platform/testing.h"
-#include "resources/icons.h"
+#include "tests/support/every_icon.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ TEST_F(SheetTest, EveryControlInEveryState) {
   Lists(sheet.dc, 470, top + 160);
   ScrollBars(sheet.dc, 264, top + 170);
   int x = 14;
-  for (const IconImage* icon : AllIcons()) {
+  for (const IconImage* icon : EveryIcon()) {
     DrawIconImage(sheet.dc, x, top + 300, *icon);
     x += 44;
   }
@@ -285,7 +285,7 @@ TEST_F(SheetTest, EveryControlInEveryState) {
 TEST_F(SheetTest, IconsMagnified) {
   constexpr int kScale = 6;
   constexpr int kCell = kIconSize * kScale + 12;
-  const auto icons = AllIcons();
+  const auto icons = EveryIcon();
   platform::Surface out(kCell * static_cast<int>(icons.size()), kCell, 0xC0C0C0);
   for (std::size_t i = 0; i < icons.size(); ++i) {
     const IconPixels px = RenderIcon(*icons[i]);

@@ -90,3 +90,48 @@ TEST_F(ScrollBars, AVerticalBarTalksByVScrollAndWindowBarsKeepNumbers) {
 }
 
 }  // namespace
+
+// The handle of a destroyed window comes round again, after every other
+// handle has been handed out once, or after a reset of the layer; the window
+// that gets it starts with the numbers of a window that never scrolled.
+TEST_F(ScrollBars, ADestroyedWindowsNumbersReachNoLaterWindowWithItsHandle) {
+  auto makeWindow = [] { return CreateWindow("ControlParent", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, nullptr); };
+  auto numbers = [](HWND hwnd) {
+    int lo = 0, hi = 0;
+    GetScrollRange(hwnd, SB_VERT, &lo, &hi);
+    return std::vector<int>{lo, hi, GetScrollPos(hwnd, SB_VERT), GetScrollPos(hwnd, SB_HORZ)};
+  };
+  const std::vector<int> fresh = numbers(parent);
+  auto scrolledWindow = [&] {
+    HWND w = makeWindow();
+    SetScrollRange(w, SB_VERT, 5, 50, FALSE);
+    SetScrollPos(w, SB_VERT, 30, FALSE);
+    SetScrollPos(w, SB_HORZ, 1, FALSE);
+    EXPECT_NE(numbers(w), fresh);
+    return w;
+  };
+  auto windowWithHandle = [&](HWND wanted) {
+    for (int guard = 0; guard < 0x10000; ++guard) {
+      HWND w = makeWindow();
+      if (w == wanted || w == 0) return w;
+      DestroyWindow(w);
+    }
+    return HWND{0};
+  };
+
+  HWND old = scrolledWindow();
+  DestroyWindow(old);
+  HWND again = windowWithHandle(old);
+  ASSERT_EQ(again, old);
+  EXPECT_EQ(numbers(again), fresh);
+
+  old = scrolledWindow();
+  UseHost({});
+  WNDCLASS wc;
+  wc.lpfnWndProc = ParentProc;
+  wc.lpszClassName = "ControlParent";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  again = windowWithHandle(old);
+  ASSERT_EQ(again, old);
+  EXPECT_EQ(numbers(again), fresh);
+}

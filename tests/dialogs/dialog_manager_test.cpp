@@ -15,12 +15,9 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "platform/user/dialog_internal.h"
-#include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
 
 namespace {
-
-using strolla2_test::Probes;
 
 constexpr LPCSTR kTimedText = "TimedText";  // any case finds TIMEDTEXT
 const LPCSTR kChangePassword = MAKEINTRESOURCE(2000);
@@ -35,6 +32,8 @@ struct Recorder {
   LPCSTR nestedTemplate = nullptr;  // command 110 runs this one nested
   const char* initText = nullptr;   // put into field 103 at WM_INITDIALOG
   int nestedResult = -2;
+  int initFocus = 0;                // the control WM_INITDIALOG gives the focus
+  std::vector<int> scrollCodes;     // WM_HSCROLL codes
 };
 Recorder g_rec;
 
@@ -43,7 +42,11 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       if (g_rec.setDefId != 0) SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(g_rec.setDefId), 0);
       if (g_rec.initText != nullptr) SetDlgItemText(dialog, 103, g_rec.initText);
+      if (g_rec.initFocus != 0) SetFocus(GetDlgItem(dialog, g_rec.initFocus));
       return g_rec.initAnswer;
+    case WM_HSCROLL:
+      g_rec.scrollCodes.push_back(wParam);
+      return FALSE;
     case WM_COMMAND: {
       int id = static_cast<std::int16_t>(wParam);
       if (HIWORD(lParam) != BN_CLICKED && HIWORD(lParam) != 0) return FALSE;  // edit notifications
@@ -69,12 +72,10 @@ LRESULT CountingHook(std::int16_t code, WPARAM, LPARAM) {
 
 LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-class Dialogs : public HeadlessFixture {
+class Dialogs : public ProbeFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    strolla2_test::AddProbeCommand();
-    Probes().clear();
     g_rec = Recorder{};
     WNDCLASS wc;
     wc.lpfnWndProc = OwnerProc;
@@ -84,11 +85,6 @@ class Dialogs : public HeadlessFixture {
     owner = CreateWindow("TestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, platform::kModuleInstance,
                          nullptr);
   }
-  void TearDown() override {
-    Probes().clear();
-    HeadlessFixture::TearDown();
-  }
-
   int Run(LPCSTR name, const std::string& script) {
     host->Feed(script);
     return DialogBox(platform::kModuleInstance, name, owner, RecordingProc);
@@ -155,7 +151,7 @@ TEST_F(Dialogs, MissingTemplatesAndFailedCreationGiveMinusOne) {
 
 TEST_F(Dialogs, TabAndShiftTabVisitTheTabStopsInTemplateOrder) {
   std::vector<int> seen;
-  Probes()["f"] = [&] { seen.push_back(FocusId()); };
+  probes["f"] = [&] { seen.push_back(FocusId()); };
   std::string script = "probe f\n";
   for (int i = 0; i < 11; ++i) script += "key Tab\nprobe f\n";
   script += "keydown Shift\nkey Tab\nprobe f\nkey Tab\nprobe f\nkeyup Shift\nkey Escape\n";
@@ -185,9 +181,9 @@ TEST_F(Dialogs, TheDefaultLookFollowsAFocusedPushButton) {
     return Look{def(IDOK), def(IDCANCEL)};
   };
   Look onEdit, onCancel, back;
-  Probes()["edit"] = [&] { onEdit = look(); };
-  Probes()["cancel"] = [&] { onCancel = look(); };
-  Probes()["back"] = [&] { back = look(); };
+  probes["edit"] = [&] { onEdit = look(); };
+  probes["cancel"] = [&] { onCancel = look(); };
+  probes["back"] = [&] { back = look(); };
   // Enter on the focused Cancel answers Cancel, not the default OK.
   EXPECT_EQ(Run(kTimedText, "probe edit\nfocus-id 2\nprobe cancel\nkey Return\n"), IDCANCEL);
   EXPECT_EQ(onEdit.ok, 1);
@@ -204,7 +200,7 @@ TEST_F(Dialogs, SetDefIdMovesWhatEnterAnswers) {
   g_rec.setDefId = 110;
   LRESULT def = 0;
   int helpLook = 0;
-  Probes()["def"] = [&] {
+  probes["def"] = [&] {
     def = SendMessage(Active(), DM_GETDEFID, 0, 0);
     helpLook = (SendDlgItemMessage(Active(), 110, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
   };
@@ -217,7 +213,7 @@ TEST_F(Dialogs, SetDefIdMovesWhatEnterAnswers) {
 TEST_F(Dialogs, MnemonicsChooseTheirControls) {
   // A label's mnemonic goes to the field after it.
   std::vector<int> seen;
-  Probes()["f"] = [&] { seen.push_back(FocusId()); };
+  probes["f"] = [&] { seen.push_back(FocusId()); };
   EXPECT_EQ(Run(kChangePassword, "keydown Alt\nkey N\nprobe f\nkey R\nprobe f\nkey O\nprobe f\nkeyup Alt\n"
                                  "keydown Alt\nkey H\nkeyup Alt\n"),
             109);
@@ -228,7 +224,7 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
   // clicks it.
   UINT ticked = 9;
   UINT am = 9, pm = 9;
-  Probes()["check"] = [&] {
+  probes["check"] = [&] {
     ticked = IsDlgButtonChecked(Active(), 1004);
     am = IsDlgButtonChecked(Active(), 1000);
     pm = IsDlgButtonChecked(Active(), 1001);
@@ -243,7 +239,7 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
 TEST_F(Dialogs, ArrowsMoveWithinTheGroupAndChooseRadioButtons) {
   UINT am = 9, pm = 9;
   int focus = 0;
-  Probes()["r"] = [&] {
+  probes["r"] = [&] {
     am = IsDlgButtonChecked(Active(), 1000);
     pm = IsDlgButtonChecked(Active(), 1001);
     focus = FocusId();
@@ -261,7 +257,7 @@ TEST_F(Dialogs, ClicksOnButtonsSendTheirCommands) {
 
 TEST_F(Dialogs, NextDlgCtlMovesTheFocus) {
   std::vector<int> seen;
-  Probes()["next"] = [&] {
+  probes["next"] = [&] {
     HWND d = Active();
     SendMessage(d, WM_NEXTDLGCTL, 0, 0);
     seen.push_back(FocusId());
@@ -278,7 +274,7 @@ TEST_F(Dialogs, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
   g_rec.initText = "hello";
   LRESULT selection = 0;
   int focus = 0;
-  Probes()["sel"] = [&] {
+  probes["sel"] = [&] {
     focus = FocusId();
     selection = SendMessage(GetFocus(), EM_GETSEL, 0, 0);
   };
@@ -291,11 +287,28 @@ TEST_F(Dialogs, TheFirstTabStopGetsTheFocusWithItsTextSelected) {
 TEST_F(Dialogs, InitDialogFalseLeavesTheFocusAlone) {
   g_rec.initAnswer = FALSE;
   BOOL focusInDialog = TRUE;
-  Probes()["f"] = [&] { focusInDialog = IsChild(Active(), GetFocus()); };
+  probes["f"] = [&] { focusInDialog = IsChild(Active(), GetFocus()); };
   // No control took it (the activation gives the first tab stop the focus
   // only when WM_INITDIALOG asked), and Esc still cancels.
   EXPECT_EQ(Run(MAKEINTRESOURCE(2000), "probe f\nkey Escape\n"), IDCANCEL);
   EXPECT_EQ(focusInDialog, FALSE);
+}
+
+TEST_F(Dialogs, AFocusPlacedAtInitDialogBeforeTheDialogShowsIsKept) {
+  g_rec.initAnswer = FALSE;
+  g_rec.initFocus = 105;
+  int focus = 0;
+  probes["f"] = [&] { focus = FocusId(); };
+  // 2000 is not visible by its style: the focus waits for the dialog to show.
+  EXPECT_EQ(Run(MAKEINTRESOURCE(2000), "probe f\nkey Escape\n"), IDCANCEL);
+  EXPECT_EQ(focus, 105);
+}
+
+TEST_F(Dialogs, AGroupBoxLetsTheControlBeneathItHaveThePointer) {
+  // In 2003 the group box "Movement Speed" comes after, and lies over, the
+  // speed scroll bar.
+  EXPECT_EQ(Run(MAKEINTRESOURCE(2003), "scroll-id 101 right\nscroll-id 101 left\nkey Escape\n"), IDCANCEL);
+  EXPECT_EQ(g_rec.scrollCodes, (std::vector<int>{SB_LINERIGHT, SB_ENDSCROLL, SB_LINELEFT, SB_ENDSCROLL}));
 }
 
 // ---- Items ------------------------------------------------------------------------------
@@ -347,7 +360,7 @@ TEST_F(Dialogs, DialogItemNumbersAndRadioGroups) {
 TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndTheHooksSeeIt) {
   SetWindowsHook(WH_MSGFILTER, CountingHook);
   BOOL during = TRUE;
-  Probes()["owner"] = [&] { during = IsWindowEnabled(owner); };
+  probes["owner"] = [&] { during = IsWindowEnabled(owner); };
   EXPECT_EQ(Run(kTimedText, "probe owner\nkey Escape\n"), IDCANCEL);
   EXPECT_EQ(during, FALSE);
   EXPECT_EQ(IsWindowEnabled(owner), TRUE);
@@ -369,12 +382,12 @@ TEST_F(Dialogs, NestedDialogsDisableTheirOwnersInTurn) {
   BOOL outerEnabledAfter = FALSE;
   HWND activeAfter = 0;
   int focusAfter = 0;
-  Probes()["inner"] = [&] {
+  probes["inner"] = [&] {
     HWND inner = Active();
     outer = GetWindow(inner, GW_OWNER);
     outerEnabledInside = IsWindowEnabled(outer);
   };
-  Probes()["after"] = [&] {
+  probes["after"] = [&] {
     outerEnabledAfter = IsWindowEnabled(outer);
     activeAfter = Active();
     focusAfter = FocusId();
@@ -395,7 +408,7 @@ TEST_F(Dialogs, TimersOfOtherWindowsKeepFiringUnderADialog) {
   ticks = 0;
   SetTimer(owner, 1, 100, [](HWND, UINT, UINT, DWORD) { ++ticks; });
   int seen = -1;
-  Probes()["t"] = [&] { seen = ticks; };
+  probes["t"] = [&] { seen = ticks; };
   EXPECT_EQ(Run(kTimedText, "wait 1000\nprobe t\nkey Escape\n"), IDCANCEL);
   EXPECT_EQ(seen, 10);
 }
@@ -423,13 +436,13 @@ TEST_F(Dialogs, TheSystemMenuIsAPerWindowCopyThatRevertReplaces) {
 
 TEST_F(Dialogs, TheSystemMenuBoxDropsTheMenuAndItsCloseWorks) {
   bool shown = false;
-  Probes()["box"] = [&] {
+  probes["box"] = [&] {
     RECT r;
     GetWindowRect(Active(), &r);
     host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) +
                "\nclick left\nprobe menu\n");
   };
-  Probes()["menu"] = [&] {
+  probes["menu"] = [&] {
     HWND menu = FindWindow("#32768", nullptr);
     shown = menu != 0;
     if (!shown) return;
@@ -444,7 +457,7 @@ TEST_F(Dialogs, TheSystemMenuBoxDropsTheMenuAndItsCloseWorks) {
 
 TEST_F(Dialogs, AltSpaceOpensTheSystemMenuForTheKeyboard) {
   bool shown = false;
-  Probes()["menu"] = [&] { shown = FindWindow("#32768", nullptr) != 0; };
+  probes["menu"] = [&] { shown = FindWindow("#32768", nullptr) != 0; };
   // Down twice passes the separator to Close.
   EXPECT_EQ(Run(kTimedText, "keydown Alt\nkey Space\nkeyup Alt\nprobe menu\nkey Down\nkey Down\nkey Return\n"),
             IDCANCEL);
@@ -487,7 +500,7 @@ TEST_F(Dialogs, AMessageBoxShowsItsIconAndTextCentred) {
   HICON icon = 0;
   std::string text, caption;
   RECT r{};
-  Probes()["m"] = [&] {
+  probes["m"] = [&] {
     HWND box = Active();
     caption = Text(box);
     GetWindowRect(box, &r);

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/hosts/hosts.h"
+#include "platform/hosts/sdl/create_sdl_host.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/hosts.h"
+#include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_support.h"
 

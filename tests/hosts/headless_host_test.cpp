@@ -193,20 +193,24 @@ TEST(HeadlessScript, PointerStartsCentredAndStaysOnTheScreen) {
 
 TEST(HeadlessScript, CommandsCanBeAdded) {
   int seen = 0;
-  HeadlessHost::AddCommand("Poke-Test", [&](HeadlessHost&, std::string_view args, std::string& error) {
-    ++seen;
+  platform::AddScriptCommand("Poke-Test", [&](platform::ScriptRunner&, std::string_view args, std::string& error) {
     if (args == "bad") {
       error = "bad poke";
       return false;
     }
+    seen += args == "fine" ? 1 : 0;
     return true;
   });
-  auto host = HostWithScript("poke-test fine\nPOKE-TEST fine\n");
+  // The command gets its words without the blanks around them or a comment.
+  auto host = HostWithScript("poke-test fine\nPOKE-TEST   fine  # a note\n");
   Drain(*host);
   EXPECT_EQ(seen, 2);
   std::string error;
   EXPECT_FALSE(host->RunLine("poke-test bad", error));
   EXPECT_EQ(error, "bad poke");
+  platform::ResetScriptCommands();
+  EXPECT_FALSE(host->RunLine("poke-test fine", error));
+  EXPECT_EQ(error, "unknown command \"poke-test\"");
 }
 
 }  // namespace

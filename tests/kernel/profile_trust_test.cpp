@@ -115,19 +115,6 @@ TEST_F(ProfileTrust, ALinkedFileGetsPrivateWhereItLives) {
   EXPECT_EQ(windir.Mode("dotfiles/control.ini"), 0600);
 }
 
-// A value with blanks at its ends, which reading would take off, is written
-// in double quotes and read back whole; quotes a hand put around a plain
-// value stay part of it.
-TEST_F(ProfileTrust, BlanksAtTheEndsOfAValueSurvive) {
-  for (const char* value : {" lead", "trail ", "  both  ", "\" x \"", "\"", "\"\"", "\"plain\"", "a\"b"}) {
-    ASSERT_EQ(WritePrivateProfileString("S", "K", value, "control.ini"), TRUE) << value;
-    EXPECT_EQ(Read("S", "K"), value);
-  }
-  windir.Write("[S]\nHand=\"quoted\"\nSpaced=\" x \"\n");
-  EXPECT_EQ(Read("S", "Hand"), "\"quoted\"");
-  EXPECT_EQ(Read("S", "Spaced"), " x ");
-}
-
 TEST_F(ProfileTrust, ReadsTrimNamesAsWritesDo) {
   ASSERT_EQ(WritePrivateProfileString(" S\t", "  K ", "v", "control.ini"), TRUE);
   EXPECT_EQ(windir.Read(), "[S]\nK=v\n");

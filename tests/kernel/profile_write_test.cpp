@@ -98,11 +98,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileWrite, WhatIsWrittenReadsBack) {
-  ASSERT_EQ(WritePrivateProfileString("S", "K", "  padded value \xE9", "control.ini"), TRUE);
+  // Blanks at the ends and quotes of a value's own survive: such a value is
+  // written in quotes, which reading takes off again.
+  struct Case {
+    const char* value;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"plain \xE9", "K=plain \xC3\xA9\n"},
+      {"  padded value ", "K=\"  padded value \"\n"},
+      {"\"quoted\"", "K=\"\"quoted\"\"\n"},
+      {"'single'", "K=\"'single'\"\n"},
+      {"a \"b\" c", "K=a \"b\" c\n"},
+      {"\"", "K=\"\n"},
+      {"", "K=\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(WritePrivateProfileString("S", "K", c.value, "control.ini"), TRUE);
+    char buffer[64];
+    GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, "control.ini");
+    EXPECT_STREQ(buffer, c.value);
+    EXPECT_EQ(windir.Read(), std::string("[S]\n") + c.line) << c.value;
+  }
+  // Blanks around a value written by hand do not count, and its quotes go.
+  windir.Write("[S]\nK =   \"  kept \"  \nL= 'x' \n");
   char buffer[64];
-  GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, "control.ini");
-  EXPECT_STREQ(buffer, "  padded value \xE9");  // kept in quotes, which reading takes off
-  EXPECT_EQ(windir.Read(), "[S]\nK=\"  padded value \xC3\xA9\"\n");
+  GetPrivateProfileString("S", "K", "", buffer, sizeof buffer, "control.ini");
+  EXPECT_STREQ(buffer, "  kept ");
+  GetPrivateProfileString("S", "L", "", buffer, sizeof buffer, "control.ini");
+  EXPECT_STREQ(buffer, "x");
 }
 
 TEST_F(ProfileWrite, NewFilesArePrivateAndModesAreKept) {

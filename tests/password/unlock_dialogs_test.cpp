@@ -16,13 +16,10 @@
 #include "platform/user.h"
 #include "shell/saver_state.h"
 #include "shell/saver_window.h"
-#include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
 namespace {
-
-using strolla2_test::Probes;
 
 std::string ClassOf(HWND hwnd) {
   char name[32] = {};
@@ -36,19 +33,16 @@ std::string TextOf(HWND hwnd) {
   return text;
 }
 
-class Unlock : public HeadlessFixture {
+class Unlock : public ProbeFixture {
  protected:
   void SetUp() override {
-    strolla2_test::AddProbeCommand();
     HeadlessFixture::SetUp();
     g_SaverState = SaverState{};
     g_AskPassword = AskPassword;
     noticeShowing = 0;
     noticeDismissed = 0;
-    Probes().clear();
   }
   void TearDown() override {
-    Probes().clear();
     g_SaverState = SaverState{};
     HeadlessFixture::TearDown();
   }
@@ -82,7 +76,7 @@ TEST_F(Unlock, WithoutProtectionTheSaverEndsAtOnceAndShowsNothing) {
   Protect("secret", 0);
   bool sawDialog = false;
   HICON classIcon = 0;
-  Probes()["look"] = [&] {
+  probes["look"] = [&] {
     sawDialog = FindWindow("#32770", nullptr) != 0;
     WNDCLASS wc;
     if (GetClassInfo(platform::kModuleInstance, "WindowsScreenSaverClass", &wc) != 0) classIcon = wc.hIcon;
@@ -102,7 +96,7 @@ TEST_F(Unlock, TheRightPasswordInAnotherCaseEndsTheSaver) {
   std::string caption, editClass;
   UINT closeState = 0;
   bool ownerDisabled = false;
-  Probes()["prompt"] = [&] {
+  probes["prompt"] = [&] {
     prompt = GetActiveWindow();
     caption = TextOf(prompt);
     GetWindowRect(prompt, &rect);
@@ -130,7 +124,7 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
   bool promptDisabled = false;
   bool afterwardsNoDialog = false;
   bool saverEnabled = false;
-  Probes()["notice"] = [&] {
+  probes["notice"] = [&] {
     HWND notice = GetActiveWindow();
     noticeCaption = TextOf(notice);
     stopSign = SendDlgItemMessage(notice, kDialogIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
@@ -138,7 +132,7 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
     promptDisabled = prompt != 0 && IsWindowEnabled(prompt) == 0;
     EXPECT_EQ(noticeShowing, 1);
   };
-  Probes()["after"] = [&] {
+  probes["after"] = [&] {
     afterwardsNoDialog = FindWindow("#32770", nullptr) == 0;
     saverEnabled = IsWindowEnabled(g_SaverState.saverWindow) != 0;
   };
@@ -159,7 +153,7 @@ TEST_F(Unlock, TheNoticeClosesWithEscOrItsClose) {
     UseHost({});
     g_SaverState = SaverState{};
     bool gone = false;
-    Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+    probes["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
     RunSaver(std::string(kWake) + "type x\nkey Return\n" + dismiss + "probe after\n");
     EXPECT_TRUE(gone) << dismiss;
     EXPECT_TRUE(ScriptRanOut()) << dismiss;
@@ -172,7 +166,7 @@ TEST_F(Unlock, EscOrCancelInThePromptKeepsTheSaverRunning) {
     UseHost({});
     g_SaverState = SaverState{};
     bool gone = false;
-    Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+    probes["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
     RunSaver(std::string(kWake) + answer + "probe after\n");
     EXPECT_TRUE(gone) << answer;
     EXPECT_TRUE(ScriptRanOut()) << answer;
@@ -187,7 +181,7 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
   UseHost({});
   g_SaverState = SaverState{};
   bool notice = false;
-  Probes()["notice"] = [&] { notice = TextOf(GetActiveWindow()) == "Strolla2" && noticeShowing == 1; };
+  probes["notice"] = [&] { notice = TextOf(GetActiveWindow()) == "Strolla2" && noticeShowing == 1; };
   RunSaver(std::string(kWake) + "type a\nkey Return\nprobe notice\nkey Return\n");
   EXPECT_TRUE(notice);
   EXPECT_TRUE(ScriptRanOut());
@@ -196,7 +190,7 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
 TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
   Protect("abcdefghijklmnopqrst");
   int length = -1;
-  Probes()["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), kPasswordEdit)); };
+  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), kPasswordEdit)); };
   std::string dump = windir.Path("tree.txt");
   EXPECT_EQ(RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump +
                      "\nkey Return\n"),
@@ -210,7 +204,7 @@ TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
 TEST_F(Unlock, ThePromptSwallowsCloseTaskListAndHotKey) {
   Protect("secret");
   bool stillThere = false;
-  Probes()["commands"] = [&] {
+  probes["commands"] = [&] {
     HWND prompt = GetActiveWindow();
     for (WPARAM command : {SC_CLOSE, SC_TASKLIST, SC_HOTKEY, SC_NEXTWINDOW, SC_PREVWINDOW})
       SendMessage(prompt, WM_SYSCOMMAND, command, 0);
@@ -229,7 +223,7 @@ TEST_F(Unlock, TheGreyCloseInTheSystemMenuDoesNothing) {
   HWND prompt = 0;
   bool stillThere = false;
   std::string script = std::string(kWake) + "probe where\n";
-  Probes()["where"] = [&] {
+  probes["where"] = [&] {
     prompt = GetActiveWindow();
     RECT r;
     GetWindowRect(prompt, &r);
@@ -238,7 +232,7 @@ TEST_F(Unlock, TheGreyCloseInTheSystemMenuDoesNothing) {
                "\nclick left\nprobe menu\n");
   };
   bool menuShown = false;
-  Probes()["menu"] = [&] {
+  probes["menu"] = [&] {
     HWND menu = FindWindow("#32768", nullptr);
     menuShown = menu != 0 && IsWindowVisible(menu) != 0;
     if (!menuShown) return;
@@ -247,7 +241,7 @@ TEST_F(Unlock, TheGreyCloseInTheSystemMenuDoesNothing) {
     host->Feed("move " + std::to_string(r.left + 20) + " " + std::to_string(r.top + 2 + 18 + 8 + 9) +
                "\nclick left\nprobe after\ntype secret\nkey Return\n");
   };
-  Probes()["after"] = [&] { stillThere = IsWindow(prompt) != 0 && FindWindow("#32768", nullptr) == 0; };
+  probes["after"] = [&] { stillThere = IsWindow(prompt) != 0 && FindWindow("#32768", nullptr) == 0; };
   EXPECT_EQ(RunSaver(script), 0);
   EXPECT_TRUE(menuShown);
   EXPECT_TRUE(stillThere);
@@ -259,11 +253,11 @@ TEST_F(Unlock, TheSaverKeepsTickingWhileThePromptIsUp) {
   ticks = 0;
   int atPrompt = -1;
   int later = -1;
-  Probes()["start"] = [&] {
+  probes["start"] = [&] {
     SetTimer(g_SaverState.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; });
   };
-  Probes()["prompt"] = [&] { atPrompt = ticks; };
-  Probes()["later"] = [&] { later = ticks; };
+  probes["prompt"] = [&] { atPrompt = ticks; };
+  probes["later"] = [&] { later = ticks; };
   EXPECT_EQ(RunSaver("probe start\nwait 200\n" + std::string(kWake) +
                      "probe prompt\nwait 500\nprobe later\ntype secret\nkey Return\n"),
             0);
@@ -279,7 +273,7 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
   helpSeen = 0;
   static WNDPROC editProc = nullptr;
   static WNDPROC promptProc = nullptr;
-  Probes()["spy"] = [&] {
+  probes["spy"] = [&] {
     HWND prompt = GetActiveWindow();
     HWND edit = GetDlgItem(prompt, kPasswordEdit);
     editProc = SetWindowProc(edit, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -292,7 +286,7 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
     });
   };
   bool stillThere = false;
-  Probes()["after"] = [&] { stillThere = FindWindow("#32770", nullptr) != 0; };
+  probes["after"] = [&] { stillThere = FindWindow("#32770", nullptr) != 0; };
   EXPECT_EQ(RunSaver(std::string(kWake) +
                      "probe spy\nkey F1\nkeydown Shift\nkey F1\nkeyup Shift\nprobe after\ntype secret\nkey Return\n"),
             0);
@@ -304,8 +298,8 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
 TEST_F(Unlock, ANoticeThatCannotBeMadeStillKeepsTheSaverRunning) {
   Protect("secret");
   bool gone = false;
-  Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
-  Probes()["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
+  probes["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
+  probes["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
   RunSaver(std::string(kWake) + "probe fail\ntype wrong\nkey Return\nprobe after\n");
   EXPECT_TRUE(gone);
   EXPECT_TRUE(ScriptRanOut());
@@ -314,7 +308,7 @@ TEST_F(Unlock, ANoticeThatCannotBeMadeStillKeepsTheSaverRunning) {
 
 TEST_F(Unlock, AChangeOfProtectionCountsAtTheNextWakeUp) {
   Protect("secret");
-  Probes()["off"] = [] { WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", "0", "control.ini"); };
+  probes["off"] = [] { WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", "0", "control.ini"); };
   // Esc keeps the saver; with the protection off the next movement ends it.
   EXPECT_EQ(RunSaver(std::string(kWake) + "key Escape\nprobe off\nmove 150 150\nmove 160 150\n"), 0);
   EXPECT_FALSE(ScriptRanOut());
@@ -322,7 +316,7 @@ TEST_F(Unlock, AChangeOfProtectionCountsAtTheNextWakeUp) {
 
 TEST_F(Unlock, APromptThatCannotBeMadeKeepsTheSaverRunning) {
   Protect("secret");
-  Probes()["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
+  probes["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
   RunSaver("probe fail\n" + std::string(kWake) + "wait 100\n");
   EXPECT_TRUE(ScriptRanOut());
 }
@@ -354,9 +348,9 @@ TEST_F(Unlock, AFileThatCannotBeReadAtTheWakeUpKeepsTheProtection) {
     std::filesystem::remove_all(windir.Path("control.ini"));
     Protect("secret");
     const std::string path = windir.Path("control.ini");
-    Probes()["spoil"] = [&] { spoil.apply(path); };
+    probes["spoil"] = [&] { spoil.apply(path); };
     bool prompted = false;
-    Probes()["look"] = [&] { prompted = FindWindow("#32770", nullptr) != 0; };
+    probes["look"] = [&] { prompted = FindWindow("#32770", nullptr) != 0; };
     RunSaver("wait 100\nprobe spoil\n" + std::string(kWake) + "probe look\nkey Escape\n");
     EXPECT_TRUE(prompted) << spoil.name;
     EXPECT_TRUE(ScriptRanOut()) << spoil.name;

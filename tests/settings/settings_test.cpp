@@ -101,8 +101,7 @@ TEST_F(Settings, FirstRunGivesTheDefaultsAndWritesExactlyTwoKeys) {
   EXPECT_EQ(s.ToAmPm, 1003);
   EXPECT_EQ(s.Enable, 0);
   EXPECT_STREQ(s.TimedText, "");
-  // The text first, so that a count is never there without it.
-  EXPECT_EQ(windir.Read(), "[ScreenSaver.strolla2]\nString0=The Pellimar Series\nMaxStrings=1\n");
+  EXPECT_EQ(windir.Read(), "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=The Pellimar Series\n");
   EXPECT_EQ(windir.Mode(), 0600);
 }
 
@@ -110,7 +109,7 @@ TEST_F(Settings, FirstRunKeepsWhatOthersStoredInTheFile) {
   const std::string others = "[ScreenSaver]\r\nPassword=Xy\r\n; theirs\r\n";
   windir.Write(others);
   LoadSaverSettings();
-  EXPECT_EQ(windir.Read(), others + "\r\n[ScreenSaver.strolla2]\r\nString0=The Pellimar Series\r\nMaxStrings=1\r\n");
+  EXPECT_EQ(windir.Read(), others + "\r\n[ScreenSaver.strolla2]\r\nMaxStrings=1\r\nString0=The Pellimar Series\r\n");
 }
 
 TEST_F(Settings, AMaxStringsThatIsNoUsableNumberIsAFirstRunThatKeepsTheText) {
@@ -128,9 +127,8 @@ TEST_F(Settings, AMaxStringsThatIsNoUsableNumberIsAFirstRunThatKeepsTheText) {
   }
 }
 
-// The first run's two keys are there together or not at all: a run whose
-// second write failed, or an older run cut short after the count, is
-// completed by the next run.
+// A first run whose second write failed (a full disk) is completed by the
+// next run: the text is not lost for good.
 TEST_F(Settings, AFirstRunCutShortIsCompletedByTheNext) {
   platform::testing::TestSeams().profileWritesLeft = 1;
   LoadSaverSettings();
@@ -333,7 +331,7 @@ TEST_F(Settings, ADamagedFileLoadsAndLosesNothing) {
   const std::string after = windir.Read();
   const std::size_t at = damaged.find("[ScreenSaver.strolla2]\r\nDispDur");
   EXPECT_TRUE(strolla2_test::SameBytes(
-      after, damaged.substr(0, at) + "String0=The Pellimar Series\r\nMaxStrings=1\r\n" + damaged.substr(at)));
+      after, damaged.substr(0, at) + "MaxStrings=1\r\nString0=The Pellimar Series\r\n" + damaged.substr(at)));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "password/encoding.h"
 #include "password/unlock_dialogs.h"
 #include "platform/kernel.h"
+#include "platform/script_commands.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "shell/saver_state.h"
@@ -84,10 +85,6 @@ class Soak : public HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    platform::HeadlessHost::AddCommand("sample", [this](platform::HeadlessHost&, std::string_view what, std::string&) {
-      (what == "prompt" ? prompt : what == "notice" ? notice : during).push_back(Take());
-      return true;
-    });
     char encoded[kPasswordBufferSize] = {};
     std::snprintf(encoded, sizeof encoded, "%s", kPassword);
     EncodePassword(encoded);
@@ -99,6 +96,13 @@ class Soak : public HeadlessFixture {
       const std::size_t eq = text.find('=');
       WritePrivateProfileString(kSection, text.substr(0, eq).c_str(), text.substr(eq + 1).c_str(), "control.ini");
     }
+  }
+
+  void AddScriptCommands() override {
+    platform::AddScriptCommand("sample", [this](platform::ScriptRunner&, std::string_view what, std::string&) {
+      (what == "prompt" ? prompt : what == "notice" ? notice : during).push_back(Take());
+      return true;
+    });
   }
 
   // A new start of the saver, as a new process would begin it: the saver's

@@ -20,7 +20,11 @@ class HeadlessFixture : public ::testing::Test {
     host = owned.get();
     platform::SetHost(std::move(owned));
     platform::testing::ResetLayer();
+    AddScriptCommands();
   }
+
+  // The test's own script commands, added again after each reset of the layer.
+  virtual void AddScriptCommands() {}
 
   // Runs the message loop until WM_QUIT, or until the fed script has run
   // out (the host then ends the program with 3). The WM_QUIT's wParam.

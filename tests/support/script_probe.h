@@ -8,25 +8,22 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hosts/headless/headless_host.h"
+#include "platform/script_commands.h"
+#include "tests/support/headless_fixture.h"
 
-namespace strolla2_test {
+class ProbeFixture : public HeadlessFixture {
+ protected:
+  void AddScriptCommands() override {
+    platform::AddScriptCommand("probe", [this](platform::ScriptRunner&, std::string_view args, std::string& error) {
+      auto it = probes.find(std::string(args));
+      if (it == probes.end()) {
+        error = "the test has no probe \"" + std::string(args) + "\"";
+        return false;
+      }
+      it->second();
+      return true;
+    });
+  }
 
-inline std::map<std::string, std::function<void()>>& Probes() {
-  static std::map<std::string, std::function<void()>> probes;
-  return probes;
-}
-
-// Call once before the script runs (any number of times is fine).
-inline void AddProbeCommand() {
-  static bool added = false;
-  if (added) return;
-  added = true;
-  platform::HeadlessHost::AddCommand("probe", [](platform::HeadlessHost&, std::string_view args, std::string&) {
-    auto it = Probes().find(std::string(args));
-    if (it != Probes().end()) it->second();
-    return true;
-  });
-}
-
-}  // namespace strolla2_test
+  std::map<std::string, std::function<void()>> probes;
+};

@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/internal/message_loop.h"
+#include "platform/user/state.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -5,7 +5,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/controls.h"
+#include "platform/controls/edit_model.h"
 #include "platform/gdi.h"
+#include "platform/internal/window_tables.h"
 #include "platform/types.h"
 #include "platform/user.h"
 
@@ -18,10 +21,10 @@ inline constexpr UINT kFirstRepeat = 400;
 inline constexpr UINT kRepeat = 50;
 
 // Each control class keeps its windows' records here, made at WM_NCCREATE
-// and dropped at WM_NCDESTROY. A record left over from a layer reset is
-// replaced when its handle is handed out again.
+// and dropped at WM_NCDESTROY; the window manager drops what is left when
+// the window goes, and everything at a reset of the layer.
 template <class T>
-class Records {
+class Records final : public internal::WindowTable {
  public:
   T& Make(HWND hwnd) {
     auto& slot = map_[hwnd];
@@ -33,6 +36,8 @@ class Records {
     return it == map_.end() ? nullptr : it->second.get();
   }
   void Drop(HWND hwnd) { map_.erase(hwnd); }
+  void Forget(HWND hwnd) override { Drop(hwnd); }
+  void Clear() override { map_.clear(); }
 
  private:
   std::map<HWND, std::unique_ptr<T>> map_;
@@ -48,6 +53,47 @@ inline void Notify(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
   if (parent == 0) return;
   SendMessage(parent, WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+}
+
+// Owner-drawn items. The owner (the parent) tells an item's height, or
+// leaves the one offered; and draws an item into `dc`.
+inline int MeasureOwnerItem(HWND hwnd, UINT ctlType, UINT itemId, int offered) {
+  MEASUREITEMSTRUCT mi;
+  mi.CtlType = ctlType;
+  mi.CtlID = GetWindowWord(hwnd, GWW_ID);
+  mi.itemID = itemId;
+  mi.itemHeight = static_cast<UINT>(offered);
+  HWND parent = GetParent(hwnd);
+  if (parent != 0) SendMessage(parent, WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
+  return mi.itemHeight > 0 ? mi.itemHeight : offered;
+}
+
+inline void DrawOwnerItem(HWND hwnd, UINT ctlType, HDC dc, int index, const RECT& r, DWORD data, UINT state) {
+  DRAWITEMSTRUCT di;
+  di.CtlType = ctlType;
+  di.CtlID = GetWindowWord(hwnd, GWW_ID);
+  di.itemID = static_cast<UINT>(index);
+  di.itemAction = ODA_DRAWENTIRE;
+  di.itemState = state;
+  di.hwndItem = hwnd;
+  di.hDC = dc;
+  di.rcItem = r;
+  di.itemData = data;
+  HWND parent = GetParent(hwnd);
+  if (parent != 0) SendMessage(parent, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+}
+
+// The editing keys of a single-line field.
+inline bool EditKeyOf(WPARAM vk, bool control, EditKey& key) {
+  switch (vk) {
+    case VK_LEFT: key = control ? EditKey::WordLeft : EditKey::Left; return true;
+    case VK_RIGHT: key = control ? EditKey::WordRight : EditKey::Right; return true;
+    case VK_HOME: key = EditKey::Home; return true;
+    case VK_END: key = EditKey::End; return true;
+    case VK_BACK: key = EditKey::Backspace; return true;
+    case VK_DELETE: key = EditKey::Delete; return true;
+    default: return false;
+  }
 }
 
 inline void Repaint(HWND hwnd) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/controls/windows/button_window.h"
+#include "platform/controls/windows/combo_box_window.h"
 #include "platform/controls/windows/edit_window.h"
 #include "platform/controls/windows/list_box_window.h"
 #include "platform/controls/windows/scroll_bar_window.h"
@@ -26,6 +27,8 @@ const ControlClass kClasses[] = {
     {"STATIC", StaticWindowProc, 0, IDC_ARROW},
     {"LISTBOX", ListBoxWindowProc, CS_DBLCLKS, IDC_ARROW},
     {"SCROLLBAR", ScrollBarWindowProc, CS_DBLCLKS, IDC_ARROW},
+    {"COMBOBOX", ComboBoxWindowProc, CS_DBLCLKS, IDC_ARROW},
+    {"COMBOLBOX", ComboListWindowProc, CS_SAVEBITS, IDC_ARROW},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The standard control classes of the window manager: "BUTTON", "EDIT",
-// "STATIC", "LISTBOX" and "SCROLLBAR".
+// "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX" and the combo box's
+// dropped-down list, "ComboLBox".
 #pragma once
 
 namespace platform::controls {

@@ -64,15 +64,7 @@ int TextX(HWND hwnd, const EditData& d, LPARAM lParam) {
 
 bool Key(HWND hwnd, EditData& d, WPARAM vk) {
   EditKey key{};
-  switch (vk) {
-    case VK_LEFT: key = ControlDown() ? EditKey::WordLeft : EditKey::Left; break;
-    case VK_RIGHT: key = ControlDown() ? EditKey::WordRight : EditKey::Right; break;
-    case VK_HOME: key = EditKey::Home; break;
-    case VK_END: key = EditKey::End; break;
-    case VK_BACK: key = EditKey::Backspace; break;
-    case VK_DELETE: key = EditKey::Delete; break;
-    default: return false;
-  }
+  if (!EditKeyOf(vk, ControlDown(), key)) return false;
   if ((key == EditKey::Backspace || key == EditKey::Delete) && ReadOnly(hwnd)) {
     MessageBeep(0);
     return true;

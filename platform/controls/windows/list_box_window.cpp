@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/list_box_model.h"
+#include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/scroll_bar_model.h"
@@ -21,10 +22,10 @@ struct ListData {
   bool border = false;
   bool scrollBar = false;
   bool focused = false;
+  bool ownerDraw = false;
+  bool measured = false;  // the owner has been asked for the item height
   int rowHeight = 13;
-  bool selecting = false;  // the button went down on the rows
-  ScrollPart barPart = ScrollPart::None;  // the button went down on the scroll bar
-  int grabOffset = 0;
+  ListMouse mouse;
 };
 
 Records<ListData>& Data() {
@@ -42,46 +43,22 @@ void MeasureRows(HWND hwnd, ListData& d) {
   d.model.SetVisibleRows(Layout(hwnd, d).visibleRows);
 }
 
-void SelChanged(HWND hwnd, ListData&) {
-  Repaint(hwnd);
-  if ((StyleOf(hwnd) & LBS_NOTIFY) != 0) Notify(hwnd, LBN_SELCHANGE);
+// An owner-drawn list asks its owner for the item height when it first
+// needs it: the dialog procedure only joins after the controls are made.
+void MeasureOwnerRows(HWND hwnd, ListData& d) {
+  if (!d.ownerDraw || d.measured) return;
+  d.measured = true;
+  d.rowHeight = std::max(1, MeasureOwnerItem(hwnd, ODT_LISTBOX, 0, d.rowHeight));
+  d.model.SetVisibleRows(Layout(hwnd, d).visibleRows);
 }
 
-ScrollBarGeometry BarGeometry(HWND hwnd, const ListData& d) {
-  return LayoutScrollBar(platform::ToRect(Layout(hwnd, d).scrollBar), true, ListBoxScrollModel(d.model));
+void Apply(HWND hwnd, ListMouseResult r) {
+  if (r.repaint) Repaint(hwnd);
+  if (r.selChanged && (StyleOf(hwnd) & LBS_NOTIFY) != 0) Notify(hwnd, LBN_SELCHANGE);
+  if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
 }
 
-void ScrollBy(HWND hwnd, ListData& d, ScrollPart part) {
-  int top = d.model.topIndex();
-  int page = std::max(1, d.model.visibleRows());
-  switch (part) {
-    case ScrollPart::LineUpArrow: top -= 1; break;
-    case ScrollPart::LineDownArrow: top += 1; break;
-    case ScrollPart::PageUpTrack: top -= page; break;
-    case ScrollPart::PageDownTrack: top += page; break;
-    default: return;
-  }
-  int maxTop = std::max(0, d.model.count() - d.model.visibleRows());
-  top = std::clamp(top, 0, maxTop);
-  if (top == d.model.topIndex()) return;
-  d.model.SetTopIndex(top);
-  Repaint(hwnd);
-}
-
-void SelectAt(HWND hwnd, ListData& d, int y) {
-  ListBoxLayout layout = Layout(hwnd, d);
-  int row = ListBoxRowAt(layout, d.rowHeight, y);
-  // Dragging past the top or bottom edge scrolls the list a row at a time.
-  if (row < 0) {
-    if (d.model.Key(ListKey::Up)) SelChanged(hwnd, d);
-    return;
-  }
-  if (row >= d.model.visibleRows()) {
-    if (d.model.Key(ListKey::Down)) SelChanged(hwnd, d);
-    return;
-  }
-  if (d.model.ClickRow(row)) SelChanged(hwnd, d);
-}
+void SelChanged(HWND hwnd, ListData&) { Apply(hwnd, {true, true, false}); }
 
 bool KeyOf(WPARAM vk, ListKey& key) {
   switch (vk) {
@@ -104,16 +81,19 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     made.model = ListBoxModel((static_cast<DWORD>(cs->style) & LBS_SORT) != 0);
     made.border = TakeBorder(hwnd, cs);
     made.scrollBar = (static_cast<DWORD>(cs->style) & WS_VSCROLL) != 0;
+    made.ownerDraw = (static_cast<DWORD>(cs->style) & LBS_OWNERDRAWFIXED) != 0;
+    made.model.SetTextless(made.ownerDraw && (static_cast<DWORD>(cs->style) & LBS_HASSTRINGS) == 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   ListData* d = Data().Find(hwnd);
   if (d == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
   bool enabled = IsWindowEnabled(hwnd) != 0;
+  if (message != WM_NCDESTROY && message != WM_CREATE && message != WM_SETFONT) MeasureOwnerRows(hwnd, *d);
   switch (message) {
     case WM_NCDESTROY: Data().Drop(hwnd); break;
     case WM_CREATE: {
       MeasureRows(hwnd, *d);
-      if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) == 0) {
+      if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) == 0 && !d->ownerDraw) {
         RECT w;
         GetWindowRect(hwnd, &w);
         int height = IntegralListBoxHeight(w.bottom - w.top, d->rowHeight, d->border);
@@ -126,7 +106,7 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
       d->font = wParam;
-      MeasureRows(hwnd, *d);
+      if (!d->ownerDraw || !d->measured) MeasureRows(hwnd, *d);
       if (LOWORD(lParam) != 0) Repaint(hwnd);
       return 0;
     case WM_GETFONT: return d->font;
@@ -147,57 +127,32 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       if (GetFocus() != hwnd) SetFocus(hwnd);
       POINT p = PointOf(lParam);
       ListBoxLayout layout = Layout(hwnd, *d);
-      RECT bar = layout.scrollBar;
-      if (d->scrollBar && p.x >= bar.left && p.x < bar.right && p.y >= bar.top && p.y < bar.bottom) {
-        ScrollBarGeometry g = BarGeometry(hwnd, *d);
-        ScrollPart part = HitTestScrollBar(g, p.x, p.y);
-        if (part == ScrollPart::None) return 0;
-        d->barPart = part;
-        d->grabOffset = p.y - g.thumb.top;
-        SetCapture(hwnd);
-        if (part != ScrollPart::Thumb) {
-          ScrollBy(hwnd, *d, part);
-          SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
-        }
-        return 0;
-      }
-      d->selecting = true;
       SetCapture(hwnd);
-      SelectAt(hwnd, *d, p.y);
-      if (message == WM_LBUTTONDBLCLK && (StyleOf(hwnd) & LBS_NOTIFY) != 0 && d->model.curSel() >= 0) {
+      Apply(hwnd, d->mouse.Press(d->model, layout, d->rowHeight, p));
+      if (message == WM_LBUTTONDBLCLK && d->mouse.selecting() && (StyleOf(hwnd) & LBS_NOTIFY) != 0 &&
+          d->model.curSel() >= 0) {
         int row = ListBoxRowAt(layout, d->rowHeight, p.y);
         if (row >= 0 && d->model.topIndex() + row == d->model.curSel()) Notify(hwnd, LBN_DBLCLK);
       }
       return 0;
     }
-    case WM_MOUSEMOVE: {
-      POINT p = PointOf(lParam);
-      if (d->selecting) {
-        SelectAt(hwnd, *d, p.y);
-      } else if (d->barPart == ScrollPart::Thumb) {
-        ScrollBarGeometry g = BarGeometry(hwnd, *d);
-        int top = ThumbDragPosition(g, ListBoxScrollModel(d->model), p.y, d->grabOffset);
-        if (top != d->model.topIndex()) {
-          d->model.SetTopIndex(top);
-          Repaint(hwnd);
-        }
-      }
+    case WM_MOUSEMOVE:
+      if (d->mouse.active()) Apply(hwnd, d->mouse.Move(d->model, Layout(hwnd, *d), d->rowHeight, PointOf(lParam)));
       return 0;
-    }
     case WM_TIMER:
-      if (wParam == kRepeatTimer && d->barPart != ScrollPart::None && d->barPart != ScrollPart::Thumb) {
-        SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+      if (wParam == kRepeatTimer && d->mouse.active()) {
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(hwnd, &p);
-        // The track keeps stepping only while the pointer stays on the same side of the thumb.
-        if (HitTestScrollBar(BarGeometry(hwnd, *d), p.x, p.y) == d->barPart) ScrollBy(hwnd, *d, d->barPart);
+        ListMouseResult r = d->mouse.Repeat(d->model, Layout(hwnd, *d), p);
+        if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+        r.startRepeat = false;
+        Apply(hwnd, r);
       }
       return 0;
     case WM_LBUTTONUP:
-      if (d->selecting || d->barPart != ScrollPart::None) {
-        d->selecting = false;
-        d->barPart = ScrollPart::None;
+      if (d->mouse.active()) {
+        d->mouse.Release();
         KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) ReleaseCapture();
       }
@@ -224,6 +179,12 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       state.border = d->border;
       state.scrollBar = d->scrollBar;
       state.rowHeight = d->rowHeight;
+      if (d->ownerDraw) {
+        state.drawItem = [hwnd, d, enabled](HDC dc, int index, const RECT& item, bool selected, bool focused) {
+          UINT itemState = (selected ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+          DrawOwnerItem(hwnd, ODT_LISTBOX, dc, index, item, static_cast<DWORD>(d->model.ItemData(index)), itemState);
+        };
+      }
       PaintWith(hwnd, d->font, [&](HDC dc, const RECT& r) { PaintListBox(dc, r, d->model, state); });
       return 0;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "platform/controls.h"
 #include "platform/controls/paint_scroll_bar.h"
@@ -30,8 +29,13 @@ Records<BarData>& Data() {
 }
 
 // The bars of ordinary windows (SB_HORZ, SB_VERT) keep only their numbers.
-std::map<std::pair<HWND, int>, ScrollBarModel>& WindowBars() {
-  static std::map<std::pair<HWND, int>, ScrollBarModel> bars;
+struct WindowBarPair {
+  ScrollBarModel horizontal;
+  ScrollBarModel vertical;
+};
+
+internal::PerWindow<WindowBarPair>& WindowBars() {
+  static internal::PerWindow<WindowBarPair> bars;
   return bars;
 }
 
@@ -42,7 +46,8 @@ ScrollBarModel* ModelOf(HWND hwnd, int bar) {
     return d != nullptr ? &d->model : nullptr;
   }
   if (bar != SB_HORZ && bar != SB_VERT) return nullptr;
-  return &WindowBars()[{hwnd, bar}];
+  WindowBarPair& pair = WindowBars()[hwnd];
+  return bar == SB_HORZ ? &pair.horizontal : &pair.vertical;
 }
 
 void Send(HWND hwnd, const BarData& d, WORD code, std::int16_t pos = 0) {

@@ -1,6 +1,5 @@
 #include "platform/controls/windows/static_window.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/controls.h"
@@ -8,7 +7,7 @@
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_static.h"
 #include "platform/controls/windows/common.h"
-#include "resources/icons.h"
+#include "platform/user/icons.h"
 
 namespace platform::controls {
 namespace {
@@ -34,14 +33,7 @@ void FitIcon(HWND hwnd) {
 // A template names the icon of an icon control in its text: "#100" or a
 // resource number.
 HICON IconNamedBy(const CREATESTRUCT* cs) {
-  LPCSTR name = cs->lpszName;
-  if (name == nullptr) return 0;
-  if (IS_INTRESOURCE(name)) return LoadIcon(cs->hInstance, name);
-  if (name[0] != '#') return 0;
-  char* end = nullptr;
-  long id = std::strtol(name + 1, &end, 10);
-  if (end == name + 1 || *end != '\0' || id <= 0 || id > 0xFFFF) return 0;
-  return LoadIcon(cs->hInstance, MAKEINTRESOURCE(static_cast<UINT>(id)));
+  return cs->lpszName != nullptr ? LoadIcon(cs->hInstance, cs->lpszName) : 0;
 }
 
 std::string TextOf(HWND hwnd) {
@@ -52,16 +44,6 @@ std::string TextOf(HWND hwnd) {
 }
 
 }  // namespace
-
-const IconImage* IconFromHandle(HICON icon) {
-  // LoadIcon's handles: the system icons from 0x7E00, the module's from 0x7000.
-  if (icon >= 0x7E00 && icon <= 0x7E04) return SystemIcon(static_cast<UINT>(kIconApplication + (icon - 0x7E00)));
-  if (icon < 0x7000 || icon >= 0x7E00) return nullptr;
-  UINT id = static_cast<UINT>(icon - 0x7000);
-  for (const IconImage* image : AllIcons())
-    if (image != nullptr && image->id == id) return image;
-  return nullptr;
-}
 
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   StaticData* d = Data().Find(hwnd);
@@ -101,7 +83,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       DWORD style = StyleOf(hwnd);
       std::string text = IsIcon(style) ? std::string() : TextOf(hwnd);
       HFONT font = d != nullptr ? d->font : 0;
-      const IconImage* icon = d != nullptr ? IconFromHandle(d->icon) : nullptr;
+      const IconImage* icon = d != nullptr ? user::IconImageOf(d->icon) : nullptr;
       PaintWith(hwnd, font, [&](HDC dc, const RECT& r) {
         if (IsIcon(style)) {
           PaintStaticIcon(dc, r, icon, colors::kFace);

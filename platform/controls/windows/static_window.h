@@ -9,8 +9,4 @@ namespace platform::controls {
 
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-struct IconImage;
-// The picture behind an icon handle of LoadIcon; null for none.
-const IconImage* IconFromHandle(HICON icon);
-
 }  // namespace platform::controls

@@ -4,24 +4,16 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <istream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/script_commands.h"
 
 namespace platform {
-
-class HeadlessHost;
-
-// A script command: runs with the rest of its line; false with `error` set
-// (one line, without the line number) when the line is wrong or the command
-// fails. Commands queue input with PushEvent.
-using ScriptCommand = std::function<bool(HeadlessHost& host, std::string_view args, std::string& error)>;
 
 struct HeadlessOptions {
   int width = 640;
@@ -30,19 +22,17 @@ struct HeadlessOptions {
   std::string scriptName = "script";  // names the script in error messages
 };
 
-class HeadlessHost final : public Host {
+// Beside its own commands, the script runs those of the script-command
+// table (platform/script_commands.h).
+class HeadlessHost final : public Host, public ScriptRunner {
  public:
   // `script` may be null: no commands at all.
   HeadlessHost(HeadlessOptions options, std::unique_ptr<std::istream> script);
 
-  // Commands beyond the built-in ones (later parts of the layer add theirs).
-  // Names are matched without regard to case.
-  static void AddCommand(std::string name, ScriptCommand command);
-
   // For tests: more script lines, run after what is already there.
   void Feed(std::string_view lines);
   // Runs one command line at once (no line number); false with `error`.
-  bool RunLine(std::string_view line, std::string& error);
+  bool RunLine(std::string_view line, std::string& error) override;
   // The whole virtual screen as it would be shot now.
   Surface Screen() const;
   bool CursorVisible() const { return cursorVisible_; }
@@ -50,7 +40,7 @@ class HeadlessHost final : public Host {
   // True once the script has ended the program, with the exit status.
   bool Ended(int& exitCode) const;
 
-  // Used by commands.
+  // Used by the host's commands.
   void PushEvent(const InputEvent& e) { events_.push_back(e); }
   POINT Pointer() const { return pointer_; }
   void MovePointer(int x, int y);  // a real motion event
@@ -94,6 +84,10 @@ class HeadlessHost final : public Host {
   bool ended_ = false;
   int exitCode_ = 0;
 };
+
+// The host as STROLLA2_SCREEN, STROLLA2_TIME and STROLLA2_SCRIPT configure it.
+// On failure returns null and sets `error` to one line for the user.
+std::unique_ptr<Host> CreateHeadlessHost(std::string& error);
 
 // Parsing of the environment, shared with tests: false with `error` set.
 bool ParseScreenSize(std::string_view text, int& width, int& height, std::string& error);

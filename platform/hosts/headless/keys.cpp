@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/user.h"
+#include "platform/script_commands.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
@@ -47,8 +48,7 @@ constexpr std::uint8_t kOtherCharacterKey = 0xDF;
 }  // namespace
 
 std::uint8_t VirtualKeyFromName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = LowerAscii(name);
   for (const auto& k : kNamedKeys)
     if (lower == k.name) return static_cast<std::uint8_t>(k.vk);
   if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {

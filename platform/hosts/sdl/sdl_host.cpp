@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/hosts/hosts.h"
+#include "platform/hosts/sdl/create_sdl_host.h"
+#include "platform/hosts/sdl/x11_display.h"
+#include "platform/hosts/sdl/x11_saver_window.h"
 #include "platform/hosts/sdl/x11_support.h"
 
 namespace platform {
@@ -28,7 +30,18 @@ namespace {
 // for a daemon's window), Wayland when WAYLAND_DISPLAY is. SDL on its own
 // would fall back to an off-screen driver, and the saver would then run where
 // nobody sees it.
+void SetSdlHints() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Let the monitor power off while the saver runs.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing a window is the layer's decision (CloseRequest), never an implied quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
 bool InitVideo(bool needX11, std::string& error) {
+  SetSdlHints();
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   std::vector<std::string> drivers;
@@ -60,23 +73,60 @@ bool InitVideo(bool needX11, std::string& error) {
   return false;
 }
 
+// A lost X connection, ours or SDL's, ends the process (x11_display.h).
+void WatchForLostDisplay() {
+  if (const char* x11 = std::getenv("DISPLAY"); x11 != nullptr && *x11 != '\0') EndProcessWhenDisplayLost(x11);
+}
+
 }  // namespace
 
 SdlHost::~SdlHost() {
   CloseDesktopWindows();
   CloseScreenWindow();
+  x11_.reset();
   SDL_Quit();
 }
 
+// The one place that chooses how the saver is shown. On X11, whenever the
+// display takes the layer's pixels as they are, the saver's window (ours or
+// the daemon's) goes straight through Xlib (x11_saver_mode.cpp), and SDL's
+// video starts only if a desktop window is wanted (set-up mode). Elsewhere
+// (Wayland, an X server of another pixel format) SDL does it all.
 bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& error) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Let the monitor power off while the saver runs.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Closing a window is the layer's decision (CloseRequest), never an implied quit.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  WatchForLostDisplay();
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool x11Wanted = driver == nullptr || *driver == '\0' || std::string_view(driver) == "x11";
+  if (x11Wanted) x11_ = X11SaverWindow::Open(foreignWindow);
+  if (x11_) {
+    foreign_ = foreignWindow;
+    const Rect screen = x11_->screen();
+    display_ = {screen.left, screen.top, screen.width(), screen.height()};
+    quitSignals_.Catch();  // failing that, SIGTERM ends the process as it does by default
+    return true;
+  }
+  return StartSdl(foreignWindow, error);
+}
+
+bool SdlHost::EnsureSdlVideo() {
+  if (sdlVideo_) return true;
+  // SDL's own SIGTERM handling takes over, as it is installed only where
+  // nobody else catches the signal.
+  quitSignals_.Release();
+  std::string error;
+  if (!InitVideo(false, error)) {
+    std::fprintf(stderr, "strolla2: %s\n", error.c_str());
+    return false;
+  }
+  WatchForLostDisplay();
+  SDL_StartTextInput();
+  sdlVideo_ = true;
+  return true;
+}
+
+bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& error) {
   if (!InitVideo(foreignWindow.has_value(), error)) return false;
+  WatchForLostDisplay();
+  sdlVideo_ = true;
   SDL_StartTextInput();
 
   int displayIndex = 0;
@@ -111,6 +161,11 @@ bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& err
     }
   }
   return true;
+}
+
+SIZE SdlHost::ScreenSize() {
+  if (x11_) return x11_->ScreenSize();
+  return {Clamp16(screen_.width()), Clamp16(screen_.height())};
 }
 
 TimeOfDay SdlHost::LocalTime() {
@@ -165,6 +220,12 @@ void SdlHost::CloseScreenWindow() {
 }
 
 void SdlHost::TryGrab() {
+  if (x11_) {
+    if (!x11_->shown() || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
+    ++grabAttempts_;
+    grabbed_ = x11_->TryGrab();
+    return;
+  }
   if (foreign_ || screenWindow_ == nullptr || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
   ++grabAttempts_;
   // SDL grabs only once the desktop gives the window the focus, which a bare
@@ -174,8 +235,9 @@ void SdlHost::TryGrab() {
 
 void SdlHost::ApplyCursor() {
   // Over the saver the pointer never shows, whatever the layer asks.
+  // (X11 saver mode's window has no visible cursor of its own.)
   bool show = cursorVisible_ && screenWindow_ == nullptr;
-  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  if (sdlVideo_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlHost::SetCursorVisible(bool visible) {
@@ -187,6 +249,7 @@ POINT SdlHost::CursorPos() {
   // Where the last motion put it, so that a position set a moment ago reads
   // back at once, clamped to the screen as the real pointer is.
   if (havePointer_) return {Clamp16(pointerX_), Clamp16(pointerY_)};
+  if (x11_) return x11_->StartPointer();
   if (!foreign_) {
     int x = 0;
     int y = 0;
@@ -199,7 +262,12 @@ POINT SdlHost::CursorPos() {
 void SdlHost::SetCursorPos(POINT p) {
   int x = std::clamp<int>(p.x, 0, std::max(0, screen_.width() - 1));
   int y = std::clamp<int>(p.y, 0, std::max(0, screen_.height() - 1));
-  if (foreign_ && screenWindow_ != nullptr) {
+  if (x11_) {
+    // Kept on the whole desktop, which may be larger than the layer's screen.
+    POINT at = x11_->Warp(p.x, p.y);
+    x = at.x;
+    y = at.y;
+  } else if (foreign_ && screenWindow_ != nullptr) {
     SDL_WarpMouseInWindow(screenWindow_, x, y);
   } else {
     SDL_WarpMouseGlobal(display_.x + x, display_.y + y);
@@ -243,6 +311,7 @@ void SdlHost::PollForeignSize() {
 }
 
 bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {
+  if (x11_ && (x11_->shown() || !sdlVideo_)) return NextX11Event(event, deadline);
   for (;;) {
     TryGrab();
     PollForeignSize();

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/sdl/quit_signals.h"
 
 namespace platform::sdl {
+
+class X11SaverWindow;
 
 inline constexpr std::uint32_t kSizePollMs = 250;
 inline constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
@@ -38,6 +41,9 @@ struct Placement {
 
 Placement PlacementOf(const TopLevelView& top);
 
+// Overlapping rectangles become one, and a long list becomes its bounding box.
+void MergeDamage(std::vector<Rect>& rects);
+
 // An ordinary desktop window showing one top-level (set-up mode).
 struct DesktopWindow {
   HWND hwnd = 0;
@@ -49,7 +55,7 @@ struct DesktopWindow {
   bool redraw = true;
 };
 
-// The host on a real display (see sdl_host.cpp for the two presentations).
+// The host on a real display (see sdl_host.cpp for the presentations).
 class SdlHost final : public Host {
  public:
   SdlHost() = default;
@@ -60,7 +66,7 @@ class SdlHost final : public Host {
   bool Start(std::optional<unsigned long> foreignWindow, std::string& error);
 
   std::string_view Name() const override { return "sdl"; }
-  SIZE ScreenSize() override { return {Clamp16(screen_.width()), Clamp16(screen_.height())}; }
+  SIZE ScreenSize() override;
   std::uint32_t TickCount() override { return SDL_GetTicks(); }
   TimeOfDay LocalTime() override;
   bool NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) override;
@@ -72,7 +78,12 @@ class SdlHost final : public Host {
   void Present() override;
 
  private:
+  bool StartSdl(std::optional<unsigned long> foreignWindow, std::string& error);
+  bool EnsureSdlVideo();
   bool FullScreenWanted() const;
+  void PresentX11Saver();
+  bool NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline);
+  bool DrainX11();
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
@@ -93,7 +104,13 @@ class SdlHost final : public Host {
   std::vector<TopLevelView> tops_;
   std::deque<InputEvent> pending_;
 
-  Surface screen_;  // the composed screen in full-screen mode; its size is the screen's
+  // X11 saver mode (x11_saver_window.h): the saver's window straight through
+  // Xlib, SDL's video not started unless a desktop window needs it.
+  std::unique_ptr<X11SaverWindow> x11_;
+  bool sdlVideo_ = false;
+  QuitSignals quitSignals_;
+
+  Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
   std::optional<unsigned long> foreign_;

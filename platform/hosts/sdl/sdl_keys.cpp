@@ -1,18 +1,11 @@
 #include "platform/hosts/sdl/sdl_keys.h"
 
 #include "platform/cp1252.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 
 namespace {
-
-constexpr std::uint8_t kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11,
-                       kVkMenu = 0x12, kVkPause = 0x13, kVkCapital = 0x14, kVkEscape = 0x1B, kVkSpace = 0x20,
-                       kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25,
-                       kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkSnapshot = 0x2C, kVkInsert = 0x2D,
-                       kVkDelete = 0x2E, kVkLWin = 0x5B, kVkRWin = 0x5C, kVkApps = 0x5D, kVkNumpad0 = 0x60,
-                       kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkDecimal = 0x6E,
-                       kVkDivide = 0x6F, kVkF1 = 0x70, kVkF13 = 0x7C, kVkNumLock = 0x90, kVkScroll = 0x91;
 
 struct KeyPair {
   SDL_Keycode key;
@@ -20,32 +13,32 @@ struct KeyPair {
 };
 
 constexpr KeyPair kNamedKeys[] = {
-    {SDLK_BACKSPACE, kVkBack},    {SDLK_TAB, kVkTab},           {SDLK_RETURN, kVkReturn},
-    {SDLK_KP_ENTER, kVkReturn},   {SDLK_RETURN2, kVkReturn},    {SDLK_LSHIFT, kVkShift},
-    {SDLK_RSHIFT, kVkShift},      {SDLK_LCTRL, kVkControl},     {SDLK_RCTRL, kVkControl},
-    {SDLK_LALT, kVkMenu},         {SDLK_RALT, kVkMenu},         {SDLK_PAUSE, kVkPause},
-    {SDLK_CAPSLOCK, kVkCapital},  {SDLK_ESCAPE, kVkEscape},     {SDLK_SPACE, kVkSpace},
-    {SDLK_PAGEUP, kVkPrior},      {SDLK_PAGEDOWN, kVkNext},     {SDLK_END, kVkEnd},
-    {SDLK_HOME, kVkHome},         {SDLK_LEFT, kVkLeft},         {SDLK_UP, kVkUp},
-    {SDLK_RIGHT, kVkRight},       {SDLK_DOWN, kVkDown},         {SDLK_PRINTSCREEN, kVkSnapshot},
-    {SDLK_INSERT, kVkInsert},     {SDLK_DELETE, kVkDelete},     {SDLK_LGUI, kVkLWin},
-    {SDLK_RGUI, kVkRWin},         {SDLK_APPLICATION, kVkApps},  {SDLK_KP_MULTIPLY, kVkMultiply},
-    {SDLK_KP_PLUS, kVkAdd},       {SDLK_KP_MINUS, kVkSubtract}, {SDLK_KP_PERIOD, kVkDecimal},
-    {SDLK_KP_DIVIDE, kVkDivide},  {SDLK_NUMLOCKCLEAR, kVkNumLock}, {SDLK_SCROLLLOCK, kVkScroll},
+    {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},               {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},    {SDLK_RETURN2, VK_RETURN},        {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, VK_CONTROL},         {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},             {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},   {SDLK_ESCAPE, VK_ESCAPE},         {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},       {SDLK_PAGEDOWN, VK_NEXT},         {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},          {SDLK_LEFT, VK_LEFT},             {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},        {SDLK_DOWN, VK_DOWN},             {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_INSERT, VK_INSERT},      {SDLK_DELETE, VK_DELETE},         {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},          {SDLK_APPLICATION, VK_APPS},      {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},        {SDLK_KP_MINUS, VK_SUBTRACT},     {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},  {SDLK_SCROLLLOCK, VK_SCROLL},
     // The punctuation keys of a US keyboard, by the character they type there.
-    {SDLK_SEMICOLON, 0xBA},       {SDLK_EQUALS, 0xBB},          {SDLK_COMMA, 0xBC},
-    {SDLK_MINUS, 0xBD},           {SDLK_PERIOD, 0xBE},          {SDLK_SLASH, 0xBF},
-    {SDLK_BACKQUOTE, 0xC0},       {SDLK_LEFTBRACKET, 0xDB},     {SDLK_BACKSLASH, 0xDC},
-    {SDLK_RIGHTBRACKET, 0xDD},    {SDLK_QUOTE, 0xDE},
+    {SDLK_SEMICOLON, VK_OEM_1},    {SDLK_EQUALS, VK_OEM_PLUS},       {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},    {SDLK_PERIOD, VK_OEM_PERIOD},     {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},    {SDLK_LEFTBRACKET, VK_OEM_4},     {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
 };
 
 std::uint8_t FromKeycode(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint8_t>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint8_t>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<std::uint8_t>(kVkF1 + (key - SDLK_F1));
-  if (key >= SDLK_F13 && key <= SDLK_F24) return static_cast<std::uint8_t>(kVkF13 + (key - SDLK_F13));
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<std::uint8_t>(kVkNumpad0 + 1 + (key - SDLK_KP_1));
-  if (key == SDLK_KP_0) return kVkNumpad0;
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<std::uint8_t>(VK_F1 + (key - SDLK_F1));
+  if (key >= SDLK_F13 && key <= SDLK_F24) return static_cast<std::uint8_t>(VK_F13 + (key - SDLK_F13));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<std::uint8_t>(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
+  if (key == SDLK_KP_0) return VK_NUMPAD0;
   for (const auto& pair : kNamedKeys) {
     if (pair.key == key) return pair.vk;
   }
@@ -83,10 +76,10 @@ std::uint8_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
 
 std::uint8_t ControlCharForKey(std::uint8_t vk, bool ctrl) {
   switch (vk) {
-    case kVkReturn:
-    case kVkBack:
-    case kVkTab:
-    case kVkEscape:
+    case VK_RETURN:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE:
       return vk;
     default:
       break;

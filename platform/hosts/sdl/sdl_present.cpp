@@ -13,8 +13,25 @@ std::vector<Rect> TakeDirty(const Surface* surface) {
   return surface == nullptr ? std::vector<Rect>{} : const_cast<Surface*>(surface)->TakeDirty();
 }
 
-// Overlapping rectangles become one, and a long list becomes its bounding box:
-// fewer, larger updates cost less than many tiny ones.
+// Copies `area` of `src` to (`area.left` + dx, `area.top` + dy) of `dst`,
+// converting to whatever pixel format the desktop gave the window.
+void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) {
+  area = Intersect(area, src.bounds());
+  area = Intersect(area, Offset(Rect{0, 0, dst->w, dst->h}, -dx, -dy));
+  if (area.empty()) return;
+  if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
+  auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(area.top + dy) * dst->pitch +
+              static_cast<std::ptrdiff_t>(area.left + dx) * dst->format->BytesPerPixel;
+  SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src.row(area.top) + area.left,
+                    src.width() * 4, dst->format->format, out, dst->pitch);
+  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+}
+
+SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
+
+}  // namespace
+
+// Fewer, larger updates cost less than many tiny ones.
 void MergeDamage(std::vector<Rect>& rects) {
   bool merged = true;
   while (merged) {
@@ -36,24 +53,6 @@ void MergeDamage(std::vector<Rect>& rects) {
     rects.assign(1, all);
   }
 }
-
-// Copies `area` of `src` to (`area.left` + dx, `area.top` + dy) of `dst`,
-// converting to whatever pixel format the desktop gave the window.
-void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) {
-  area = Intersect(area, src.bounds());
-  area = Intersect(area, Offset(Rect{0, 0, dst->w, dst->h}, -dx, -dy));
-  if (area.empty()) return;
-  if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
-  auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(area.top + dy) * dst->pitch +
-              static_cast<std::ptrdiff_t>(area.left + dx) * dst->format->BytesPerPixel;
-  SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src.row(area.top) + area.left,
-                    src.width() * 4, dst->format->format, out, dst->pitch);
-  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-}
-
-SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
-
-}  // namespace
 
 Placement PlacementOf(const TopLevelView& top) {
   Placement p{top.hwnd, top.surface, top.x, top.y, 0, 0, top.visible && top.surface != nullptr};
@@ -103,7 +102,11 @@ void SdlHost::Present() {
   view_->TopLevels(tops_);
   if (FullScreenWanted()) {
     CloseDesktopWindows();
-    PresentFullScreen();
+    if (x11_) {
+      PresentX11Saver();
+    } else {
+      PresentFullScreen();
+    }
   } else {
     CloseScreenWindow();
     PresentDesktopWindows();
@@ -173,6 +176,7 @@ void SdlHost::PresentDesktopWindows() {
       continue;
     }
     if (dw == desktop_.end()) {
+      if (!EnsureSdlVideo()) continue;
       DesktopWindow fresh;
       fresh.hwnd = top.hwnd;
       fresh.title = std::string(top.title);

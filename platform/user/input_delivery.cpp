@@ -1,5 +1,6 @@
-// Input from the host turned into the platform's messages; activation,
-// focus, capture, the cursor and the key state.
+// Input from the host turned into the platform's messages: mouse messages
+// to the window under the pointer (or the capture), key messages to the
+// focus, double clicks, and the key state.
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,13 +10,9 @@
 using namespace platform::user;
 using platform::Offset;
 using platform::Rect;
-using platform::Surface;
-using platform::Intersect;
-using platform::Union;
 
 namespace {
 
-constexpr HCURSOR kArrowCursor = 0x7F00;
 constexpr UINT kDoubleClickTime = 500;
 
 bool KeyDown(int vk) { return (S().keys[static_cast<std::size_t>(vk & 0xFF)] & 0x80) != 0; }
@@ -78,14 +75,16 @@ void DeliverMouse(const platform::InputEvent& e) {
   if (w == nullptr) return;
   int hit = HTCLIENT;
   if (!captured) {
-    // A window that calls itself transparent (a static text) lets its parent have the pointer.
+    // A window that calls itself transparent (a static text, a group box)
+    // lets the window beneath it have the pointer: a sibling there, or else
+    // its parent.
     for (;;) {
       HWND probe = w->hwnd;
       hit = static_cast<int>(Call(w, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
       w = Find(probe);
       if (w == nullptr) return;
       if (hit != HTTRANSPARENT || w->parent == nullptr) break;
-      w = w->parent;
+      w = DeepestChildAt(w->parent, e.x, e.y, w);
     }
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) hit = HitTest(*w, e.x, e.y);
   }
@@ -163,27 +162,6 @@ void DeliverKey(const platform::InputEvent& e) {
   PostInput(target, message, e.vk, static_cast<LPARAM>(static_cast<std::int32_t>(bits)), p.x, p.y);
 }
 
-void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::vector<HWND> tops;
-  for (auto& t : S().topLevels) tops.push_back(t->hwnd);
-  for (HWND h : tops) Call(Find(h), message, wParam, lParam);
-}
-
-void DeactivateApp() {
-  State& s = S();
-  if (!s.appActive) return;
-  s.appActive = false;
-  SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
-  Window* old = Find(s.active);
-  if (old == nullptr) return;
-  // A window that refuses to be deactivated keeps its activation.
-  if (Call(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
-  if ((old = Find(s.active)) == nullptr) return;
-  Call(old, WM_ACTIVATE, WA_INACTIVE, 0);
-  s.active = 0;
-  if (s.focus != 0) SetFocus(0);
-}
-
 // Windows that covered the whole screen (the saver's) keep covering it when
 // the screen changes size, as a daemon's window does when it is resized.
 void FollowScreenSize() {
@@ -231,143 +209,7 @@ void DeliverInput(const InputEvent& e) {
   }
 }
 
-void ActivateWindow(HWND hwnd, bool byMouse) {
-  State& s = S();
-  Window* w = TopLevelOf(Find(hwnd));
-  if (w == nullptr || (w->style & WS_VISIBLE) == 0 || (w->style & WS_DISABLED) != 0) return;
-  hwnd = w->hwnd;
-  HWND old = s.active;
-  if (old == hwnd && s.appActive) return;
-  if (old != hwnd) {
-    if (Window* o = Find(old)) {
-      if (Call(o, WM_NCACTIVATE, FALSE, 0) == 0) return;  // refused
-      if ((o = Find(old)) != nullptr) Call(o, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, 0));
-      if (Window* f = Find(s.focus); f != nullptr && TopLevelOf(f)->hwnd == old) SetFocus(0);
-    }
-  }
-  if ((w = Find(hwnd)) == nullptr) return;
-  bool appWasActive = s.appActive;
-  s.appActive = true;
-  s.active = hwnd;
-  PutOnTop(w);
-  if (!appWasActive) SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
-  if ((w = Find(hwnd)) == nullptr) return;
-  Call(w, WM_NCACTIVATE, TRUE, 0);
-  if ((w = Find(hwnd)) == nullptr) return;
-  Call(w, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old == hwnd ? 0 : old, 0));
-}
-
-void ForgetWindow(HWND hwnd) {
-  State& s = S();
-  if (s.capture == hwnd) s.capture = 0;
-  if (s.focus == hwnd) {
-    s.focus = 0;
-    Call(Find(hwnd), WM_KILLFOCUS, 0, 0);
-  }
-  if (s.active == hwnd) {
-    s.active = 0;
-    // The owner takes over, or else the top window that can.
-    Window* dying = Find(hwnd);
-    Window* next = dying != nullptr ? Find(dying->owner) : nullptr;
-    if (next != nullptr && ((next->style & WS_VISIBLE) == 0 || (next->style & WS_DISABLED) != 0)) next = nullptr;
-    if (next == nullptr) {
-      for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
-        Window* c = it->get();
-        if (c->hwnd != hwnd && !c->destroyed && (c->style & WS_VISIBLE) != 0 && (c->style & WS_DISABLED) == 0) {
-          next = c;
-          break;
-        }
-      }
-    }
-    if (next != nullptr) ActivateWindow(next->hwnd, false);
-  }
-}
-
 }  // namespace platform::user
-
-HWND SetActiveWindow(HWND hwnd) {
-  HWND old = S().active;
-  ActivateWindow(hwnd, false);
-  return old;
-}
-
-HWND GetActiveWindow() { return S().active; }
-
-HWND SetFocus(HWND hwnd) {
-  State& s = S();
-  HWND old = s.focus;
-  if (hwnd == 0) {
-    if (old != 0) {
-      s.focus = 0;
-      Call(Find(old), WM_KILLFOCUS, 0, 0);
-    }
-    return old;
-  }
-  Window* w = Find(hwnd);
-  if (w == nullptr) return 0;
-  if (old == hwnd) return old;
-  Window* top = TopLevelOf(w);
-  if (top->hwnd != s.active) {
-    ActivateWindow(top->hwnd, false);
-    if (s.active != top->hwnd) return 0;  // the active window would not let go
-    if (s.focus == hwnd) return old;
-    if (Find(hwnd) == nullptr) return 0;
-  }
-  HWND previous = s.focus;
-  s.focus = hwnd;
-  if (previous != 0) Call(Find(previous), WM_KILLFOCUS, hwnd, 0);
-  if (s.focus == hwnd) Call(Find(hwnd), WM_SETFOCUS, previous, 0);
-  return previous;
-}
-
-HWND GetFocus() { return S().focus; }
-
-HWND SetCapture(HWND hwnd) {
-  HWND old = S().capture;
-  S().capture = Find(hwnd) != nullptr ? hwnd : 0;
-  return old;
-}
-
-void ReleaseCapture() { S().capture = 0; }
-HWND GetCapture() { return S().capture; }
-
-// ---- Cursor and keys ------------------------------------------------------------
-
-void GetCursorPos(POINT* p) {
-  if (p != nullptr) *p = H().CursorPos();
-}
-
-void SetCursorPos(int x, int y) { H().SetCursorPos({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}); }
-
-namespace {
-void ApplyCursor() {
-  State& s = S();
-  HCURSOR shape = s.cursorSet ? s.cursor : kArrowCursor;
-  H().SetCursorVisible(shape != 0 && s.cursorShowCount >= 0);
-}
-}  // namespace
-
-HCURSOR SetCursor(HCURSOR cursor) {
-  State& s = S();
-  HCURSOR old = s.cursorSet ? s.cursor : kArrowCursor;
-  s.cursor = cursor;
-  s.cursorSet = true;
-  ApplyCursor();
-  return old;
-}
-
-int ShowCursor(BOOL show) {
-  S().cursorShowCount += show != 0 ? 1 : -1;
-  ApplyCursor();
-  return S().cursorShowCount;
-}
-
-HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
-  if (!IS_INTRESOURCE(name)) return 0;
-  auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
-  if (id < 32512 || id > 32650) return 0;
-  return static_cast<HCURSOR>(kArrowCursor + (id - 32512));
-}
 
 std::int16_t GetKeyState(int vk) {
   BYTE k = S().keys[static_cast<std::size_t>(vk & 0xFF)];
@@ -380,26 +222,3 @@ std::int16_t GetAsyncKeyState(int vk) {
 }
 
 UINT GetDoubleClickTime() { return kDoubleClickTime; }
-
-int GetSystemMetrics(int index) {
-  switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return H().ScreenSize().cx;
-    case SM_CYSCREEN: return H().ScreenSize().cy;
-    case SM_CYFULLSCREEN: return H().ScreenSize().cy - 20;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 20;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 4;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 18;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_CXMIN: case SM_CXMINTRACK: return 100;
-    case SM_CYMIN: case SM_CYMINTRACK: return 24;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_PENWINDOWS: return 0;  // no pen extension here
-    default: return 0;
-  }
-}

@@ -1,31 +1,20 @@
-// click-id, focus-id and dump: what a tester does with a dialog, through the
-// same input a user would give (pointer moves, clicks, Tab presses), and a
-// plain-text picture of the window tree for checks.
-#include "platform/hosts/headless/dialog_commands.h"
+// The window manager's script commands: click-id, focus-id and dump, what a
+// tester does with a dialog through the same input a user would give
+// (pointer moves, clicks, Tab presses), and a plain-text picture of the
+// window tree for checks.
+#include "platform/user/window_script_commands.h"
 
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/controls.h"
 #include "platform/cp1252.h"
-#include "platform/hosts/headless/headless_host.h"
-#include "platform/user.h"
+#include "platform/user/state.h"
 
-namespace platform {
+namespace platform::user {
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool ControlOfActive(std::string_view args, HWND& control, std::string& error) {
-  std::string_view text = Trim(args);
+bool ControlOfActive(std::string_view text, HWND& control, std::string& error) {
   int id = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || id < -32768 || id > 65535) {
@@ -45,23 +34,25 @@ bool ControlOfActive(std::string_view args, HWND& control, std::string& error) {
   return true;
 }
 
-bool ClickCentre(HeadlessHost& host, HWND control, std::string& error) {
+namespace {
+
+bool ClickCentre(ScriptRunner& script, HWND control, std::string& error) {
   RECT r;
   GetWindowRect(control, &r);
   int x = (r.left + r.right) / 2;
   int y = (r.top + r.bottom) / 2;
-  return host.RunLine("move " + std::to_string(x) + " " + std::to_string(y), error) &&
-         host.RunLine("click left", error);
+  return script.RunLine("move " + std::to_string(x) + " " + std::to_string(y), error) &&
+         script.RunLine("click left", error);
 }
 
-bool ClickId(HeadlessHost& host, std::string_view args, std::string& error) {
+bool ClickId(ScriptRunner& script, std::string_view args, std::string& error) {
   HWND control = 0;
-  return ControlOfActive(args, control, error) && ClickCentre(host, control, error);
+  return ControlOfActive(args, control, error) && ClickCentre(script, control, error);
 }
 
 // Tab presses when the control is a tab stop the dialog's Tab can reach,
 // a click on it otherwise (radio buttons within a group, for instance).
-bool FocusId(HeadlessHost& host, std::string_view args, std::string& error) {
+bool FocusId(ScriptRunner& script, std::string_view args, std::string& error) {
   HWND control = 0;
   if (!ControlOfActive(args, control, error)) return false;
   HWND focus = GetFocus();
@@ -76,13 +67,13 @@ bool FocusId(HeadlessHost& host, std::string_view args, std::string& error) {
       ++presses;
       if (next == control) {
         for (int i = 0; i < presses; ++i)
-          if (!host.RunLine("key Tab", error)) return false;
+          if (!script.RunLine("key Tab", error)) return false;
         return true;
       }
       at = next;
     }
   }
-  return ClickCentre(host, control, error);
+  return ClickCentre(script, control, error);
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -91,11 +82,7 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
-bool IsEdit(HWND hwnd) {
-  std::string c = ClassOf(hwnd);
-  for (char& ch : c) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-  return c == "EDIT";
-}
+bool IsEdit(HWND hwnd) { return FoldedName(ClassOf(hwnd)) == "EDIT"; }
 
 // The text as the screen shows it: a password field only as its mask, so
 // that a dump never holds what was typed.
@@ -136,6 +123,29 @@ std::string CheckedOf(HWND hwnd, UINT code) {
   return std::to_string(SendMessage(hwnd, BM_GETCHECK, 0, 0));
 }
 
+// What a scroll bar or a list box holds, after the fields every window has.
+std::string ControlState(HWND hwnd) {
+  const std::string kind = FoldedName(ClassOf(hwnd));
+  if (kind == "SCROLLBAR") {
+    int min = 0;
+    int max = 0;
+    GetScrollRange(hwnd, SB_CTL, &min, &max);
+    return " pos=" + std::to_string(GetScrollPos(hwnd, SB_CTL)) + " range=" + std::to_string(min) + "," +
+           std::to_string(max);
+  }
+  if (kind != "LISTBOX") return "";
+  const auto count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+  std::string out = " selected=" + std::to_string(static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0))) + " items=[";
+  for (int i = 0; i < count; ++i) {
+    const auto length = static_cast<int>(SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+    std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
+    SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(std::char_traits<char>::length(item.c_str()));
+    out += (i > 0 ? "," : "") + Quoted(Utf8FromCp1252(item));
+  }
+  return out + "]";
+}
+
 void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
   RECT r;
   GetWindowRect(hwnd, &r);
@@ -148,12 +158,13 @@ void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
       << r.bottom << " enabled=" << (IsWindowEnabled(hwnd) != 0 ? 1 : 0)
       << " visible=" << (IsWindowVisible(hwnd) != 0 ? 1 : 0) << " checked=" << CheckedOf(hwnd, code)
       << " focused=" << (GetFocus() == hwnd ? 1 : 0)
-      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << '\n';
+      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << ControlState(hwnd)
+      << '\n';
   for (HWND c = GetWindow(hwnd, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) DumpWindow(out, c, depth + 1);
 }
 
-bool Dump(HeadlessHost& host, std::string_view args, std::string& error) {
-  std::string path(Trim(args));
+bool Dump(ScriptRunner&, std::string_view args, std::string& error) {
+  std::string path(args);
   if (path.empty()) {
     error = "expected a file name";
     return false;
@@ -163,10 +174,11 @@ bool Dump(HeadlessHost& host, std::string_view args, std::string& error) {
     error = "cannot write \"" + path + "\"";
     return false;
   }
-  std::vector<TopLevelView> tops;
-  if (host.Windows() != nullptr) host.Windows()->TopLevels(tops);
   // The top of the z-order first.
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) DumpWindow(out, it->hwnd, 0);
+  std::vector<HWND> tops;
+  for (auto it = S().topLevels.rbegin(); it != S().topLevels.rend(); ++it)
+    if (!(*it)->destroyed) tops.push_back((*it)->hwnd);
+  for (HWND top : tops) DumpWindow(out, top, 0);
   out.flush();
   if (!out) {
     error = "cannot write \"" + path + "\"";
@@ -177,13 +189,11 @@ bool Dump(HeadlessHost& host, std::string_view args, std::string& error) {
 
 }  // namespace
 
-void AddDialogCommands() {
-  static bool added = false;
-  if (added) return;
-  added = true;
-  HeadlessHost::AddCommand("click-id", ClickId);
-  HeadlessHost::AddCommand("focus-id", FocusId);
-  HeadlessHost::AddCommand("dump", Dump);
+void AddWindowScriptCommands() {
+  AddScriptCommand("click-id", ClickId);
+  AddScriptCommand("focus-id", FocusId);
+  AddScriptCommand("scroll-id", ScrollId);
+  AddScriptCommand("dump", Dump);
 }
 
-}  // namespace platform
+}  // namespace platform::user

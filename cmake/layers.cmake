@@ -1,0 +1,91 @@
+# One build target per layer, each with its own list of files.
+#
+#   strolla_layer(<name> [OBJECT]
+#                 HEADERS <what the targets that use this one may include>
+#                 SOURCES <.cpp files, and headers that only this target includes>
+#                 PUBLIC  <what a header of HEADERS includes>
+#                 PRIVATE <what only the sources use>)
+#
+# makes the static library strolla_<name>; with OBJECT an object library,
+# whose objects go into every program that links it (the program's
+# resources, which the layer calls back). PUBLIC and PRIVATE name layers by
+# their short names (base, kernel, gdi ...) and outside libraries by their
+# imported targets (PkgConfig::SDL2 ...); an outside library goes under
+# PRIVATE unless a header of HEADERS includes its headers. Paths are relative
+# to the folder of the CMakeLists.txt.
+#
+# A program that is a layer of its own (start-up) is made with
+# add_executable and then described with
+#   strolla_layer_files(<name> <target> HEADERS ... SOURCES ... PUBLIC ... PRIVATE ...)
+#
+# Every layer goes into layers.txt in the build directory, which the layer
+# check (tools/layer_check.py) reads.
+
+set_property(GLOBAL PROPERTY STROLLA2_LAYERS "")
+
+# Repository-relative paths of `files` (the generated headers as generated/NAME).
+function(strolla_repo_paths out)
+  set(paths "")
+  foreach(file IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE full)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${full} generated)
+    if(generated)
+      cmake_path(GET full FILENAME name)
+      list(APPEND paths generated/${name})
+    else()
+      cmake_path(RELATIVE_PATH full BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      list(APPEND paths ${relative})
+    endif()
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+
+function(strolla_layer_files name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY STROLLA2_LAYERS ${name})
+  strolla_repo_paths(headers ${arg_HEADERS})
+  strolla_repo_paths(sources ${arg_SOURCES})
+  set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_HEADERS ${headers})
+  set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_SOURCES ${sources})
+  foreach(scope PUBLIC PRIVATE)
+    set(layers "")
+    foreach(dep IN LISTS arg_${scope})
+      if(dep MATCHES "::")
+        target_link_libraries(${target} ${scope} ${dep})
+      else()
+        target_link_libraries(${target} ${scope} strolla_${dep})
+        list(APPEND layers ${dep})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_${scope} ${layers})
+  endforeach()
+endfunction()
+
+function(strolla_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
+  set(kind STATIC)
+  if(arg_OBJECT)
+    set(kind OBJECT)
+  endif()
+  add_library(strolla_${name} ${kind} ${arg_HEADERS} ${arg_SOURCES})
+  strolla_layer_files(${name} strolla_${name} HEADERS ${arg_HEADERS} SOURCES ${arg_SOURCES}
+                      PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+endfunction()
+
+# Writes layers.txt: a block per layer, a line per use and per file.
+function(strolla_write_layers)
+  get_property(layers GLOBAL PROPERTY STROLLA2_LAYERS)
+  set(text "")
+  foreach(name IN LISTS layers)
+    string(APPEND text "layer ${name}\n")
+    foreach(part PUBLIC PRIVATE HEADERS SOURCES)
+      get_property(items GLOBAL PROPERTY STROLLA2_LAYER_${name}_${part})
+      string(TOLOWER ${part} word)
+      foreach(item IN LISTS items)
+        string(APPEND text "${word} ${item}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}")
+endfunction()

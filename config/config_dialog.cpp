@@ -1,0 +1,255 @@
+// The configuration dialog: the list of texts, how one is chosen, its
+// duration, the movement and its speed, font and colour, and password
+// protection. It edits g_SaverSettings in memory and writes its own keys
+// only when OK is pressed; the dialogs it opens store theirs themselves.
+#include "config/config_dialog.h"
+
+#include "config/help_path.h"
+#include "password/change_password.h"
+#include "platform/controls.h"
+#include "platform/help.h"
+#include "platform/kernel.h"
+#include "platform/orvek.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/saver_state.h"
+
+ConfigDialogState g_ConfigDialog{};
+
+namespace {
+
+using namespace config_ids;
+
+constexpr UINT kProgramIcon = 100;
+constexpr UINT kChangePasswordTemplate = 2000;
+constexpr char kTimedTextTemplate[] = "TimedText";
+constexpr DWORD kConfigHelpContext = 2100;
+// One list text: 127 characters and the terminator.
+constexpr int kTextBufferSize = 128;
+constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
+
+COLORREF PackedColour() {
+  const SaverSettings& s = g_SaverSettings;
+  return RGB(static_cast<BYTE>(s.Red), static_cast<BYTE>(s.Green), static_cast<BYTE>(s.Blue));
+}
+
+void TextKey(char* key, unsigned index) { wsprintf(key, "String%u", index); }
+
+HWND TextList(HWND dialog) { return GetDlgItem(dialog, kTextList); }
+
+void FillTextList(HWND dialog) {
+  const SaverSettings& s = g_SaverSettings;
+  for (unsigned i = 0; i < s.MaxStrings; ++i) {
+    char key[16];
+    char text[kTextBufferSize];
+    TextKey(key, i);
+    GetPrivateProfileString(g_SaverState.sectionName, key, "", text, sizeof text, g_ResourceStrings.iniFile);
+    SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+}
+
+BOOL Initialise(HWND dialog) {
+  LoadResourceStrings();
+  LoadSaverSettings();
+  const SaverSettings& s = g_SaverSettings;
+  CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
+  CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);
+  HWND speed = GetDlgItem(dialog, kSpeed);
+  SetScrollRange(speed, SB_CTL, 1, 50, TRUE);
+  SetScrollPos(speed, SB_CTL, s.Elapse, TRUE);
+  HWND duration = GetDlgItem(dialog, kDuration);
+  SetScrollRange(duration, SB_CTL, 1, 120, TRUE);
+  SetScrollPos(duration, SB_CTL, s.DispDur, TRUE);
+  SendDlgItemMessage(dialog, kPasswordProtected, BM_SETCHECK, s.PWProtected, 0);
+  g_ConfigDialog.chooseFont.rgbColors = PackedColour();
+  FillTextList(dialog);
+  // Beyond the list LB_SETCURSEL selects nothing, and OK then asks for a text.
+  if (s.String == kTextFixed) SendMessage(TextList(dialog), LB_SETCURSEL, s.Selected, 0);
+  g_ConfigDialog.setPasswordButton = GetDlgItem(dialog, kSetPassword);
+  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+  EnableWindow(GetDlgItem(dialog, kDelete), FALSE);
+  EnableWindow(GetDlgItem(dialog, kAdd), FALSE);
+  g_ConfigDialog.okButton = GetDlgItem(dialog, IDOK);
+  return TRUE;
+}
+
+void WriteTexts(HWND dialog) {
+  SaverSettings& s = g_SaverSettings;
+  s.MaxStrings = static_cast<std::uint16_t>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
+  for (unsigned i = 0; i < s.MaxStrings; ++i) {
+    char key[16];
+    char text[kTextBufferSize] = {};
+    TextKey(key, i);
+    SendMessage(TextList(dialog), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    WritePrivateProfileString(g_SaverState.sectionName, key, text, g_ResourceStrings.iniFile);
+  }
+  // Keys beyond the new count stay in the file, unread.
+  WriteIntSetting(g_SaverState.sectionName, "MaxStrings", s.MaxStrings);
+}
+
+BOOL Confirm(HWND dialog) {
+  SaverSettings& s = g_SaverSettings;
+  LPCSTR section = g_SaverState.sectionName;
+  if (s.String == kTextFixed) {
+    const auto selected = static_cast<int>(SendMessage(TextList(dialog), LB_GETCURSEL, 0, 0));
+    if (selected == LB_ERR) {
+      MessageBox(dialog, "A string must be selected", "Error", MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+    s.Selected = static_cast<std::uint16_t>(selected);
+    WriteIntSetting(section, "Selected", s.Selected);
+  }
+  s.Elapse = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kSpeed), SB_CTL));
+  s.DispDur = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kDuration), SB_CTL));
+  s.PWProtected = IsDlgButtonChecked(dialog, kPasswordProtected);
+  WriteIntSetting(section, "Elapse", s.Elapse);
+  WriteIntSetting(section, "DispDur", s.DispDur);
+  WriteIntSetting(section, g_ResourceStrings.pwProtectedKey, s.PWProtected);
+
+  const COLORREF colour = g_ConfigDialog.chooseFont.rgbColors;
+  char attr[kTextBufferSize];
+  FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  WritePrivateProfileString(section, "Attr", attr, g_ResourceStrings.iniFile);
+  WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_ResourceStrings.iniFile);
+  WriteIntSetting(section, "Movement", s.Movement);
+  WriteIntSetting(section, "String", s.String);
+  WriteTexts(dialog);
+  EndDialog(dialog, TRUE);
+  return TRUE;
+}
+
+void FormatText(HWND dialog) {
+  SaverSettings& s = g_SaverSettings;
+  CHOOSEFONT& cf = g_ConfigDialog.chooseFont;
+  cf = CHOOSEFONT{};
+  cf.lStructSize = sizeof(CHOOSEFONT);
+  cf.hwndOwner = dialog;
+  cf.lpLogFont = &s.Font;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+  cf.rgbColors = PackedColour();
+  cf.nFontType = SCREEN_FONTTYPE;
+  ChooseFont(&cf);
+  // A cancelled chooser leaves the colour as primed, so this changes nothing then.
+  s.Red = GetRValue(cf.rgbColors);
+  s.Green = GetGValue(cf.rgbColors);
+  s.Blue = GetBValue(cf.rgbColors);
+}
+
+// Runs a dialog owned by this one; false when its procedure cannot be
+// bound (nothing is shown then).
+bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
+  const HINSTANCE instance = g_SaverState.instanceHandle;
+  FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), instance);
+  if (proc == nullptr) return false;
+  DialogBox(instance, templateName, dialog, reinterpret_cast<DLGPROC>(proc));
+  FreeProcInstance(proc);
+  return true;
+}
+
+void SetPassword(HWND dialog) {
+  if (RunNested(dialog, DLGCHANGEPASSWORD, MAKEINTRESOURCE(kChangePasswordTemplate)))
+    SendMessage(dialog, WM_NEXTDLGCTL, g_ConfigDialog.okButton, 1);
+}
+
+void ShowAbout(HWND dialog) {
+  const HINSTANCE library = LoadLibrary(platform::kOrvekModuleName);
+  if (library < 32) return;
+  auto about = reinterpret_cast<platform::OrvekAboutProc>(
+      GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
+  if (about != nullptr) about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIcon)));
+  FreeLibrary(library);
+}
+
+void TogglePasswordProtected(HWND dialog) {
+  SaverSettings& s = g_SaverSettings;
+  s.PWProtected ^= 1;
+  CheckDlgButton(dialog, kPasswordProtected, s.PWProtected);
+  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+}
+
+void EditTextChanged(HWND dialog) {
+  char text[kTextBufferSize];
+  GetDlgItemText(dialog, kEditText, text, sizeof text);
+  EnableWindow(GetDlgItem(dialog, kAdd), text[0] != '\0' ? TRUE : FALSE);
+}
+
+void AddText(HWND dialog) {
+  char text[kTextBufferSize];
+  GetDlgItemText(dialog, kEditText, text, sizeof text);
+  SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void DeleteText(HWND dialog) {
+  const auto selected = static_cast<int>(SendMessage(TextList(dialog), LB_GETCURSEL, 0, 0));
+  if (selected != LB_ERR) SendMessage(TextList(dialog), LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+}
+
+BOOL Command(HWND dialog, WPARAM id, WORD notification) {
+  SaverSettings& s = g_SaverSettings;
+  switch (id) {
+    case IDOK: return Confirm(dialog);
+    case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
+    case kPasswordProtected: TogglePasswordProtected(dialog); break;
+    case kSetPassword: SetPassword(dialog); break;
+    case kHelp:
+      BuildHelpPath(HelpPath);
+      g_WinHelp(dialog, HelpPath, HELP_CONTEXT, kConfigHelpContext);
+      break;
+    case kFormatText: FormatText(dialog); break;
+    case kMovementBouncing:
+    case kMovementVertical:
+    case kMovementHorizontalCentred:
+    case kMovementHorizontalRandomHeight:
+    case kMovementRandom:
+      CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, id);
+      s.Movement = id;
+      break;
+    case kAbout: ShowAbout(dialog); break;
+    case kTextList:
+      if (notification == LBN_SELCHANGE) EnableWindow(GetDlgItem(dialog, kDelete), TRUE);
+      break;
+    case kTextAtRandom:
+    case kTextFixed:
+      CheckRadioButton(dialog, kTextAtRandom, kTextFixed, id);
+      s.String = id;
+      break;
+    case kEditText: EditTextChanged(dialog); break;
+    case kAdd: AddText(dialog); break;
+    case kDelete: DeleteText(dialog); break;
+    case kTimedText: RunNested(dialog, TIMEDTEXT, kTimedTextTemplate); break;
+    default: break;
+  }
+  return FALSE;
+}
+
+// Both scroll bars: line steps of 1, page steps of 2, the thumb followed
+// while it is dragged, and the result kept within the bar's range.
+void Scroll(WORD code, WORD thumb, HWND bar) {
+  const auto current = static_cast<std::int16_t>(GetScrollPos(bar, SB_CTL));
+  int min = 0;
+  int max = 0;
+  GetScrollRange(bar, SB_CTL, &min, &max);
+  std::int16_t pos = current;
+  switch (code) {
+    case SB_LINELEFT: pos = static_cast<std::int16_t>(pos - 1); break;
+    case SB_LINERIGHT: pos = static_cast<std::int16_t>(pos + 1); break;
+    case SB_PAGELEFT: pos = static_cast<std::int16_t>(pos - 2); break;
+    case SB_PAGERIGHT: pos = static_cast<std::int16_t>(pos + 2); break;
+    case SB_THUMBTRACK: pos = static_cast<std::int16_t>(thumb); break;
+    default: break;
+  }
+  if (pos > static_cast<std::int16_t>(max)) pos = static_cast<std::int16_t>(max);
+  if (pos < static_cast<std::int16_t>(min)) pos = static_cast<std::int16_t>(min);
+  if (pos != current) SetScrollPos(bar, SB_CTL, pos, TRUE);
+}
+
+}  // namespace
+
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: return Initialise(dialog);
+    case WM_COMMAND: return Command(dialog, wParam, HIWORD(lParam));
+    case WM_HSCROLL: Scroll(wParam, LOWORD(lParam), HIWORD(lParam)); return FALSE;
+    default: return FALSE;
+  }
+}

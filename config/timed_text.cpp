@@ -1,0 +1,119 @@
+// The timed-text dialog: one extra text and the time of day during which
+// it is shown. It works on the settings the configuration dialog loaded and
+// writes its eight keys at its own OK.
+#include "config/config_dialog.h"
+#include "config/help_path.h"
+#include "platform/controls.h"
+#include "platform/help.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/saver_state.h"
+
+TimedTextState g_TimedText{};
+
+namespace {
+
+using namespace timed_text_ids;
+
+constexpr DWORD kTimedTextHelpContext = 2000;
+constexpr UINT kLastHour = 12;
+constexpr UINT kLastMinute = 59;
+
+// Minutes below 10 with their leading zero, as a clock shows them.
+void ShowMinutes(HWND dialog, int id, std::uint16_t minutes) {
+  if (minutes < 10) {
+    char text[8];
+    wsprintf(text, "0%u", unsigned{minutes});
+    SetDlgItemText(dialog, id, text);
+  } else {
+    SetDlgItemInt(dialog, id, minutes, FALSE);
+  }
+}
+
+BOOL Initialise(HWND dialog) {
+  const SaverSettings& s = g_SaverSettings;
+  SetDlgItemText(dialog, kText, s.TimedText);
+  SetDlgItemInt(dialog, kFromHour, s.FromHr, FALSE);
+  ShowMinutes(dialog, kFromMinute, s.FromMin);
+  SetDlgItemInt(dialog, kToHour, s.ToHr, FALSE);
+  ShowMinutes(dialog, kToMinute, s.ToMin);
+  g_TimedText.toAmPm = s.ToAmPm;
+  g_TimedText.fromAmPm = s.FromAmPm;
+  CheckRadioButton(dialog, kFromAm, kFromPm, s.FromAmPm);
+  CheckRadioButton(dialog, kToAm, kToPm, s.ToAmPm);
+  CheckDlgButton(dialog, kEnable, s.Enable);
+  // No focus on the text field: that would tick the check box.
+  return FALSE;
+}
+
+BOOL Confirm(HWND dialog) {
+  SaverSettings& s = g_SaverSettings;
+  // Taken over before the times are tested: a refused OK keeps them in memory.
+  s.FromAmPm = g_TimedText.fromAmPm;
+  s.ToAmPm = g_TimedText.toAmPm;
+  // An empty field, or one that holds no number, reads as 0.
+  const UINT fromHour = GetDlgItemInt(dialog, kFromHour, nullptr, FALSE);
+  const UINT fromMinute = GetDlgItemInt(dialog, kFromMinute, nullptr, FALSE);
+  const UINT toHour = GetDlgItemInt(dialog, kToHour, nullptr, FALSE);
+  const UINT toMinute = GetDlgItemInt(dialog, kToMinute, nullptr, FALSE);
+  if (fromHour > kLastHour || fromMinute > kLastMinute || toHour > kLastHour || toMinute > kLastMinute) {
+    MessageBox(dialog, "One of the times you have entered is invalid.", "Kestrune - Error", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  s.FromHr = fromHour;
+  s.FromMin = fromMinute;
+  s.ToHr = toHour;
+  s.ToMin = toMinute;
+  s.Enable = IsDlgButtonChecked(dialog, kEnable);
+  // As many characters as the loader reads back, so a stored text survives whole.
+  GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
+
+  LPCSTR section = g_SaverState.sectionName;
+  WritePrivateProfileString(section, "TimedText", s.TimedText, g_ResourceStrings.iniFile);
+  WriteIntSetting(section, "FromAmPm", s.FromAmPm);
+  WriteIntSetting(section, "ToAmPm", s.ToAmPm);
+  WriteIntSetting(section, "FromHr", s.FromHr);
+  WriteIntSetting(section, "FromMin", s.FromMin);
+  WriteIntSetting(section, "ToHr", s.ToHr);
+  WriteIntSetting(section, "ToMin", s.ToMin);
+  WriteIntSetting(section, "Enable", s.Enable);
+  EndDialog(dialog, TRUE);
+  return TRUE;
+}
+
+BOOL Command(HWND dialog, WPARAM id, WORD notification) {
+  switch (id) {
+    case IDOK: return Confirm(dialog);
+    case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
+    case kText:
+      if (notification == EN_SETFOCUS) CheckDlgButton(dialog, kEnable, 1);
+      break;
+    case kHelp:
+      BuildHelpPath(HelpPath);
+      g_WinHelp(dialog, HelpPath, HELP_CONTEXT, kTimedTextHelpContext);
+      break;
+    case kFromAm:
+    case kFromPm:
+      CheckRadioButton(dialog, kFromAm, kFromPm, id);
+      g_TimedText.fromAmPm = id;
+      break;
+    case kToAm:
+    case kToPm:
+      CheckRadioButton(dialog, kToAm, kToPm, id);
+      g_TimedText.toAmPm = id;
+      break;
+    default: break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL TIMEDTEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: return Initialise(dialog);
+    case WM_COMMAND: return Command(dialog, wParam, HIWORD(lParam));
+    default: return FALSE;
+  }
+}

@@ -1,0 +1,153 @@
+#include "platform/hosts/sdl/x11_present.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/sdl/x11_display.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// A tick's rectangles (the text and the black strip it left) are far below
+// this and go through the scratch buffer; larger areas go through the shared
+// segment, one band of it at a time.
+constexpr std::size_t kScratchBytes = 256 * 1024;
+constexpr std::size_t kSegmentBytes = 2 * 1024 * 1024;
+
+int BandRows(int width, std::size_t bytes) {
+  return std::max(1, static_cast<int>(bytes / (static_cast<std::size_t>(width) * sizeof(std::uint32_t))));
+}
+
+}  // namespace
+
+bool X11Presenter::Suits(Display* display, const Visual* visual, int depth) {
+  if (visual == nullptr || depth != 24 || visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF) {
+    return false;
+  }
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool fits = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) fits = formats[i].bits_per_pixel == 32;
+  }
+  if (formats != nullptr) XFree(formats);
+  return fits;
+}
+
+X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth)
+    : display_(display), window_(window), visual_(visual), depth_(depth), gc_(XCreateGC(display, window, 0, nullptr)) {}
+
+X11Presenter::~X11Presenter() {
+  ReleaseSegment();
+  XFreeGC(display_, gc_);
+}
+
+bool X11Presenter::EnsureSegment() {
+  if (segment_.attached) return true;
+  if (shmTried_) return false;
+  shmTried_ = true;
+  if (XShmQueryExtension(display_) == False) return false;
+  completionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
+  int id = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* address = shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  segment_.info.shmid = id;
+  segment_.info.shmaddr = static_cast<char*>(address);
+  segment_.info.readOnly = True;
+  segment_.bytes = kSegmentBytes;
+  // A server on another machine cannot attach; that shows as an error.
+  X11ErrorTrap trap(display_);
+  XShmAttach(display_, &segment_.info);
+  XSync(display_, False);
+  segment_.attached = !trap.Caught();
+  // Marked for removal now: it goes when both sides have let go, even if
+  // this process ends without a word.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!segment_.attached) {
+    shmdt(address);
+    segment_ = {};
+  }
+  return segment_.attached;
+}
+
+void X11Presenter::ReleaseSegment() {
+  if (!segment_.attached) return;
+  XShmDetach(display_, &segment_.info);
+  XSync(display_, False);
+  shmdt(segment_.info.shmaddr);
+  segment_ = {};
+}
+
+void X11Presenter::Put(std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared) {
+  XImage image{};
+  image.width = band.width();
+  image.height = band.height();
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(pixels);
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = band.width() * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = visual_->red_mask;
+  image.green_mask = visual_->green_mask;
+  image.blue_mask = visual_->blue_mask;
+  if (XInitImage(&image) == 0) return;
+  if (shared) {
+    image.obdata = reinterpret_cast<char*>(&segment_.info);
+    XShmPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy,
+                 static_cast<unsigned>(band.width()), static_cast<unsigned>(band.height()), True);
+    // The next band goes into the same memory: wait until the server has read it.
+    AwaitCompletion();
+  } else {
+    XPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, static_cast<unsigned>(band.width()),
+              static_cast<unsigned>(band.height()));
+  }
+}
+
+void X11Presenter::AwaitCompletion() {
+  struct Wanted {
+    int type;
+    Drawable drawable;
+  } wanted{completionEvent_, window_};
+  auto isCompletion = [](Display*, XEvent* event, XPointer arg) -> Bool {
+    const auto* w = reinterpret_cast<const Wanted*>(arg);
+    return event->type == w->type && reinterpret_cast<XShmCompletionEvent*>(event)->drawable == w->drawable;
+  };
+  XEvent event;
+  XIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&wanted));
+}
+
+void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack) {
+  if (area.empty()) return;
+  const std::size_t bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+  const bool shared = bytes > kScratchBytes && EnsureSegment();
+  const int rows = BandRows(area.width(), shared ? segment_.bytes : kScratchBytes);
+  for (int top = area.top; top < area.bottom; top += rows) {
+    Rect band{area.left, top, area.right, std::min(area.bottom, top + rows)};
+    const std::size_t count = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
+    std::uint32_t* pixels = nullptr;
+    if (shared) {
+      pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);
+      ComposeArea(tops, band, pixels);
+    } else {
+      ComposeArea(tops, band, scratch_);
+      pixels = scratch_.data();
+    }
+    if (onBlack && AllBlack(pixels, count)) continue;
+    Put(pixels, band, dx, dy, shared);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,54 @@
+// Sending composed rectangles to an X window: XPutImage from a small scratch
+// buffer for what a tick changes, MIT-SHM for large areas (an expose of the
+// whole screen), in bands so that no full-screen copy of the picture exists.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform::sdl {
+
+class X11Presenter {
+ public:
+  // Whether windows of `visual` and `depth` take the layer's pixels as they
+  // are (24-bit true colour, 32 bits a pixel): the only kind drawn directly.
+  static bool Suits(Display* display, const Visual* visual, int depth);
+
+  X11Presenter(Display* display, Window window, Visual* visual, int depth);
+  X11Presenter(const X11Presenter&) = delete;
+  X11Presenter& operator=(const X11Presenter&) = delete;
+  ~X11Presenter();
+
+  // Draws `area` of the screen composed from `tops` at `area` moved by
+  // (dx, dy) in the window. `onBlack`: the window shows its black background
+  // there (just exposed), so black bands need not be sent.
+  void Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack);
+
+ private:
+  struct Segment {
+    XShmSegmentInfo info{};
+    std::size_t bytes = 0;
+    bool attached = false;
+  };
+  bool EnsureSegment();
+  void ReleaseSegment();
+  void Put(std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared);
+  void AwaitCompletion();
+
+  Display* display_;
+  Window window_;
+  Visual* visual_;
+  int depth_;
+  GC gc_;
+  std::vector<std::uint32_t> scratch_;
+  Segment segment_;
+  bool shmTried_ = false;
+  int completionEvent_ = 0;
+};
+
+}  // namespace platform::sdl

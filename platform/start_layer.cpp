@@ -1,0 +1,10 @@
+#include "platform/start_layer.h"
+
+#include "platform/kernel/library_modules.h"
+#include "platform/orvek.h"
+
+namespace platform {
+
+void StartLayer() { internal::AddLibraryModule({kOrvekModuleName, kOrvekInstance, &OrvekEntry}); }
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The window manager's records, and putting them back to their start state.
+#include "platform/internal/reset.h"
+#include "platform/internal/window_tables.h"
+#include "platform/user/remote_windows.h"
+#include "platform/user/probes.h"
+#include "platform/user/state.h"
+
+namespace platform::user {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace platform::user
+
+namespace platform::internal {
+
+void ResetUser() {
+  platform::user::S() = platform::user::State{};
+  ClearWindowTables();
+  ResetRemoteWindows();
+  platform::user::DetachHostView();
+  // A fresh start shows the pointer again.
+  CurrentHost().SetCursorVisible(true);
+}
+
+}  // namespace platform::internal
+
+namespace platform::testing {
+int LiveWindows() { return static_cast<int>(platform::user::S().handles.size()); }
+}  // namespace platform::testing
