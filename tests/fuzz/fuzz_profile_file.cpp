@@ -42,6 +42,12 @@ std::string Name(FuzzedDataProvider& input) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  strolla2_fuzz::PrivateWindir();
+  strolla2_fuzz::UseHeadlessHost();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::testing::ResetLayer();
   FuzzedDataProvider input(data, size);

@@ -55,6 +55,7 @@ bool Same(const SaverSettings& a, const SaverSettings& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   strolla2_fuzz::PrivateWindir();
+  strolla2_fuzz::UseHeadlessHost();
   g_SaverState.instanceHandle = platform::kModuleInstance;
   LoadString(g_SaverState.instanceHandle, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
   LoadResourceStrings();

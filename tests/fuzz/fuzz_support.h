@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <memory>
 #include <string_view>
+
+#include "platform/hosts/headless/headless_host.h"
 
 namespace strolla2_fuzz {
 
@@ -43,6 +46,11 @@ class PrivateDirectory {
 inline const std::string& PrivateWindir() {
   static const PrivateDirectory dir;
   return dir.path();
+}
+
+// A headless host for the layer (its reset needs one).
+inline void UseHeadlessHost() {
+  platform::SetHost(std::make_unique<platform::HeadlessHost>(platform::HeadlessOptions{}, nullptr));
 }
 
 // Puts `bytes` in place of control.ini as another program would: a new file
