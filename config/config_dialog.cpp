@@ -12,7 +12,8 @@
 #include "platform/orvek.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 ConfigDialogState g_ConfigDialog{};
 
@@ -153,7 +154,7 @@ void SetPassword(HWND dialog) {
 
 void ShowAbout(HWND dialog) {
   const HINSTANCE library = LoadLibrary(platform::kOrvekModuleName);
-  if (library < 32) return;
+  if (library < HINSTANCE_ERROR) return;
   auto about = reinterpret_cast<platform::OrvekAboutProc>(
       GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
   if (about != nullptr) about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIcon)));

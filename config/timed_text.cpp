@@ -8,7 +8,8 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 TimedTextState g_TimedText{};
 

@@ -8,7 +8,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 const char* const SaverDisplayName = module_definition::kDisplayName;
 

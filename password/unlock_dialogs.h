@@ -15,7 +15,7 @@ extern std::uint16_t noticeDismissed;
 
 // Whether the saver may end (non-zero): at once when protection is off,
 // otherwise when the right password is typed into the prompt owned by
-// `saverWindow`. Declared for the shell in shell/saver_window.h too.
+// `saverWindow`.
 BOOL AskPassword(HWND saverWindow);
 
 // The prompt's dialog procedure (template 2001); ends with 1 or 0.

@@ -27,6 +27,7 @@ struct InputEvent {
     KeyDown,        // virtual key `vk` (VK_...) pressed (or repeated, `repeat`); `ch` is the
                     // Windows-1252 character the press types, 0 when none
     KeyUp,          // virtual key `vk` released
+    Wheel,          // the wheel turned by `wheelDelta` (120 a notch, positive away from the user) at (x, y)
     CloseRequest,   // the desktop asks to close top-level window `window`
     Activate,       // the desktop activated (`active`) or deactivated top-level `window`
     ScreenResized,  // the screen is now ScreenSize()
@@ -40,6 +41,7 @@ struct InputEvent {
   std::uint8_t ch = 0;
   bool repeat = false;
   bool active = false;
+  int wheelDelta = 0;
   HWND window = 0;  // the top-level window the host saw the event in, 0 when it cannot tell
   int exitCode = 0;
 };

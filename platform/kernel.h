@@ -59,18 +59,34 @@ LPSTR AnsiUpper(LPSTR text);
 // Writes at most 1024 bytes, terminator included; returns the length.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
-// The module. GetModuleFileName gives the executable's path in the
-// platform's form: "C:" and the path with '\' separators.
+// The longest path this platform's files can have, terminator included: a
+// buffer of this size holds any module file name GetModuleFileName gives.
+inline constexpr int MAX_PATH = 4096;
+
+// The module. GetModuleFileName gives the executable's real path in the
+// platform's form: "C:" and the path with '\' separators, cut to size - 1
+// characters like every text the kernel copies.
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
-// The module's own name ("STROLLA2", any case) gives kModuleInstance, any other 0.
+// The module's own name ("STROLLA2", any case) gives kModuleInstance; a
+// loaded library's name its handle; any other 0.
 HMODULE GetModuleHandle(LPCSTR name);
-// Loads a library module by name: "ORVEK" (any case) is the one there is;
-// any other name gives a value below 32, the platform's failure.
-HINSTANCE LoadLibrary(LPCSTR name);
+
+// Library modules: the layer's stand-ins for the libraries a program loads
+// at run time (the maker's library "ORVEK", platform/orvek.h). LoadLibrary
+// takes the module name, with or without ".DLL" and a directory, in any
+// case, and gives the module's handle, counting one more user; when there is
+// no such library it gives 2 (file not found), a value below
+// HINSTANCE_ERROR, as every failure does. FreeLibrary counts one user less;
+// after the last one the handle is no longer valid.
+inline constexpr HINSTANCE HINSTANCE_ERROR = 32;
+HINSTANCE LoadLibrary(LPCSTR fileName);
 void FreeLibrary(HINSTANCE module);
-// The entry of `module` named by `name`, or by its ordinal when `name` is
-// MAKEINTRESOURCE(ordinal); null when the module does not export it. The pen
-// extension's "RegisterPenApp" is never found.
+// An entry of a loaded library, by name or by ordinal (MAKEINTRESOURCE(n):
+// a value below 0x10000 is an ordinal and is never read as text). Null for
+// an entry the module does not export and for a handle that is not a loaded
+// library: the program's own module exports nothing this way, and the pen
+// extension is absent, so its "RegisterPenApp" is never found. Cast the
+// result back to the entry's own type before calling it.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // The procedure itself, or 0 while the failMakeProcInstance seam counts down.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);

@@ -24,6 +24,7 @@ struct ModuleDefinition {
   const char* name = "";         // the module name, as GetModuleHandle knows it
   const char* description = "";  // "SCRNSAVE :" and the name the desktop lists
   const char* displayName = "";  // that name alone
+  const char* version = "";      // major.minor
   const char* exeType = "";
   bool multipleData = false;  // one automatic data segment per instance
   UINT heapSize = 0;          // local heap, bytes

@@ -15,6 +15,7 @@ struct Seams {
   int profileWriteErrno = 0;      // writing the new copy's bytes fails with this errno, halfway
   bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
   bool failRegisterWindowMessage = false;
+  bool failHelpWindow = false;  // WinHelp cannot create its help window (and answers 0)
 };
 
 Seams& TestSeams();

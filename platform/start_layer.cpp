@@ -5,6 +5,6 @@
 
 namespace platform {
 
-void StartLayer() { internal::AddLibraryModule({kOrvekModuleName, kOrvekInstance, &OrvekEntry}); }
+void StartLayer() { internal::AddLibraryModule(OrvekLibrary()); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 namespace platform::testing {
 
 void ResetLayer() {
+  internal::ResetHelp();
   internal::ResetUser();
   internal::ResetGdi();
   internal::ResetKernel();

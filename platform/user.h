@@ -86,7 +86,11 @@ inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
-inline constexpr UINT WM_MOUSELAST = 0x0209;
+// The wheel: wParam the signed distance turned (120 a notch, positive away
+// from the user), lParam the pointer's screen position; sent to the window
+// under the pointer, and DefWindowProc hands it on to the parent.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_MOUSELAST = 0x020A;
 inline constexpr UINT WM_USER = 0x0400;
 
 // WM_ACTIVATE

@@ -1,6 +1,6 @@
 # Reads the module definition (resources/strolla2.def), the one source of the
 # module's identity, and hands it to the code (a generated header) and to the
-# rest of the build (STROLLA2_MODULE_NAME, STROLLA2_MODULE_DESCRIPTION,
+# rest of the build (STROLLA2_MODULE_NAME, STROLLA2_MODULE_DESCRIPTION, STROLLA2_MODULE_VERSION,
 # STROLLA2_DISPLAY_NAME, STROLLA2_MODULE_EXPORTS).
 
 set(STROLLA2_MODULE_DEF ${CMAKE_SOURCE_DIR}/resources/strolla2.def)
@@ -25,6 +25,8 @@ foreach(line IN LISTS strolla2_def_lines)
     set(STROLLA2_MODULE_NAME ${CMAKE_MATCH_1})
   elseif(line MATCHES "^DESCRIPTION[ \t]+'([^']*)'")
     set(STROLLA2_MODULE_DESCRIPTION "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^VERSION[ \t]+([0-9]+\\.[0-9]+)")
+    set(STROLLA2_MODULE_VERSION ${CMAKE_MATCH_1})
   elseif(line MATCHES "^EXETYPE[ \t]+([A-Za-z0-9_]+)")
     set(STROLLA2_MODULE_EXETYPE ${CMAKE_MATCH_1})
   elseif(line MATCHES "^DATA[ \t]+(.*)$")
@@ -38,7 +40,7 @@ foreach(line IN LISTS strolla2_def_lines)
   endif()
 endforeach()
 
-foreach(var NAME DESCRIPTION EXETYPE HEAPSIZE STACKSIZE EXPORTS)
+foreach(var NAME DESCRIPTION VERSION EXETYPE HEAPSIZE STACKSIZE EXPORTS)
   if(NOT DEFINED STROLLA2_MODULE_${var} OR "${STROLLA2_MODULE_${var}}" STREQUAL "")
     message(FATAL_ERROR "${STROLLA2_MODULE_DEF}: no ${var}")
   endif()
@@ -48,6 +50,10 @@ if(NOT STROLLA2_MODULE_DESCRIPTION MATCHES "^SCRNSAVE[ ]*:(.+)$")
   message(FATAL_ERROR "${STROLLA2_MODULE_DEF}: the description does not start with \"SCRNSAVE :\"")
 endif()
 set(STROLLA2_DISPLAY_NAME "${CMAKE_MATCH_1}")
+if(NOT STROLLA2_MODULE_VERSION STREQUAL "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+  message(FATAL_ERROR "${STROLLA2_MODULE_DEF}: VERSION ${STROLLA2_MODULE_VERSION} is not the project's "
+                      "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
 set(STROLLA2_MODULE_MULTIPLE_DATA false)
 if(STROLLA2_MODULE_DATA MATCHES "MULTIPLE")
   set(STROLLA2_MODULE_MULTIPLE_DATA true)

@@ -39,6 +39,7 @@ const ModuleResources& LinkedModuleResources() {
               .name = module_definition::kName,
               .description = module_definition::kDescription,
               .displayName = module_definition::kDisplayName,
+              .version = module_definition::kVersion,
               .exeType = module_definition::kExeType,
               .multipleData = module_definition::kMultipleData,
               .heapSize = module_definition::kHeapSize,

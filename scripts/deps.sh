@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # As root it runs apt-get; anyone else gets the list of what is missing.
-# --tests adds what the test suites use, --fuzz what the fuzz targets need.
+# --tests adds what the tests use; --peers only what bench/compare compares with;
+# --fuzz what the fuzz targets need.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libwayland-dev
   fonts-liberation fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libxdamage-dev libxfixes-dev libxext-dev libxtst-dev
 )
 for option in "$@"; do
   case "$option" in
-    --tests) packages+=(xvfb xdotool x11-utils imagemagick python3) ;;
+    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston) ;;
+    # bench/compare's peers, xscreensaver's noseguy and fontglide.
+    --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
   esac
 done

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/kernel.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 SaverSettings g_SaverSettings{};
 ResourceStrings g_ResourceStrings{};

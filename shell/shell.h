@@ -17,3 +17,8 @@ BOOL PrepareDialogClasses(HINSTANCE instance);
 
 // The message-filter hook that turns F1 in any dialog box into HelpMessage.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(std::int16_t code, WPARAM wParam, LPARAM lParam);
+
+// Every process-wide value of the saver as at program start (saver_reset.cpp).
+// The bitmap the text display holds is deleted, so call it before the
+// layer's reset.
+void ResetSaverGlobals();

@@ -2,9 +2,9 @@
 #include "config/config_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/saver_state.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
+#include "state/saver_state.h"
 
 namespace {
 

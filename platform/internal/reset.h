@@ -5,4 +5,5 @@ namespace platform::internal {
 void ResetKernel();
 void ResetUser();
 void ResetGdi();
+void ResetHelp();  // the help window is forgotten (the user reset destroys it)
 }  // namespace platform::internal

@@ -33,5 +33,6 @@ namespace platform::internal {
 void ResetKernel() {
   g_randState = kInitialSeed;
   ResetProfiles();
+  ResetLibraries();
 }
 }  // namespace platform::internal

@@ -4,15 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/host_paths.h"
+#include "platform/types.h"
+
 namespace platform {
-
-// The upper case of one Windows-1252 byte, by AnsiUpper's rules.
-char UpperCp1252(char c);
-
-// A path as GetModuleFileName gives it ("C:\usr\bin\strolla2", Windows-1252)
-// back as the host's path ("/usr/bin/strolla2", UTF-8); a file named beside
-// the module this way (the help files) is found on the host.
-std::string NativePathFromModulePath(std::string_view modulePath);
 
 // The Windows directory as a host path, where private-profile files given by
 // a bare name live; empty when neither STROLLA2_WINDIR nor a home is known.
@@ -21,5 +16,14 @@ std::string WindowsDirectory();
 
 // Forgets what the profile functions keep between calls (for the layer's reset).
 void ResetProfiles();
+
+// The handle of the loaded library module `name` (any case, ".DLL" or a
+// directory allowed), 0 when it is not loaded.
+HMODULE LoadedLibraryHandle(LPCSTR name);
+
+namespace internal {
+// Every library unloaded; the installed ones stay known.
+void ResetLibraries();
+}  // namespace internal
 
 }  // namespace platform

@@ -25,12 +25,19 @@ int CopyCut(std::string_view text, LPSTR buffer, int size) {
   return static_cast<int>(n);
 }
 
+// The executable's real path, however deep its directory: the buffer grows
+// until the link fits.
 std::string ExecutablePath() {
-  std::string path(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
+  for (std::size_t size = 4096; size <= (std::size_t{1} << 20); size *= 2) {
+    std::string path(size, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -69,44 +76,8 @@ UINT platform::ResourceNumber(LPCSTR name) {
 
 HMODULE GetModuleHandle(LPCSTR name) {
   if (name == nullptr) return 0;
-  return lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0 ? platform::kModuleInstance : 0;
-}
-
-namespace {
-
-std::vector<platform::internal::LibraryModule>& Libraries() {
-  static std::vector<platform::internal::LibraryModule> libraries;
-  return libraries;
-}
-
-const platform::internal::LibraryModule* LibraryNamed(LPCSTR name) {
-  for (const auto& library : Libraries())
-    if (lstrcmpi(name, library.name) == 0) return &library;
-  return nullptr;
-}
-
-}  // namespace
-
-void platform::internal::AddLibraryModule(const LibraryModule& module) {
-  if (LibraryNamed(module.name) == nullptr) Libraries().push_back(module);
-}
-
-HINSTANCE LoadLibrary(LPCSTR name) {
-  const platform::internal::LibraryModule* library = name != nullptr ? LibraryNamed(name) : nullptr;
-  return library != nullptr ? library->instance : 2;  // 2: file not found
-}
-
-void FreeLibrary(HINSTANCE) {}
-
-// The pen extension is absent, so "RegisterPenApp" is never found. A name
-// below 0x10000 is an ordinal and is not read as text; the libraries export
-// by ordinal only.
-FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  const auto value = reinterpret_cast<std::uintptr_t>(name);
-  if (module == 0 || name == nullptr || value > 0xFFFF) return nullptr;
-  for (const auto& library : Libraries())
-    if (library.instance == module) return library.entry(static_cast<UINT>(value));
-  return nullptr;
+  if (lstrcmpi(name, platform::LinkedModuleResources().module.name) == 0) return platform::kModuleInstance;
+  return platform::LoadedLibraryHandle(name);
 }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {

@@ -77,11 +77,19 @@ void PaintNonClient(Window& w) {
   Rect whole = Offset({0, 0, w.rect.width(), w.rect.height()}, t.originX, t.originY);
   Rect client = Offset(ClientRectInWindow(w), t.originX, t.originY);
   auto fill = [&](const Rect& r, COLORREF c) { s.Fill(r, PixelFromColor(c), t.clip); };
+  // The frame only: what the client area shows is its own, and a frame
+  // painted again (on deactivation, say) must not wipe it.
+  auto fillAround = [&](const Rect& r, COLORREF c) {
+    fill({r.left, r.top, r.right, client.top}, c);
+    fill({r.left, client.bottom, r.right, r.bottom}, c);
+    fill({r.left, client.top, client.left, client.bottom}, c);
+    fill({client.right, client.top, r.right, client.bottom}, c);
+  };
   bool thin = f == 1;
   // Outer line, then the frame's body.
-  fill(whole, GetSysColor(COLOR_WINDOWFRAME));
+  fillAround(whole, GetSysColor(COLOR_WINDOWFRAME));
   Rect inner{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};
-  if (!thin) fill(inner, GetSysColor(ActiveLook(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+  if (!thin) fillAround(inner, GetSysColor(ActiveLook(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
   if (caption > 0) {
     Rect bar{whole.left + f, whole.top + f, whole.right - f, client.top - 1};
     fill(bar, GetSysColor(ActiveLook(w) ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
@@ -231,6 +239,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll hands the wheel to the one around it.
+      if (w->parent != nullptr && (w->style & WS_CHILD) != 0)
+        return SendMessage(w->parent->hwnd, message, wParam, lParam);
+      return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);

@@ -180,6 +180,17 @@ void FollowScreenSize() {
 }
 
 }  // namespace
+// The window under the pointer gets the wheel (its ancestors through
+// DefWindowProc), unless the mouse is captured; a disabled one does not.
+void DeliverWheel(const platform::InputEvent& e) {
+  POINT pt{static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)};
+  Window* w = Find(S().capture);
+  if (w == nullptr) w = Find(WindowFromPoint(pt));
+  if (w == nullptr || Disabled(w)) return;
+  const auto delta = static_cast<std::int16_t>(std::clamp(e.wheelDelta, -32768, 32767));
+  PostInput(w->hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(delta),
+            MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), e.x, e.y);
+}
 
 namespace platform::user {
 
@@ -191,6 +202,7 @@ void DeliverInput(const InputEvent& e) {
     case InputEvent::Kind::ButtonUp: DeliverMouse(e); break;
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp: DeliverKey(e); break;
+    case InputEvent::Kind::Wheel: DeliverWheel(e); break;
     case InputEvent::Kind::CloseRequest:
       if (Find(e.window) != nullptr) PostMessage(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;

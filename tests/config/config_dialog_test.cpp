@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/help.h"
+#include "platform/orvek.h"
 #include "platform/testing.h"
 #include "tests/support/setup_fixture.h"
 
@@ -319,16 +320,22 @@ TEST(HelpPath, TheHelpFileStandsBesideTheModule) {
 TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
   HWND dialog = 0;
   HWND owner = 0;
-  std::vector<std::string> texts;
+  std::string text;
+  HICON icon = 0;
+  bool secondText = true;
   probes["dialog"] = [&] { dialog = GetActiveWindow(); };
   probes["about"] = [&] {
     HWND about = GetActiveWindow();
     owner = GetWindow(about, GW_OWNER);
-    for (HWND c = GetWindow(about, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) texts.push_back(TextOf(c));
+    text = TextOf(GetDlgItem(about, platform::kOrvekAboutText));
+    icon = static_cast<HICON>(SendDlgItemMessage(about, platform::kOrvekAboutIcon, STM_GETICON, 0, 0));
+    secondText = GetDlgItem(about, platform::kOrvekAboutSecondText) != 0;  // the empty second text shows nothing
   };
   EXPECT_EQ(RunSetup("probe dialog\nclick-id 2004\nprobe about\nkey Escape\nkey Escape\n"), 1);
   EXPECT_EQ(owner, dialog);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Strolla - The improved Strolla. "), texts.end());
+  EXPECT_EQ(text, "Strolla - The improved Strolla. ");
+  EXPECT_EQ(icon, LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(100)));
+  EXPECT_FALSE(secondText);
 }
 
 TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
@@ -337,10 +344,10 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
   CHOOSEFONT seen{};
   HWND dialog = 0;
   probes["chooser"] = [&] {
-    dialog = GetActiveWindow();
+    dialog = GetWindow(GetActiveWindow(), GW_OWNER);  // the chooser is up, owned by the dialog
     seen = g_ConfigDialog.chooseFont;
   };
-  EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nclick-id 1\n"), 1);
+  EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nkey Escape\nclick-id 1\n"), 1);
   EXPECT_EQ(seen.lStructSize, sizeof(CHOOSEFONT));
   EXPECT_EQ(seen.hwndOwner, dialog);
   EXPECT_EQ(seen.lpLogFont, &g_SaverSettings.Font);

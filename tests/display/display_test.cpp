@@ -20,8 +20,9 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
 #include "shell/saver_window.h"
+#include "shell/shell.h"
+#include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/temp_windir.h"
 
@@ -41,11 +42,7 @@ class Display : public HeadlessFixture {
     HeadlessFixture::TearDown();
   }
   static void ResetSaver() {
-    g_SaverState = SaverState{};
-    g_SaverSettings = SaverSettings{};
-    g_ResourceStrings = ResourceStrings{};
-    ResetTextDisplay();
-    ResetSaverProc();
+    ResetSaverGlobals();
     g_SaverState.instanceHandle = platform::kModuleInstance;
     LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
   }

@@ -21,6 +21,39 @@ def require_tools(*tools):
         sys.exit(SKIP)
 
 
+def start_server(argv, env=None, what="Xvfb"):
+    """Starts an X server that picks its own display number (-displayfd);
+    returns the process and the display once the server answers."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(argv[:1] + ["-displayfd", str(write_end)] + argv[1:], pass_fds=(write_end,),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                raise RuntimeError("%s did not start" % what)
+            number += chunk
+    display = ":" + number.decode().strip()
+    deadline = time.monotonic() + 10
+    while subprocess.call(["xdpyinfo", "-display", display],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+        if time.monotonic() > deadline:
+            raise RuntimeError("%s on %s does not answer" % (what, display))
+        time.sleep(0.05)
+    return process, display
+
+
+def stop_server(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Xvfb:
     """An X server of its own for one test; a context manager."""
 
@@ -31,37 +64,13 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
-             # The patterned root of old: black then shows that a window covers it.
-             "-retro"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
-        deadline = time.monotonic() + 10
-        while subprocess.call(["xdpyinfo", "-display", self.display],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
-            if time.monotonic() > deadline:
-                raise RuntimeError("Xvfb on %s does not answer" % self.display)
-            time.sleep(0.05)
+        # -retro: the patterned root of old; black then shows that a window covers it.
+        self.process, self.display = start_server(
+            ["Xvfb", "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-retro"])
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_server(self.process)
 
     def env(self, **extra):
         """The environment for a program on this server and no other display."""
@@ -80,6 +89,99 @@ class Xvfb:
         """The window's pixels as an Image (a real screenshot through the X server)."""
         data = subprocess.check_output(["import", "-window", str(window), "-depth", "8", "ppm:-"], env=self.env())
         return Image.from_ppm(data)
+
+
+class Xephyr(Xvfb):
+    """Monitors side by side, as a desktop of several monitors has them: a
+    nested X server whose heads Xinerama joins into one screen, shown on an
+    Xvfb of its own. `heads` are (x, y, width, height)."""
+
+    def __init__(self, heads):
+        super().__init__(max(x + w for x, y, w, h in heads), max(y + h for x, y, w, h in heads))
+        self.heads = heads
+        self.outer = None
+
+    def __enter__(self):
+        self.outer = Xvfb(self.width, self.height).__enter__()
+        argv = ["Xephyr", "-retro", "+xinerama", "-nolisten", "tcp",
+                # Otherwise the server starts afresh (pointer in the middle)
+                # each time its last client leaves, as xdotool does.
+                "-noreset"]
+        for x, y, w, h in self.heads:
+            argv += ["-screen", "%dx%d+%d+%d" % (w, h, x, y)]
+        try:
+            self.process, self.display = start_server(argv, self.outer.env(), "Xephyr")
+        except Exception:
+            self.outer.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        stop_server(self.process)
+        self.outer.__exit__()
+
+
+class Weston:
+    """A Wayland compositor for one test, nested in `x` (weston's X11 back-end,
+    drawing with pixman into one X window as large as the X screen), so that
+    screenshots and xdotool work through the X server. A context manager.
+    (Weston's headless back-end has no seat, which SDL does not survive.)"""
+
+    def __init__(self, x):
+        self.x = x
+        self.process = None
+        self.runtime = None
+        self.socket = "strolla2-e2e-%d" % os.getpid()
+
+    def __enter__(self):
+        import tempfile
+        self.runtime = tempfile.mkdtemp(prefix="e2e-wayland-")
+        os.chmod(self.runtime, 0o700)
+        self.log = os.path.join(self.runtime, "weston.log")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+             "--width=%d" % self.x.width, "--height=%d" % self.x.height,
+             "--socket=" + self.socket, "--log=" + self.log],
+            env=self.x.env(XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def ready():
+            # The socket is there and the desktop shell has drawn its panel.
+            if self.process.poll() is not None:
+                raise RuntimeError("weston ended (%s)" % self.log)
+            if not os.path.exists(os.path.join(self.runtime, self.socket)):
+                return False
+            try:
+                shot = self.x.screenshot()
+            except subprocess.CalledProcessError:
+                return False
+            return shot.pixel(self.x.width // 2, self.x.height // 2) not in (0, 0xFFFFFF)
+
+        if not wait_until(ready, 15, 0.1):
+            self.__exit__()
+            raise RuntimeError("weston did not come up (%s)" % self.log)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def kill(self):
+        """The compositor dies at once, as in a crash."""
+        self.process.kill()
+        self.process.wait()
+
+    def env(self, **extra):
+        """The environment for a Wayland client of this compositor and no other display."""
+        env = self.x.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, SDL_VIDEODRIVER="wayland")
+        env.pop("DISPLAY", None)
+        env.update(extra)
+        return env
 
 
 class Image:

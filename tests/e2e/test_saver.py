@@ -4,7 +4,7 @@ xdotool, real screenshots.
 test_saver.py CASE STROLLA2 FAKE_DAEMON
 
 Cases: covers, motion_small, motion_large, key, daemon_window,
-password_right, password_wrong.
+password_right, password_wrong, display_lost_saver, display_lost_setup.
 """
 
 import os
@@ -163,7 +163,7 @@ def case_daemon_window(checks, x, binary, daemon, windir):
         checks.check(weave > 0, "the saver stays inside the daemon's window")
         saver.proc.send_signal(signal.SIGUSR2)
         status = saver.wait(10)
-        checks.check(status == 0 and saver.out.find("exit 0") is not None, "SIGTERM ends the saver with 0")
+        checks.check(status == 0 and saver.out.wait_for("exit 0", 5) is not None, "SIGTERM ends the saver with 0")
     finally:
         saver.stop()
 
@@ -196,6 +196,36 @@ def case_password_right(checks, x, binary, daemon, windir):
 
 def case_password_wrong(checks, x, binary, daemon, windir):
     _password(checks, x, binary, windir, "wrong", expect_end=False)
+
+
+def _display_lost(checks, x, binary, windir, switch, shown):
+    saver = Saver(x, binary, windir, [binary, switch])
+    try:
+        if not checks.check(e2elib.wait_until(shown, 10, 0.2), "%s is up" % switch):
+            return
+        before = len(saver.out.lines)
+        x.process.kill()
+        x.process.wait()
+        # Generous on purpose: the bound is "at once", not a timing to measure.
+        status = saver.wait(1.0)
+        checks.check(status == 1, "%s ends with 1 within a second of the X server's end (%s)" % (switch, status))
+        time.sleep(0.2)  # the reader thread may still be taking the last line
+        said = saver.out.lines[before:]
+        checks.check(len(said) == 1 and "display" in said[0], "with one line that says why: %s" % said)
+    finally:
+        saver.stop()
+
+
+def case_display_lost_saver(checks, x, binary, daemon, windir):
+    _display_lost(checks, x, binary, windir, "/s", lambda: text_box(x) is not None)
+
+
+def case_display_lost_setup(checks, x, binary, daemon, windir):
+    def dialog_shown():
+        shot = x.screenshot()
+        return shot.count(0xC0C0C0, step=4) > 100
+
+    _display_lost(checks, x, binary, windir, "/c", dialog_shown)
 
 
 STORE_PASSWORD = None  # the store_password helper, from the command line

@@ -51,6 +51,7 @@ TEST(ModuleDefinition, IsTheOneInTheResourceFolder) {
   EXPECT_STREQ(module.name, "STROLLA2");
   EXPECT_STREQ(module.description, "SCRNSAVE :Strolla2");
   EXPECT_STREQ(module.displayName, "Strolla2");
+  EXPECT_STREQ(module.version, "0.1");
   EXPECT_STREQ(module.exeType, "WINDOWS");
   EXPECT_TRUE(module.multipleData);
   EXPECT_EQ(module.heapSize, 4000);

@@ -7,6 +7,7 @@
 
 #include "password/encoding.h"
 #include "platform/help.h"
+#include "platform/testing.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -207,6 +208,41 @@ TEST_F(ChangePassword, HelpThatCannotStartSaysSoAndIsNotQuit) {
   EXPECT_EQ(box.icon, 0);
   EXPECT_EQ(passwordHelpShown, 0);
   ASSERT_EQ(HelpCalls().size(), 1u);  // no HELP_QUIT
+}
+
+}  // namespace
+
+namespace {
+
+// The real help system behind the dialog: its window comes and goes with the dialog.
+TEST_F(ChangePassword, TheRealHelpWindowOpensOnHelpAndQuitsWithTheDialog) {
+  Store(nullptr);
+  g_WinHelp = WinHelp;
+  bool shown = false;
+  bool gone = false;
+  probes["help"] = [&] {
+    HWND help = FindWindow("HelpWindow", nullptr);
+    shown = help != 0 && GetActiveWindow() == help;
+    // Back to the password dialog, which the help window stands beside, and Esc there.
+    SetActiveWindow(FindWindow(nullptr, "Change Password"));
+    host->Feed("key Escape\nprobe after\nkey Escape\n");
+  };
+  probes["after"] = [&] { gone = FindWindow("HelpWindow", nullptr) == 0; };
+  EXPECT_EQ(RunSetup(std::string(kOpen) + "click-id 109\nprobe help\n"), 1);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(passwordHelpShown, 1);
+
+  // A help window that cannot be made: message 1008.
+  UseHost({});
+  ResetSaver();
+  g_WinHelp = WinHelp;
+  std::string caption;
+  probes["box"] = [&] { caption = TextOf(GetActiveWindow()); };
+  probes["seam"] = [&] { platform::testing::TestSeams().failHelpWindow = true; };
+  EXPECT_EQ(RunSetup(std::string(kOpen) + "probe seam\nclick-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
+  EXPECT_EQ(caption, "Strolla2");
+  EXPECT_EQ(passwordHelpShown, 0);
 }
 
 }  // namespace

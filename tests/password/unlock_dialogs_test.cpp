@@ -14,8 +14,9 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/saver_state.h"
-#include "shell/saver_window.h"
+#include "shell/shell.h"
+#include "shell/wake_up.h"
+#include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
@@ -37,13 +38,10 @@ class Unlock : public ProbeFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    g_SaverState = SaverState{};
-    g_AskPassword = AskPassword;
-    noticeShowing = 0;
-    noticeDismissed = 0;
+    ResetSaverGlobals();
   }
   void TearDown() override {
-    g_SaverState = SaverState{};
+    ResetSaverGlobals();
     HeadlessFixture::TearDown();
   }
 

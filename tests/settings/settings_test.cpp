@@ -8,7 +8,8 @@
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "shell/shell.h"
+#include "state/saver_state.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/temp_windir.h"
 
@@ -22,15 +23,16 @@ class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::ResetLayer();
-    g_SaverState = SaverState{};
-    g_SaverSettings = SaverSettings{};
-    g_ResourceStrings = ResourceStrings{};
+    ResetSaverGlobals();
     // What the entry point has done before anything loads settings.
     g_SaverState.instanceHandle = platform::kModuleInstance;
     LoadString(g_SaverState.instanceHandle, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
     LoadResourceStrings();
   }
-  void TearDown() override { platform::testing::ResetLayer(); }
+  void TearDown() override {
+    ResetSaverGlobals();
+    platform::testing::ResetLayer();
+  }
 
   // A control.ini holding the saver's section with these lines, and
   // MaxStrings 1 unless the lines say otherwise.

@@ -15,7 +15,9 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "shell/shell.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
@@ -63,14 +65,8 @@ class SetupFixture : public ProbeFixture {
   void ResetSaver() {
     HelpCalls().clear();
     HelpAnswer() = TRUE;
+    ResetSaverGlobals();
     g_WinHelp = RecordHelp;
-    g_SaverState = SaverState{};
-    g_SaverSettings = SaverSettings{};
-    g_ResourceStrings = ResourceStrings{};
-    g_ConfigDialog = ConfigDialogState{};
-    g_TimedText = TimedTextState{};
-    g_ChangePassword = ChangePasswordState{};
-    passwordHelpShown = 0;
   }
 
   // Runs set-up mode with `script`; its exit status.

@@ -146,6 +146,25 @@ const std::map<std::string, HostCommand>& BuiltInCommands() {
          host.PushEvent(ButtonEvent(host, b, false));
          return true;
        }},
+      {"wheel",
+       [](HeadlessHost& host, std::string_view args, std::string& error) {
+         // wheel up|down [NOTCHES]: the wheel turned at the pointer.
+         std::vector<std::string_view> w = Words(args);
+         long long notches = 1;
+         std::string way = w.empty() ? std::string() : LowerAscii(w[0]);
+         if (w.empty() || w.size() > 2 || (way != "up" && way != "down") ||
+             (w.size() == 2 && (!ParseInt(w[1], notches) || notches < 1 || notches > 100))) {
+           error = "expected up or down and a number of notches from 1 to 100, not \"" + std::string(Trim(args)) + "\"";
+           return false;
+         }
+         InputEvent e;
+         e.kind = InputEvent::Kind::Wheel;
+         e.wheelDelta = static_cast<int>((way == "up" ? 120 : -120) * notches);
+         e.x = host.Pointer().x;
+         e.y = host.Pointer().y;
+         host.PushEvent(e);
+         return true;
+       }},
       {"key", [](HeadlessHost& host, std::string_view args,
                  std::string& error) { return KeyCommand(host, args, error, true, true); }},
       {"keydown", [](HeadlessHost& host, std::string_view args,

@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts/sdl/quit_signals.h"
+#include "platform/hosts/sdl/renderer_present.h"
 
 namespace platform::sdl {
 
@@ -87,6 +88,7 @@ class SdlHost final : public Host {
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
+  void PresentRendered(const std::vector<Rect>& damage);
   void CollectDamage(std::vector<Rect>& damage);
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
@@ -113,6 +115,8 @@ class SdlHost final : public Host {
   Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
+  RendererScreen rendered_;  // the screen window's presentation where SDL has no framebuffer (Wayland)
+  std::vector<std::uint32_t> renderScratch_;  // one changed rectangle on its way into rendered_
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;

@@ -81,6 +81,22 @@ void SdlHost::Translate(const SDL_Event& e) {
       pending_.push_back(event);
       return;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.y == 0) return;
+      int x = pointerX_;
+      int y = pointerY_;
+      if (!havePointer_ || SDL_GetWindowFromID(e.wheel.windowID) == nullptr) return;
+      event.kind = InputEvent::Kind::Wheel;
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      event.wheelDelta = 120 * notches;
+      event.x = x;
+      event.y = y;
+      int ignoredX = 0;
+      int ignoredY = 0;
+      ToScreen(e.wheel.windowID, ignoredX, ignoredY, event.window);
+      pending_.push_back(event);
+      return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int ignoredX = 0;

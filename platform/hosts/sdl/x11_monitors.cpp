@@ -47,7 +47,10 @@ std::vector<Rect> XineramaMonitors(Display* display) {
 
 std::vector<Rect> X11Monitors(Display* display) {
   std::vector<Rect> monitors = RandrMonitors(display);
-  if (monitors.empty()) monitors = XineramaMonitors(display);
+  // Where Xinerama joins several X screens into one (Xephyr, Xorg with
+  // +xinerama), RandR sees only the first of them: the longer list is right.
+  std::vector<Rect> heads = XineramaMonitors(display);
+  if (heads.size() > monitors.size()) monitors = std::move(heads);
   if (monitors.empty()) {
     int screen = DefaultScreen(display);
     monitors.push_back({0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});

@@ -10,8 +10,8 @@
 namespace platform::sdl {
 
 // The monitors of `display`'s default screen in root coordinates: RandR's
-// monitors (version 1.5), else Xinerama's screens, else the whole root.
-// Never empty.
+// monitors (version 1.5), else Xinerama's screens (also where they are more),
+// else the whole root. Never empty.
 std::vector<Rect> X11Monitors(Display* display);
 
 // The monitor that holds (x, y), or the nearest one when none does (the

@@ -78,8 +78,9 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
   int ignored = 0;
   unsigned ignoredMask = 0;
   XQueryPointer(d, w->root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask);
-  w->screen_ = MonitorAt(X11Monitors(d), px, py);
-  w->startPointer_ = {Clamp16(px - w->screen_.left), Clamp16(py - w->screen_.top)};
+  w->monitors_ = X11Monitors(d);
+  w->screen_ = MonitorAt(w->monitors_, px, py);
+  w->startPointer_ = w->OnScreen(px, py);
   // A held key repeats as presses alone, so that a repeat can be told apart.
   XkbSetDetectableAutoRepeat(d, True, nullptr);
   return w;
@@ -88,6 +89,21 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
 X11SaverWindow::~X11SaverWindow() {
   Hide();
   if (invisible_ != 0) XFreeCursor(display_.get(), invisible_);
+}
+
+POINT X11SaverWindow::OnScreen(int rootX, int rootY) const {
+  if (foreign_) return {Clamp16(rootX), Clamp16(rootY)};
+  // The layer knows one screen and drops what lies outside it, yet a motion
+  // on any monitor is the user's: there it counts as the same motion on the
+  // layer's screen, from the corner of the monitor it is on.
+  const Rect on = MonitorAt(monitors_, rootX, rootY);
+  int x = rootX - on.left;
+  int y = rootY - on.top;
+  if (!(on == screen_)) {
+    x = std::clamp(x, 0, screen_.width() - 1);
+    y = std::clamp(y, 0, screen_.height() - 1);
+  }
+  return {Clamp16(x), Clamp16(y)};
 }
 
 SIZE X11SaverWindow::ScreenSize() const { return {Clamp16(screen_.width()), Clamp16(screen_.height())}; }
@@ -177,8 +193,8 @@ void X11SaverWindow::Present(const std::vector<TopLevelView>& tops, const std::v
 }
 
 POINT X11SaverWindow::Warp(int x, int y) {
-  x = std::clamp(x, rootArea_.left - screen_.left, rootArea_.right - screen_.left - 1);
-  y = std::clamp(y, rootArea_.top - screen_.top, rootArea_.bottom - screen_.top - 1);
+  x = std::clamp(x, 0, screen_.width() - 1);
+  y = std::clamp(y, 0, screen_.height() - 1);
   Display* d = display_.get();
   if (foreign_) {
     if (shown()) XWarpPointer(d, None, window_, 0, 0, 0, 0, x, y);
@@ -209,11 +225,10 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out) {
 }
 
 void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
-  // Pointer positions in the layer's screen coordinates; on another monitor
-  // they lie outside its screen, as on a desktop of several monitors.
   auto place = [&](int rootX, int rootY, int windowX, int windowY, InputEvent& e) {
-    e.x = foreign_ ? windowX : rootX - screen_.left;
-    e.y = foreign_ ? windowY : rootY - screen_.top;
+    POINT p = foreign_ ? OnScreen(windowX, windowY) : OnScreen(rootX, rootY);
+    e.x = p.x;
+    e.y = p.y;
   };
   InputEvent e;
   switch (event.type) {

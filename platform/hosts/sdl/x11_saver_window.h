@@ -5,7 +5,7 @@
 // one monitor of it (the one under the pointer at start); the rest stays
 // black. Drawing goes straight from the layer's surfaces to the window
 // (x11_present.h); input arrives as the layer's events in its screen's
-// coordinates.
+// coordinates, motion on the other monitors included (OnScreen).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -63,12 +63,13 @@ class X11SaverWindow {
   // Reads every event the X server has sent without waiting, turning it into
   // the layer's events (pointer motion raw, in the layer's coordinates).
   void Drain(std::deque<InputEvent>& out);
-  // Moves the pointer to (x, y) of the layer's screen, kept on the root (or
-  // the daemon's window); returns where it went.
+  // Moves the pointer to (x, y) of the layer's screen, kept on it; returns
+  // where it went.
   POINT Warp(int x, int y);
 
  private:
   X11SaverWindow() = default;
+  POINT OnScreen(int rootX, int rootY) const;
   void Translate(XEvent& event, std::deque<InputEvent>& out);
   void TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out);
   void OpenInputContext();
@@ -77,7 +78,8 @@ class X11SaverWindow {
   DisplayPtr display_;
   Window root_ = 0;
   Rect rootArea_;  // the whole window, in its own coordinates
-  Rect screen_;    // the layer's screen within it
+  std::vector<Rect> monitors_;
+  Rect screen_;    // the layer's screen within it: one of the monitors
   POINT startPointer_{};
   std::optional<unsigned long> foreign_;
   Visual* visual_ = nullptr;
