@@ -9,7 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

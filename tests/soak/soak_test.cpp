@@ -15,16 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "display/saver_proc.h"
-#include "display/text_display.h"
 #include "password/encoding.h"
 #include "password/unlock_dialogs.h"
 #include "platform/kernel.h"
 #include "platform/script_commands.h"
 #include "platform/testing.h"
 #include "platform/user.h"
-#include "shell/saver_state.h"
-#include "shell/saver_window.h"
+#include "shell/shell.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/temp_windir.h"
 
@@ -110,11 +107,7 @@ class Soak : public HeadlessFixture {
   int RunOnce(int movement, int elapse) {
     WritePrivateProfileString(kSection, "Movement", std::to_string(movement).c_str(), "control.ini");
     WritePrivateProfileString(kSection, "Elapse", std::to_string(elapse).c_str(), "control.ini");
-    g_SaverState = SaverState{};
-    ResetTextDisplay();
-    ResetSaverProc();
-    noticeShowing = 0;
-    noticeDismissed = 0;
+    ResetSaverGlobals();
     host->Feed(RunScript());
     char saver[] = "/s";
     const int code = WinMain(platform::kModuleInstance, 0, saver, SW_SHOWNORMAL);
