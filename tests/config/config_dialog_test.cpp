@@ -71,17 +71,9 @@ TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
 TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=2\nString0=b\nString1=a\n");
   const std::string before = Ini();
-  std::string text, caption;
-  HICON icon = 0;
+  ShownBox box;
   bool stillOpen = false;
-  probes["refusal"] = [&] {
-    HWND box = GetActiveWindow();
-    caption = TextOf(box);
-    for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (HICON i = static_cast<HICON>(SendMessage(c, STM_GETICON, 0, 0)); i != 0) icon = i;
-      if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) text = TextOf(c);
-    }
-  };
+  probes["refusal"] = [&] { box = MessageBoxShown(); };
   probes["after"] = [&] {
     stillOpen = TextOf(GetActiveWindow()) == "Strolla2 Screen Saver" && Checked(kTextFixed) &&
                 GetScrollPos(Item(kSpeed), SB_CTL) == 2;
@@ -89,9 +81,9 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   EXPECT_EQ(RunSetup("scroll-id 101 right\nclick-id 2010\nclick-id 1\nprobe refusal\nkey Return\nprobe after\n"
                      "key Escape\n"),
             1);
-  EXPECT_EQ(text, "A string must be selected");
-  EXPECT_EQ(caption, "Error");
-  EXPECT_EQ(icon, LoadIcon(0, IDI_EXCLAMATION));
+  EXPECT_EQ(box.text, "A string must be selected");
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.icon, LoadIcon(0, IDI_EXCLAMATION));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(Ini(), before);
 }

@@ -41,7 +41,7 @@ TEST(ButtonModel, ClicksAndChecksByKind) {
       {ButtonKind::AutoRadio, 1, 1},    {ButtonKind::Radio, 0, 0},         {ButtonKind::Push, 0, 0},
   };
   for (const Case& c : cases) {
-    ButtonState s{c.kind};
+    ButtonState s{.kind = c.kind};
     ClickButton(s);
     EXPECT_EQ(s.check, c.afterOneClick);
     ClickButton(s);

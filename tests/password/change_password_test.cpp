@@ -42,22 +42,6 @@ Shape ShapeNow() {
           GetDlgCtrlID(GetFocus())};
 }
 
-// The text and caption of the message box that is up, and its icon.
-struct Box {
-  std::string text, caption;
-  HICON icon = 0;
-};
-Box BoxNow() {
-  Box b;
-  HWND box = GetActiveWindow();
-  b.caption = TextOf(box);
-  for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (HICON i = static_cast<HICON>(SendMessage(c, STM_GETICON, 0, 0)); i != 0) b.icon = i;
-    if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) b.text = TextOf(c);
-  }
-  return b;
-}
-
 class ChangePassword : public SetupFixture {
  protected:
   void Store(const char* password) {
@@ -124,10 +108,10 @@ TEST_F(ChangePassword, SetChangeAndRemoveAPassword) {
 TEST_F(ChangePassword, AWrongOldPasswordIsRefusedFirstAndEmptiesEveryField) {
   Store("secret");
   for (const char* typedOld : {"wrong", ""}) {
-    Box box;
+    ShownBox box;
     Shape after{};
     std::vector<std::string> fields;
-    probes["box"] = [&] { box = BoxNow(); };
+    probes["box"] = [&] { box = MessageBoxShown(); };
     probes["after"] = [&] {
       after = ShapeNow();
       fields = {TextOf(Item(kOld)), TextOf(Item(kNew)), TextOf(Item(kRetype))};
@@ -148,10 +132,10 @@ TEST_F(ChangePassword, AWrongOldPasswordIsRefusedFirstAndEmptiesEveryField) {
 
 TEST_F(ChangePassword, NewPasswordsThatDifferAreRefused) {
   Store(nullptr);
-  Box box;
+  ShownBox box;
   Shape after{};
   std::vector<std::string> fields;
-  probes["box"] = [&] { box = BoxNow(); };
+  probes["box"] = [&] { box = MessageBoxShown(); };
   probes["after"] = [&] {
     after = ShapeNow();
     fields = {TextOf(Item(kNew)), TextOf(Item(kRetype))};
@@ -198,8 +182,8 @@ TEST_F(ChangePassword, HelpAndF1OpenContext9000AndEndingTheDialogQuitsHelp) {
 TEST_F(ChangePassword, HelpThatCannotStartSaysSoAndIsNotQuit) {
   Store(nullptr);
   HelpAnswer() = FALSE;
-  Box box;
-  probes["box"] = [&] { box = BoxNow(); };
+  ShownBox box;
+  probes["box"] = [&] { box = MessageBoxShown(); };
   EXPECT_EQ(RunSetup(std::string(kOpen) + "click-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
   EXPECT_EQ(box.caption, "Strolla2");
   EXPECT_EQ(box.text,

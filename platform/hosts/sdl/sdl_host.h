@@ -54,6 +54,8 @@ struct DesktopWindow {
   HWND owner = 0;
   bool shown = false;
   bool redraw = true;
+  bool popup = false;  // a menu or a dropped-down list (TopLevelView::popupMenu)
+  HWND popupOwner = 0;  // the window that opened it
 };
 
 // The host on a real display (see sdl_host.cpp for the presentations).
@@ -93,6 +95,8 @@ class SdlHost final : public Host {
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
   void CloseDesktopWindows();
+  bool PopupShown() const;
+  void RefocusOwner(const DesktopWindow& popup);
   void ApplyCursor();
   void TryGrab();
   void PollForeignSize();

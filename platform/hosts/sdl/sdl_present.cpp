@@ -195,9 +195,13 @@ void SdlHost::PresentDesktopWindows() {
       fresh.hwnd = top.hwnd;
       fresh.title = std::string(top.title);
       fresh.placed = DesktopPlacementOf(top);
+      // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
+      const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
       fresh.window = SDL_CreateWindow(fresh.title.c_str(), display_.x + fresh.placed.x, display_.y + fresh.placed.y,
-                                      fresh.placed.width, fresh.placed.height, SDL_WINDOW_HIDDEN);
+                                      fresh.placed.width, fresh.placed.height, SDL_WINDOW_HIDDEN | kind);
       if (fresh.window == nullptr) continue;
+      fresh.popup = top.popupMenu;
+      fresh.popupOwner = top.owner;
       desktop_.push_back(std::move(fresh));
       dw = desktop_.end() - 1;
     }
@@ -206,6 +210,8 @@ void SdlHost::PresentDesktopWindows() {
   for (auto it = desktop_.begin(); it != desktop_.end();) {
     bool gone = std::none_of(tops_.begin(), tops_.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
     if (gone) {
+      // The desktop's focus goes back to the window that opened the pop-up.
+      if (it->popup) RefocusOwner(*it);
       SDL_DestroyWindow(it->window);
       it = desktop_.erase(it);
     } else {
@@ -227,7 +233,7 @@ void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
   }
   if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, display_.x + p.x, display_.y + p.y);
   dw.placed = p;
-  if (top.owner != dw.owner) {
+  if (top.owner != dw.owner && !top.popupMenu) {
     // Dialogs stay above the window that owns them.
     auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
     if (owner != desktop_.end() && owner->window != nullptr) SDL_SetWindowModalFor(dw.window, owner->window);
@@ -254,6 +260,16 @@ void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
     update.push_back(ToSdl(shown));
   }
   if (!update.empty()) SDL_UpdateWindowSurfaceRects(dw.window, update.data(), static_cast<int>(update.size()));
+}
+
+bool SdlHost::PopupShown() const {
+  return std::any_of(desktop_.begin(), desktop_.end(), [](const DesktopWindow& d) { return d.popup && d.shown; });
+}
+
+void SdlHost::RefocusOwner(const DesktopWindow& popup) {
+  if (!popup.shown) return;
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == popup.popupOwner; });
+  if (owner != desktop_.end() && owner->shown) SDL_SetWindowInputFocus(owner->window);
 }
 
 void SdlHost::CloseDesktopWindows() {
