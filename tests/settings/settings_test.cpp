@@ -11,7 +11,7 @@
 #include "shell/shell.h"
 #include "state/saver_state.h"
 #include "tests/support/same_bytes.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
