@@ -1,11 +1,9 @@
 #include "config/help_path.h"
 
-#include "platform/help.h"
 #include "platform/kernel.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 char HelpPath[kHelpPathSize] = {};
-WinHelpProc g_WinHelp = WinHelp;
 
 namespace {
 constexpr char kHelpFile[] = "orvek.hlp";

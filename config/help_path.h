@@ -20,8 +20,3 @@ void BuildHelpPath(char* buffer);
 // The part after reading the module's name: `buffer` holds a path of
 // `length` characters, which becomes its directory and the help file's name.
 void PlaceHelpFileName(char* buffer, int length);
-
-// The help system as the set-up dialogs call it: WinHelp, unless a test
-// puts its own.
-using WinHelpProc = BOOL (*)(HWND owner, LPCSTR file, UINT command, DWORD data);
-extern WinHelpProc g_WinHelp;

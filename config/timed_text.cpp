@@ -7,8 +7,10 @@
 #include "platform/help.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 TimedTextState g_TimedText{};
 

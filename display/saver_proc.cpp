@@ -5,7 +5,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_window.h"
+#include "shell/wake_up.h"
 
 UINT timerStarted = 0;
 

@@ -6,7 +6,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 AnimationState g_Animation;
 HBITMAP TextBitmap = 0;

@@ -3,14 +3,15 @@
 // password at once, whatever the configuration dialog does afterwards.
 #include "password/change_password.h"
 
-#include "config/help_path.h"
 #include "password/unlock_dialogs.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 ChangePasswordState g_ChangePassword{};
 std::uint16_t passwordHelpShown = 0;

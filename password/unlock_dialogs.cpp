@@ -7,8 +7,9 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 const char* const SaverDisplayName = module_definition::kDisplayName;
 
@@ -37,7 +38,7 @@ void ShowNotice(HWND prompt) {
   // Without a callable notice the wrong password still keeps the saver
   // running; only the notice is missing.
   if (proc != nullptr) {
-    DialogBox(instance, MAKEINTRESOURCE(kInvalidPasswordTemplate), prompt, reinterpret_cast<DLGPROC>(proc));
+    DialogBox(instance, MAKEINTRESOURCE(template_ids::kInvalidPassword), prompt, reinterpret_cast<DLGPROC>(proc));
     FreeProcInstance(proc);
   }
   noticeShowing = 0;
@@ -46,7 +47,7 @@ void ShowNotice(HWND prompt) {
 BOOL UnlockAttempt(HWND dialog) {
   char typed[kPasswordBufferSize] = {};
   char stored[kPasswordBufferSize] = {};
-  GetDlgItemText(dialog, kPasswordEdit, typed, kPasswordBufferSize);
+  GetDlgItemText(dialog, password_prompt_ids::kPassword, typed, kPasswordBufferSize);
   const ResourceStrings& r = g_ResourceStrings;
   GetPrivateProfileString(r.passwordSection, r.passwordKey, "", stored, kPasswordBufferSize, r.iniFile);
   EncodePassword(typed);
@@ -86,7 +87,7 @@ BOOL AskPassword(HWND saverWindow) {
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (proc == nullptr) return 0;
   int result =
-      DialogBox(instance, MAKEINTRESOURCE(kPasswordPromptTemplate), saverWindow, reinterpret_cast<DLGPROC>(proc));
+      DialogBox(instance, MAKEINTRESOURCE(template_ids::kPasswordPrompt), saverWindow, reinterpret_cast<DLGPROC>(proc));
   FreeProcInstance(proc);
   return result == 1 ? 1 : 0;
 }
@@ -94,10 +95,10 @@ BOOL AskPassword(HWND saverWindow) {
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SendDlgItemMessage(dialog, kDialogIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+      SendDlgItemMessage(dialog, password_prompt_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
       SetWindowText(dialog, SaverDisplayName);
       CentreOnScreen(dialog);
-      PostMessage(GetDlgItem(dialog, kPasswordEdit), EM_LIMITTEXT, kEditLimit, 0);
+      PostMessage(GetDlgItem(dialog, password_prompt_ids::kPassword), EM_LIMITTEXT, kEditLimit, 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
       return TRUE;
@@ -122,7 +123,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       noticeDismissed = 0;
-      SendDlgItemMessage(dialog, kDialogIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+      SendDlgItemMessage(dialog, password_prompt_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, SaverDisplayName);
       return TRUE;

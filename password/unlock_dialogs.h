@@ -15,16 +15,10 @@ extern std::uint16_t noticeDismissed;
 
 // Whether the saver may end (non-zero): at once when protection is off,
 // otherwise when the right password is typed into the prompt owned by
-// `saverWindow`. Declared for the shell in shell/saver_window.h too.
+// `saverWindow`.
 BOOL AskPassword(HWND saverWindow);
 
 // The prompt's dialog procedure (template 2001); ends with 1 or 0.
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The notice's dialog procedure (template 2002); ends with 1.
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Control ids and templates of the two dialogs.
-inline constexpr UINT kPasswordPromptTemplate = 2001;
-inline constexpr UINT kInvalidPasswordTemplate = 2002;
-inline constexpr int kPasswordEdit = 107;
-inline constexpr int kDialogIcon = 108;

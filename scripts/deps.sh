@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # As root it runs apt-get; anyone else gets the list of what is missing.
+# --tests adds what the tests use; --peers only what bench/compare compares with.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libwayland-dev
   fonts-liberation fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libxdamage-dev libxfixes-dev libxext-dev libxtst-dev
 )
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3)
-fi
+case "${1:-}" in
+  --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston) ;;
+  # bench/compare's peers, xscreensaver's noseguy and fontglide.
+  --peers) packages=(xscreensaver-data-extra) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

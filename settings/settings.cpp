@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/kernel.h"
-#include "shell/saver_state.h"
+#include "state/saver_state.h"
 
 SaverSettings g_SaverSettings{};
 ResourceStrings g_ResourceStrings{};
@@ -93,15 +93,16 @@ int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red
 void LoadResourceStrings() {
   const HINSTANCE instance = g_SaverState.instanceHandle;
   ResourceStrings& r = g_ResourceStrings;
-  LoadString(instance, 1000, r.pwProtectedKey, sizeof r.pwProtectedKey);
-  LoadString(instance, 1001, r.iniFile, sizeof r.iniFile);
-  LoadString(instance, 1002, r.passwordSection, sizeof r.passwordSection);
-  LoadString(instance, 1003, r.passwordKey, sizeof r.passwordKey);
-  LoadString(instance, 1004, r.passwordsDiffer, sizeof r.passwordsDiffer);
-  LoadString(instance, 1005, r.changePasswordCaption, sizeof r.changePasswordCaption);
-  LoadString(instance, 1006, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
-  LoadString(instance, 1009, r.passwordHelpFile, sizeof r.passwordHelpFile);
-  LoadString(instance, 1008, r.helpNoMemory, sizeof r.helpNoMemory);
+  LoadString(instance, string_ids::kPwProtectedKey, r.pwProtectedKey, sizeof r.pwProtectedKey);
+  LoadString(instance, string_ids::kIniFile, r.iniFile, sizeof r.iniFile);
+  LoadString(instance, string_ids::kPasswordSection, r.passwordSection, sizeof r.passwordSection);
+  LoadString(instance, string_ids::kPasswordKey, r.passwordKey, sizeof r.passwordKey);
+  LoadString(instance, string_ids::kPasswordsDiffer, r.passwordsDiffer, sizeof r.passwordsDiffer);
+  LoadString(instance, string_ids::kChangePasswordCaption, r.changePasswordCaption,
+             sizeof r.changePasswordCaption);
+  LoadString(instance, string_ids::kOldPasswordWrong, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
+  LoadString(instance, string_ids::kPasswordHelpFile, r.passwordHelpFile, sizeof r.passwordHelpFile);
+  LoadString(instance, string_ids::kHelpNoMemory, r.helpNoMemory, sizeof r.helpNoMemory);
 }
 
 void LoadSaverSettings() {

@@ -11,9 +11,10 @@
 #include "password/unlock_dialogs.h"
 #include "platform/help.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
-#include "shell/saver_window.h"
 #include "shell/shell.h"
+#include "shell/wake_up.h"
+#include "state/help_call.h"
+#include "state/saver_state.h"
 
 void ResetSaverGlobals() {
   g_SaverState = SaverState{};

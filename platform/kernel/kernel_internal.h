@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// The upper case of one Windows-1252 byte, by AnsiUpper's rules.
-char UpperCp1252(char c);
-
 // The Windows directory as a host path, where private-profile files given by
 // a bare name live; empty when neither STROLLA2_WINDIR nor a home is known.
 // Read afresh at each call, so a test can move it.

@@ -1,7 +1,6 @@
 #include "platform/kernel/profile_document.h"
 
 #include "platform/cp1252.h"
-#include "platform/kernel/kernel_internal.h"
 
 namespace platform::profile {
 
@@ -37,13 +36,7 @@ std::string Quoted(std::string_view v) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCp1252(a[i]) != UpperCp1252(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
 
 Document::Document(std::string_view bytes) {
   if (bytes.starts_with(kBom)) {

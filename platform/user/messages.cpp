@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/cp1252.h"
 #include "platform/internal/message_loop.h"
 #include "platform/seams.h"
 #include "platform/user/remote_windows.h"
@@ -51,6 +52,15 @@ Window* FindPaintable(Window* w, HWND filter) {
   return nullptr;
 }
 
+// A timer keeps to the beat it was set on: it next falls due at the first
+// whole multiple of its period (counted from when it was set) after `now`.
+// A late tick does not push the later ones back, and ticks missed while the
+// program was busy are skipped rather than delivered in a burst.
+std::uint32_t NextDue(const Timer& t, std::uint32_t now) {
+  std::uint32_t late = now - t.due;
+  return t.due + (late / t.elapse + 1) * t.elapse;
+}
+
 enum class Got { Message, Quit, Nothing };
 
 // The platform's order: posted messages (input included), WM_QUIT, due
@@ -95,7 +105,7 @@ Got Retrieve(MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove,
         out.wParam = static_cast<WPARAM>(due->id);
         out.lParam = reinterpret_cast<LPARAM>(due->proc);
         Stamp(out);
-        if (remove) due->due = now + due->elapse;
+        if (remove) due->due = NextDue(*due, now);
         return Got::Message;
       }
     }
@@ -246,8 +256,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0' || platform::testing::TestSeams().failRegisterWindowMessage) return 0;
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string key = platform::UpperCp1252(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);
   if (it != s.registeredMessages.end()) return it->second;

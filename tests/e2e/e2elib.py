@@ -124,6 +124,69 @@ class Xephyr(Xvfb):
         self.outer.__exit__()
 
 
+class Weston:
+    """A Wayland compositor for one test, nested in `x` (weston's X11 back-end,
+    drawing with pixman into one X window as large as the X screen), so that
+    screenshots and xdotool work through the X server. A context manager.
+    (Weston's headless back-end has no seat, which SDL does not survive.)"""
+
+    def __init__(self, x):
+        self.x = x
+        self.process = None
+        self.runtime = None
+        self.socket = "strolla2-e2e-%d" % os.getpid()
+
+    def __enter__(self):
+        import tempfile
+        self.runtime = tempfile.mkdtemp(prefix="e2e-wayland-")
+        os.chmod(self.runtime, 0o700)
+        self.log = os.path.join(self.runtime, "weston.log")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+             "--width=%d" % self.x.width, "--height=%d" % self.x.height,
+             "--socket=" + self.socket, "--log=" + self.log],
+            env=self.x.env(XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def ready():
+            # The socket is there and the desktop shell has drawn its panel.
+            if self.process.poll() is not None:
+                raise RuntimeError("weston ended (%s)" % self.log)
+            if not os.path.exists(os.path.join(self.runtime, self.socket)):
+                return False
+            try:
+                shot = self.x.screenshot()
+            except subprocess.CalledProcessError:
+                return False
+            return shot.pixel(self.x.width // 2, self.x.height // 2) not in (0, 0xFFFFFF)
+
+        if not wait_until(ready, 15, 0.1):
+            self.__exit__()
+            raise RuntimeError("weston did not come up (%s)" % self.log)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def kill(self):
+        """The compositor dies at once, as in a crash."""
+        self.process.kill()
+        self.process.wait()
+
+    def env(self, **extra):
+        """The environment for a Wayland client of this compositor and no other display."""
+        env = self.x.env(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, SDL_VIDEODRIVER="wayland")
+        env.pop("DISPLAY", None)
+        env.update(extra)
+        return env
+
+
 class Image:
     def __init__(self, width, height, rgb):
         self.width = width

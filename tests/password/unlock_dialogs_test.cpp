@@ -9,9 +9,10 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/saver_state.h"
-#include "shell/saver_window.h"
+#include "resources/resource_ids.h"
 #include "shell/shell.h"
+#include "shell/wake_up.h"
+#include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_windir.h"
 
@@ -120,7 +121,7 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
   probes["notice"] = [&] {
     HWND notice = GetActiveWindow();
     noticeCaption = TextOf(notice);
-    stopSign = SendDlgItemMessage(notice, kDialogIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
+    stopSign = SendDlgItemMessage(notice, password_prompt_ids::kIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
     HWND prompt = GetWindow(notice, GW_OWNER);
     promptDisabled = prompt != 0 && IsWindowEnabled(prompt) == 0;
     EXPECT_EQ(noticeShowing, 1);
@@ -183,7 +184,7 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
 TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
   Protect("abcdefghijklmnopqrst");
   int length = -1;
-  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), kPasswordEdit)); };
+  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), password_prompt_ids::kPassword)); };
   std::string dump = windir.Path("tree.txt");
   EXPECT_EQ(RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump +
                      "\nkey Return\n"),
@@ -268,7 +269,7 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
   static WNDPROC promptProc = nullptr;
   probes["spy"] = [&] {
     HWND prompt = GetActiveWindow();
-    HWND edit = GetDlgItem(prompt, kPasswordEdit);
+    HWND edit = GetDlgItem(prompt, password_prompt_ids::kPassword);
     editProc = SetWindowProc(edit, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m == WM_KEYDOWN && w == VK_F1) typed += "F1";
       return CallWindowProc(editProc, h, m, w, l);

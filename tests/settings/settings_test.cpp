@@ -8,8 +8,8 @@
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
-#include "shell/saver_state.h"
 #include "shell/shell.h"
+#include "state/saver_state.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/temp_windir.h"
 

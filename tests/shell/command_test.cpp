@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/png.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -127,6 +130,30 @@ TEST_F(Command, TheSameScriptGivesTheSameFrames) {
   EXPECT_EQ(bytes("a.png"), bytes("a1.png"));
   EXPECT_EQ(bytes("b.png"), bytes("b1.png"));
   EXPECT_FALSE(bytes("a.png").empty());
+}
+
+TEST_F(Command, TheFontAndColourChosenInSetUpAreTheSaversText) {
+  Result r = Run("/c", "click-id 180\ntype DejaVu Serif\nkey Tab\ntype Bold Italic\nkey Tab\ntype 24\n"
+                       "click-id 405\nfocus-id 406\nkey F4\ntype r\nkey Return\nkey Return\nclick-id 1\n");
+  ASSERT_EQ(r.status, 1) << r.err;
+  r = Run("/s", "wait 2000\nshot saver.png\nkey Escape\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  platform::Surface shot;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng((dir / "saver.png").string(), shot, error)) << error;
+  // The text is red, its underline a solid red line as wide as the text.
+  int red = 0, longestRun = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+      const bool isRed = platform::ColorFromPixel(shot.pixel(x, y)) == RGB(255, 0, 0);
+      red += isRed ? 1 : 0;
+      run = isRed ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+  }
+  EXPECT_GT(red, 500);
+  EXPECT_GT(longestRun, 200);
 }
 
 TEST_F(Command, ASecondSaverEndsAtOnceWhileTheFirstRuns) {

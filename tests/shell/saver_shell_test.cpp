@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "password/unlock_dialogs.h"
 #include "platform/kernel.h"
-#include "shell/saver_state.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
+#include "shell/wake_up.h"
+#include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

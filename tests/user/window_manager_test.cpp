@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/internal/draw_target.h"
@@ -193,6 +194,37 @@ TEST_F(WindowManager, TimersFireAtTheirDueTimesInOrder) {
   EXPECT_EQ(fired, (std::vector<std::pair<WPARAM, DWORD>>{{30, 30}, {50, 50}, {30, 60}, {30, 90}, {50, 100}}));
   EXPECT_TRUE(KillTimer(w, 30));
   EXPECT_FALSE(KillTimer(w, 30));
+}
+
+// Lets `ms` of virtual time pass, then a key; the times of the timer
+// messages seen meanwhile. A busy program takes nothing but the key, so
+// its timers go unserved until it looks again.
+std::vector<DWORD> TimerTimesOver(platform::HeadlessHost& host, int ms, bool busy) {
+  host.Feed("wait " + std::to_string(ms) + "\nkey A\n");
+  std::vector<DWORD> times;
+  UINT only = busy ? WM_KEYDOWN : 0;
+  MSG m;
+  while (GetMessage(&m, 0, only, only) && m.message != WM_KEYDOWN) {
+    if (m.message == WM_TIMER) times.push_back(m.time);
+    DispatchMessage(&m);
+  }
+  return times;
+}
+
+TEST_F(WindowManager, TimersKeepToTheBeatOfTheirPeriod) {
+  HWND w = Popup(0, 0, 100, 100);
+  SetTimer(w, 1, 50, nullptr);  // at 0: due at 50, 100, 150, ...
+  using Times = std::vector<DWORD>;
+  EXPECT_EQ(TimerTimesOver(*host, 120, false), (Times{50, 100}));
+  // Served 30 ms late at 180, the next tick is still due at 200.
+  EXPECT_TRUE(TimerTimesOver(*host, 60, true).empty());
+  EXPECT_EQ(TimerTimesOver(*host, 100, false), (Times{180, 200, 250}));
+  // Three periods missed: one late tick, not three, then the beat again.
+  EXPECT_TRUE(TimerTimesOver(*host, 160, true).empty());
+  EXPECT_EQ(TimerTimesOver(*host, 20, false), (Times{440, 450}));
+  // Setting it again starts a new beat.
+  SetTimer(w, 1, 50, nullptr);
+  EXPECT_EQ(TimerTimesOver(*host, 120, false), (Times{510, 560}));
 }
 
 TEST_F(WindowManager, HostQuitEndsEveryGetMessage) {

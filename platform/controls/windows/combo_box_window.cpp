@@ -84,6 +84,15 @@ void Relayout(HWND hwnd, ComboData& d) {
     if (w.bottom - w.top != d.fieldHeight)
       SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, d.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
+    // Whole rows only, as a list box has, unless told otherwise.
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    const int listHeight = w.bottom - w.top - d.fieldHeight - 2;
+    if ((StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) == 0 && listHeight > 0) {
+      const int height = d.fieldHeight + 2 + IntegralListBoxHeight(listHeight, d.itemHeight, true);
+      if (height != w.bottom - w.top)
+        SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     d.list.SetVisibleRows(SimpleListLayout(hwnd, d).visibleRows);
   }
   RECT t = EditTextRect(EditRect(Layout(hwnd, d)), true);

@@ -117,8 +117,12 @@ void SdlHost::PresentDesktopWindows() {
       fresh.title = std::string(top.title);
       fresh.placed = DesktopPlacementOf(top);
       const SDL_Rect r = DesktopRect(fresh.placed);
-      fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN);
+      // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
+      const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
+      fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
       if (fresh.window == nullptr) continue;
+      fresh.popup = top.popupMenu;
+      fresh.popupOwner = top.owner;
       desktop_.push_back(std::move(fresh));
       dw = desktop_.end() - 1;
     }
@@ -127,6 +131,8 @@ void SdlHost::PresentDesktopWindows() {
   for (auto it = desktop_.begin(); it != desktop_.end();) {
     bool gone = std::none_of(tops_.begin(), tops_.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
     if (gone) {
+      // The desktop's focus goes back to the window that opened the pop-up.
+      if (it->popup) RefocusOwner(*it);
       SDL_DestroyWindow(it->window);
       it = desktop_.erase(it);
     } else {
@@ -151,7 +157,7 @@ void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
   }
   if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, r.x, r.y);
   dw.placed = p;
-  if (top.owner != dw.owner) {
+  if (top.owner != dw.owner && !top.popupMenu) {
     // Dialogs stay above the window that owns them; an owner not shown yet
     // is looked for again next time.
     auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
@@ -205,6 +211,16 @@ void SdlHost::KeepDesktopStacking() {
   const bool onlyRemoved = kept == order;
   desktopStacking_ = order;
   if (!onlyRemoved) RaiseInOrder(windows);
+}
+
+bool SdlHost::PopupShown() const {
+  return std::any_of(desktop_.begin(), desktop_.end(), [](const DesktopWindow& d) { return d.popup && d.shown; });
+}
+
+void SdlHost::RefocusOwner(const DesktopWindow& popup) {
+  if (!popup.shown) return;
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == popup.popupOwner; });
+  if (owner != desktop_.end() && owner->shown) SDL_SetWindowInputFocus(owner->window);
 }
 
 void SdlHost::CloseDesktopWindows() {

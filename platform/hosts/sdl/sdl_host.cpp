@@ -18,6 +18,7 @@
 
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/x11_saver_window.h"
 #include "platform/hosts/sdl/x11_support.h"
@@ -62,7 +63,10 @@ bool InitVideo(bool needX11, std::string& error) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (attempt > 0) SDL_Delay(50);
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        PrepareWindowSurfaces();
+        return true;
+      }
     }
     std::string name = driver == "x11" ? "DISPLAY=" + std::string(x11 ? x11 : "")
                                        : driver == "wayland" ? "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : "")
@@ -199,6 +203,11 @@ bool SdlHost::EnsureScreenWindow() {
                               SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_GRABBED;
     screenWindow_ = SDL_CreateWindow("Strolla2", display_.x, display_.y, display_.w, display_.h, kFlags);
     if (screenWindow_ == nullptr) return false;
+    if (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(), screen_.height())) {
+      SDL_DestroyWindow(screenWindow_);
+      screenWindow_ = nullptr;
+      return false;
+    }
     SDL_SetWindowKeyboardGrab(screenWindow_, SDL_TRUE);
     SDL_RaiseWindow(screenWindow_);
     grabAttempts_ = 0;
@@ -213,6 +222,7 @@ bool SdlHost::EnsureScreenWindow() {
 
 void SdlHost::CloseScreenWindow() {
   if (screenWindow_ == nullptr) return;
+  rendered_.Close();
   SDL_DestroyWindow(screenWindow_);  // a daemon's window stays; only SDL's hold on it goes
   screenWindow_ = nullptr;
   placed_.clear();
@@ -334,6 +344,8 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     }
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    // A compositor that went away shows as a quit; it is no reason to end well.
+    EndIfWaylandLost(screenWindow_ != nullptr ? screenWindow_ : desktop_.empty() ? nullptr : desktop_.front().window);
     if (got != 0) {
       Translate(e);
       continue;

@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts/sdl/quit_signals.h"
+#include "platform/hosts/sdl/renderer_present.h"
 
 namespace platform::sdl {
 
@@ -61,6 +62,8 @@ struct DesktopWindow {
   HWND owner = 0;
   bool shown = false;
   bool redraw = true;
+  bool popup = false;  // a menu or a dropped-down list (TopLevelView::popupMenu)
+  HWND popupOwner = 0;  // the window that opened it
 };
 
 // The host on a real display (see sdl_host.cpp for the presentations).
@@ -99,6 +102,7 @@ class SdlHost final : public Host {
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
+  void PresentRendered(const std::vector<Rect>& damage);
   void CollectDamage(std::vector<Rect>& damage);
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
@@ -106,6 +110,8 @@ class SdlHost final : public Host {
   int DesktopScale();
   SDL_Rect DesktopRect(const Placement& p);
   void KeepDesktopStacking();
+  bool PopupShown() const;
+  void RefocusOwner(const DesktopWindow& popup);
   void ApplyCursor();
   void TryGrab();
   void PollForeignSize();
@@ -128,6 +134,8 @@ class SdlHost final : public Host {
   Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
+  RendererScreen rendered_;  // the screen window's presentation where SDL has no framebuffer (Wayland)
+  std::vector<std::uint32_t> renderScratch_;  // one changed rectangle on its way into rendered_
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;

@@ -170,6 +170,9 @@ void SdlHost::Translate(const SDL_Event& e) {
           return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Showing a pop-up may hand it the desktop's focus; for the layer
+          // the window that opened it stays the active one.
+          if (dw->popup || (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown())) return;
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           pending_.push_back(event);

@@ -3,6 +3,8 @@
 // sent to the X server.
 #include "platform/hosts/sdl/sdl_host.h"
 
+#include "platform/hosts/sdl/compose_scratch.h"
+
 namespace platform::sdl {
 
 // The layer hands its surfaces out read-only, yet presenting them is what
@@ -119,8 +121,8 @@ void SdlHost::CollectDamage(std::vector<Rect>& damage) {
 
 void SdlHost::PresentFullScreen() {
   if (!EnsureScreenWindow()) return;
-  SDL_Surface* target = SDL_GetWindowSurface(screenWindow_);
-  if (target == nullptr) return;
+  SDL_Surface* target = rendered_.IsOpen() ? nullptr : SDL_GetWindowSurface(screenWindow_);
+  if (target == nullptr && !rendered_.IsOpen()) return;
   std::vector<Rect> damage;
   CollectDamage(damage);
   if (redrawAll_) damage.assign(1, screen_.bounds());
@@ -129,6 +131,10 @@ void SdlHost::PresentFullScreen() {
   std::erase_if(damage, [](const Rect& r) { return r.empty(); });
   if (damage.empty()) return;
   MergeDamage(damage);
+  if (rendered_.IsOpen()) {
+    PresentRendered(damage);
+    return;
+  }
   std::vector<SDL_Rect> update;
   update.reserve(damage.size());
   for (const auto& r : damage) {
@@ -138,6 +144,14 @@ void SdlHost::PresentFullScreen() {
     if (!shown.empty()) update.push_back(ToSdl(shown));
   }
   if (!update.empty()) SDL_UpdateWindowSurfaceRects(screenWindow_, update.data(), static_cast<int>(update.size()));
+}
+
+void SdlHost::PresentRendered(const std::vector<Rect>& damage) {
+  for (const auto& r : damage) {
+    ComposeArea(tops_, r, renderScratch_);
+    rendered_.Update(r, renderScratch_.data(), r.width() * 4);
+  }
+  rendered_.Show();
 }
 
 }  // namespace platform::sdl

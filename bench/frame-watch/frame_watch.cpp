@@ -1,0 +1,317 @@
+// Watches a program's frames from outside, through the X server's damage
+// reports, for bench/compare:
+//
+//   frame-watch -- PROGRAM ARGS...
+//
+// Paints the root window a colour no saver draws, starts PROGRAM and reports
+// on stdout, one line each:
+//
+//   pid N
+//   first-frame MS RES_MS   exec to the first drawn frame: the first damage
+//                           report whose area, read back, holds a pixel that
+//                           is neither black nor the root's colour (or
+//                           "first-frame none")
+//
+// then follows commands from stdin:
+//
+//   rate SECONDS   -> "rate FPS": damage bursts a second (a frame's reports
+//                     come within kBurstGapMs of each other)
+//   key            -> presses and releases "q" through XTest, then
+//                     "gone MS RES_MS": until a damaged area shows the root's
+//                     colour again (or "gone none")
+//   end            -> gives PROGRAM two seconds to end on its own, then ends
+//                     it (SIGTERM, then SIGKILL): "exit STATUS MAXRSS_KB"
+//
+// Reports are dated by the X server's own time stamps (milliseconds), so
+// that the time spent reading areas back does not delay them. RES_MS is the
+// resolution of one measurement (see Watcher::Until).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/resource.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr unsigned long kRootColour = 0x2d5b8a;  // a steel blue
+constexpr double kPhaseSeconds = 10.0;
+constexpr double kBurstGapMs = 10.0;
+constexpr int kBandRows = 64;
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Damaged {
+  XRectangle area;
+  double when;  // ms, our clock
+};
+
+struct Timing {
+  double ms;
+  double resolution;
+};
+
+struct Watcher {
+  Display* display = nullptr;
+  Window root = 0;
+  int width = 0;
+  int height = 0;
+  int damageEvent = 0;
+  Damage damage = 0;
+  XShmSegmentInfo shm{};
+  std::deque<Damaged> queued;
+  bool serverClock = true;
+
+  bool Open() {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return Fail("cannot open the display");
+    int error = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &error)) return Fail("the X server has no DAMAGE");
+    if (!XShmQueryExtension(display)) return Fail("the X server has no MIT-SHM");
+    int ignored = 0;
+    if (!XTestQueryExtension(display, &ignored, &ignored, &ignored, &ignored)) return Fail("the X server has no XTEST");
+    root = DefaultRootWindow(display);
+    width = DisplayWidth(display, DefaultScreen(display));
+    height = DisplayHeight(display, DefaultScreen(display));
+    shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(width) * height * 4, IPC_CREAT | 0600);
+    if (shm.shmid < 0) return Fail("no shared memory for the read-back");
+    shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    XSync(display, False);
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    // Xvfb draws the pointer into the picture: hidden, it cannot pass for a frame.
+    XFixesHideCursor(display, root);
+    XSetWindowBackground(display, root, kRootColour);
+    XClearWindow(display, root);
+    XSync(display, False);
+    return true;
+  }
+
+  static bool Fail(const char* what) {
+    std::fprintf(stderr, "frame-watch: %s\n", what);
+    return false;
+  }
+
+  void Watch(bool on) {
+    if (on && damage == 0) damage = XDamageCreate(display, root, XDamageReportRawRectangles);
+    if (!on && damage != 0) {
+      XDamageDestroy(display, damage);
+      damage = 0;
+    }
+    XSync(display, False);
+    Collect();
+    if (!on) queued.clear();
+  }
+
+  // A report's time on our clock. The server stamps each report with its own
+  // milliseconds, which on Linux count CLOCK_MONOTONIC as ours do; where they
+  // do not (a stamp from the future or far in the past) the time it arrived
+  // has to do.
+  double TimeOf(const XDamageNotifyEvent& e) {
+    double now = NowMs();
+    auto ours = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now));
+    auto behind = static_cast<std::int32_t>(ours - static_cast<std::uint32_t>(e.timestamp));
+    if (behind >= 0 && behind < 10000) return std::floor(now) - behind;
+    serverClock = false;
+    return now;
+  }
+
+  // Takes the reports Xlib has read, or can read without waiting.
+  void Collect() {
+    while (XEventsQueued(display, QueuedAfterReading) > 0) {
+      XEvent e;
+      XNextEvent(display, &e);
+      if (e.type != damageEvent + XDamageNotify) continue;
+      const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
+      queued.push_back({d.area, TimeOf(d)});
+    }
+  }
+
+  // The next damage report until `deadline`.
+  std::optional<Damaged> Next(double deadline) {
+    for (;;) {
+      Collect();
+      if (!queued.empty()) {
+        Damaged next = queued.front();
+        queued.pop_front();
+        return next;
+      }
+      double left = deadline - NowMs();
+      if (left <= 0) return std::nullopt;
+      pollfd fd{ConnectionNumber(display), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left) + 1);
+    }
+  }
+
+  // Whether `area` of the screen holds a pixel for which `wanted` holds. It
+  // is read in bands, top first, and the reading stops at the first such
+  // pixel: the sooner it stops, the fewer later reports it can mix in.
+  template <typename Wanted>
+  bool AreaHas(XRectangle area, Wanted wanted) {
+    int x0 = std::max<int>(area.x, 0);
+    int y0 = std::max<int>(area.y, 0);
+    int x1 = std::min<int>(area.x + area.width, width);
+    int y1 = std::min<int>(area.y + area.height, height);
+    for (int top = y0; top < y1; top += kBandRows) {
+      if (BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted)) return true;
+    }
+    return false;
+  }
+
+  template <typename Wanted>
+  bool BandHas(int x0, int y0, int x1, int y1, Wanted wanted) {
+    if (x1 <= x0 || y1 <= y0) return false;
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    XImage* image = XShmCreateImage(display, visual, DefaultDepth(display, DefaultScreen(display)), ZPixmap,
+                                    shm.shmaddr, &shm, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+    bool found = false;
+    if (image != nullptr && XShmGetImage(display, root, image, x0, y0, AllPlanes)) {
+      for (int y = 0; y < image->height && !found; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        found = std::any_of(row, row + image->width, [&](std::uint32_t p) { return wanted(p & 0xFFFFFFu); });
+      }
+    }
+    if (image != nullptr) XFree(image);
+    return found;
+  }
+
+  // From `start` to the first report whose area, read back, shows `wanted`.
+  // What is read back may already hold drawing reported after that report,
+  // up to the last report that came before the read-back's answer: the
+  // frame is dated by that last report (never too early), and the span
+  // between the two is the measurement's resolution.
+  template <typename Wanted>
+  std::optional<Timing> Until(double start, Wanted wanted) {
+    double deadline = NowMs() + kPhaseSeconds * 1000;
+    while (auto report = Next(deadline)) {
+      double readStart = NowMs();
+      bool found = AreaHas(report->area, wanted);
+      double readEnd = NowMs();
+      Collect();
+      if (!found) continue;
+      double latest = report->when;
+      for (const auto& q : queued) latest = std::max(latest, q.when);
+      // Without the server's stamps, reports wait while others are read back.
+      double resolution = serverClock ? std::max(latest - report->when, 1.0) : readEnd - readStart;
+      return Timing{latest - start, resolution};
+    }
+    return std::nullopt;
+  }
+
+  // Waits for a quiet screen (what came before has finished drawing and
+  // going), so that none of it passes for the new program's frame.
+  void Settle() {
+    for (int i = 0; i < 30 && Next(NowMs() + 200); ++i) {
+    }
+  }
+
+  double Rate(double seconds) {
+    Watch(true);
+    double end = NowMs() + seconds * 1000;
+    double last = -1e9;
+    int bursts = 0;
+    while (auto report = Next(end)) {
+      if (report->when - last > kBurstGapMs) ++bursts;
+      last = report->when;
+    }
+    Watch(false);
+    return bursts / seconds;
+  }
+
+  void PressQ() {
+    KeyCode q = XKeysymToKeycode(display, XK_q);
+    XTestFakeKeyEvent(display, q, True, CurrentTime);
+    XTestFakeKeyEvent(display, q, False, CurrentTime);
+    XFlush(display);
+  }
+};
+
+void Report(const char* what, std::optional<Timing> t) {
+  if (t) {
+    std::printf("%s %.0f %.0f\n", what, t->ms, t->resolution);
+  } else {
+    std::printf("%s none\n", what);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || std::strcmp(argv[1], "--") != 0) {
+    std::fprintf(stderr, "usage: frame-watch -- PROGRAM ARGS...\n");
+    return 2;
+  }
+  Watcher w;
+  if (!w.Open()) return 1;
+  w.Watch(true);
+  w.Settle();
+  double start = NowMs();
+  pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[2], argv + 2);
+    std::fprintf(stderr, "frame-watch: cannot start %s: %s\n", argv[2], std::strerror(errno));
+    _exit(127);
+  }
+  std::printf("pid %d\n", static_cast<int>(child));
+  std::fflush(stdout);
+  auto first = w.Until(start, [](std::uint32_t p) { return p != 0 && p != kRootColour; });
+  Report("first-frame", first);
+  w.Watch(false);
+
+  int status = 0;
+  rusage usage{};
+  bool ended = false;
+  std::string command;
+  while (std::getline(std::cin, command)) {
+    if (command.rfind("rate ", 0) == 0) {
+      std::printf("rate %.2f\n", w.Rate(std::atof(command.c_str() + 5)));
+    } else if (command == "key") {
+      w.Watch(true);
+      double pressed = NowMs();
+      w.PressQ();
+      auto gone = w.Until(pressed, [](std::uint32_t p) { return p == kRootColour; });
+      w.Watch(false);
+      Report("gone", gone);
+    } else if (command == "end") {
+      break;
+    }
+    std::fflush(stdout);
+  }
+  // Two seconds to end on its own (after the key), then SIGTERM, then SIGKILL.
+  for (int tick = 0; tick < 60 && !ended; ++tick) {
+    if (tick == 20) kill(child, SIGTERM);
+    if (tick == 40) kill(child, SIGKILL);
+    ended = wait4(child, &status, WNOHANG, &usage) == child;
+    if (!ended) usleep(100 * 1000);
+  }
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::printf("exit %d %ld\n", code, usage.ru_maxrss);
+  std::fflush(stdout);
+  XCloseDisplay(w.display);
+  return 0;
+}

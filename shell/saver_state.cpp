@@ -1,3 +1,0 @@
-#include "shell/saver_state.h"
-
-SaverState g_SaverState{};

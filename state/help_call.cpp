@@ -1,0 +1,5 @@
+#include "state/help_call.h"
+
+#include "platform/help.h"
+
+WinHelpProc g_WinHelp = WinHelp;

@@ -1,0 +1,3 @@
+#include "state/saver_state.h"
+
+SaverState g_SaverState{};

@@ -1,0 +1,133 @@
+"""The saver on Wayland: weston nested in Xvfb, real input through xdotool
+into weston's X window, real screenshots of it.
+
+test_wayland.py CASE STROLLA2 STORE_PASSWORD [SHOT.png]
+
+Cases: covers, key, motion_small, motion_large, password_right, setup,
+lost_saver, lost_setup. SHOT.png, with covers, keeps the screenshot.
+"""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import e2elib
+import test_saver
+from test_saver import HEIGHT, WIDTH, Saver
+
+DIALOG_GREY = 0xC0C0C0
+
+
+class Desktop:
+    """weston on its Xvfb, as the saver's tests expect of a display."""
+
+    def __init__(self, x, weston):
+        self.x = x
+        self.weston = weston
+
+    def env(self, **extra):
+        return self.weston.env(**extra)
+
+    def screenshot(self, window="root"):
+        return self.x.screenshot(window)
+
+    def xdotool(self, *args):
+        self.x.xdotool(*args)
+
+
+def case_covers(checks, d, binary, windir, shot_path):
+    saver = Saver(d, binary, windir)
+    try:
+        first = test_saver.wait_for_text(d)
+        checks.check(first is not None, "the saver covers weston's screen in black and draws its text")
+        if shot_path:
+            subprocess.check_call(["import", "-window", "root", shot_path], env=d.x.env())
+        time.sleep(1.5)
+        second = test_saver.text_box(d)
+        checks.check(second is not None and second != first, "the text moves (%s, then %s)" % (first, second))
+    finally:
+        saver.stop()
+
+
+def case_key(checks, d, binary, windir, shot_path):
+    test_saver.case_key(checks, d, binary, None, windir)
+
+
+def case_motion_small(checks, d, binary, windir, shot_path):
+    test_saver.case_motion_small(checks, d, binary, None, windir)
+
+
+def case_motion_large(checks, d, binary, windir, shot_path):
+    test_saver.case_motion_large(checks, d, binary, None, windir)
+
+
+def case_password_right(checks, d, binary, windir, shot_path):
+    test_saver.case_password_right(checks, d, binary, None, windir)
+
+
+def dialog_shown(d):
+    return d.screenshot().count(DIALOG_GREY, step=4) > 2000
+
+
+def case_setup(checks, d, binary, windir, shot_path):
+    setup = Saver(d, binary, windir, [binary, "/c"])
+    try:
+        checks.check(e2elib.wait_until(lambda: dialog_shown(d), 10, 0.2), "the set-up dialog shows on weston")
+        time.sleep(0.5)  # weston gives a new window the keyboard a moment after it shows
+        d.xdotool("key", "Escape")
+        status = setup.wait(5)
+        checks.check(status is not None and status >= 0, "Escape closes it and ends set-up (%s)" % status)
+    finally:
+        setup.stop()
+
+
+def _lost(checks, d, binary, windir, command, shown, what):
+    proc = Saver(d, binary, windir, command)
+    try:
+        if not checks.check(e2elib.wait_until(lambda: shown(d), 10, 0.2), "%s is up" % what):
+            return
+        before = len(proc.out.lines)
+        d.weston.kill()
+        status = proc.wait(1.0)
+        checks.check(status == 1, "%s ends with 1 within a second of weston's end (%s)" % (what, status))
+        time.sleep(0.2)
+        said = proc.out.lines[before:]
+        checks.check(len(said) == 1 and "Wayland display" in said[0], "one line says why (%s)" % said)
+    finally:
+        proc.stop()
+
+
+def case_lost_saver(checks, d, binary, windir, shot_path):
+    _lost(checks, d, binary, windir, [binary, "/s"], test_saver.text_box, "the saver")
+
+
+def case_lost_setup(checks, d, binary, windir, shot_path):
+    _lost(checks, d, binary, windir, [binary, "/c"], dialog_shown, "set-up")
+
+
+CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
+
+
+def main(argv):
+    if len(argv) not in (3, 4) or argv[0] not in CASES:
+        print("usage: test_wayland.py {%s} STROLLA2 STORE_PASSWORD [SHOT.png]" % ",".join(sorted(CASES)),
+              file=sys.stderr)
+        return 2
+    case, binary, test_saver.STORE_PASSWORD = argv[:3]
+    shot_path = argv[3] if len(argv) == 4 else None
+    e2elib.require_tools("xdotool", "import")
+    if shutil.which("weston") is None:
+        print("SKIP: not installed: weston (scripts/deps.sh --tests installs it)")
+        return e2elib.SKIP
+    checks = e2elib.Checks()
+    with tempfile.TemporaryDirectory() as windir, e2elib.Xvfb(WIDTH, HEIGHT) as x, e2elib.Weston(x) as weston:
+        # The pointer in the middle of weston's window, away from its panel.
+        x.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
+        CASES[case](checks, Desktop(x, weston), binary, windir, shot_path)
+    return checks.status()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
