@@ -7,7 +7,6 @@ test_setup_windows.py CASE STROLLA2
 Cases: help, about, scale, scale_dpi.
 """
 
-import os
 import re
 import subprocess
 import sys
@@ -15,13 +14,13 @@ import tempfile
 import time
 
 import e2elib
+import test_setup
 
 CONFIG = "Strolla2 Screen Saver"
 HELP = "Strolla2 Help"
 ABOUT = "About Strolla2"
 WHITE = 0xFFFFFF
 DIALOG_GREY = 0xC0C0C0
-DUMP_LINE = re.compile(r'^(\s*)(\S+) id=(-?\d+) text=".*" rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) ')
 
 
 class Setup:
@@ -104,44 +103,24 @@ def share(image, colour):
     return image.count(colour, step=3) / max(1, (image.width // 3) * (image.height // 3))
 
 
-def config_layout(binary, width, height):
-    """The configuration dialog on the headless host at the same screen: its
-    window rect and its controls' rects by id, in the layer's pixels."""
-    with tempfile.TemporaryDirectory() as work:
-        script = os.path.join(work, "script")
-        with open(script, "w") as f:
-            f.write("dump %s\nkey Escape\n" % os.path.join(work, "tree"))
-        env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_WINDIR=work, XDG_RUNTIME_DIR=work,
-                   STROLLA2_SCREEN="%dx%d" % (width, height), STROLLA2_SCRIPT=script)
-        env.pop("DISPLAY", None)
-        subprocess.run([binary, "/c"], env=env, timeout=60, check=False)
-        with open(os.path.join(work, "tree")) as f:
-            lines = f.read().splitlines()
-    top, controls = None, {}
-    for line in lines:
-        m = DUMP_LINE.match(line)
-        if not m:
-            continue
-        rect = tuple(int(v) for v in m.groups()[3:])
-        if not m.group(1):
-            if top is not None:
-                break
-            top = rect
-        else:
-            controls[int(m.group(3))] = rect
-    return top, controls
+def opened(checks, setup, keys, title, what):
+    """The configuration dialog, and the window `keys` open from it; None
+    for either that does not show."""
+    config = setup.window(CONFIG)
+    if not checks.check(config is not None, "the configuration dialog shows"):
+        return None, None
+    setup.click(config)
+    setup.keys(keys)
+    window = setup.window(title)
+    checks.check(window is not None, what)
+    return config, window
 
 
 def case_help(checks, x, binary, windir):
     setup = Setup(x, binary, windir)
     try:
-        config = setup.window(CONFIG)
-        if not checks.check(config is not None, "the configuration dialog shows"):
-            return
-        setup.click(config)
-        setup.keys("alt+h")
-        help_window = setup.window(HELP)
-        if not checks.check(help_window is not None, "Help opens the help window"):
+        config, help_window = opened(checks, setup, "alt+h", HELP, "Help opens the help window")
+        if help_window is None:
             return
         checks.check(transient_for(x, help_window) is None, "the help window is an ordinary window, owned by nobody")
         checks.check(above(x, int(help_window), int(config)), "it opens above the dialog")
@@ -158,8 +137,8 @@ def case_help(checks, x, binary, windir):
         setup.click(config)
         setup.keys("Escape")
         checks.check(setup.wait(10) == 1, "Esc then ends set-up with 1")
-        ini = open(os.path.join(windir, "control.ini")).read() if os.path.exists(os.path.join(windir, "control.ini")) else ""
-        checks.check("Elapse" not in ini, "help wrote nothing of the dialog's settings")
+        checks.check("ScreenSaver.strolla2.Elapse" not in test_setup.ini(windir),
+                     "help wrote nothing of the dialog's settings")
     finally:
         setup.stop()
 
@@ -167,13 +146,8 @@ def case_help(checks, x, binary, windir):
 def case_about(checks, x, binary, windir):
     setup = Setup(x, binary, windir)
     try:
-        config = setup.window(CONFIG)
-        if not checks.check(config is not None, "the configuration dialog shows"):
-            return
-        setup.click(config)
-        setup.keys("alt+b")
-        about = setup.window(ABOUT)
-        if not checks.check(about is not None, "About opens the About box"):
+        config, about = opened(checks, setup, "alt+b", ABOUT, "About opens the About box")
+        if about is None:
             return
         checks.check(transient_for(x, about) == int(config), "the About box is transient for the dialog")
         checks.check(above(x, int(about), int(config)), "it stands above the dialog")
@@ -203,7 +177,8 @@ def scaled_run(checks, x, binary, windir, scale, **env):
     """Set-up on a dense display: the dialog twice (or `scale` times) its
     size, pixel for pixel, and a click at a control's scaled place lands on
     that control."""
-    top, controls = config_layout(binary, x.width // scale, x.height // scale)
+    # The layer's own layout, at the size the layer keeps.
+    top, controls = test_setup.headless_layout(binary, "")
     setup = Setup(x, binary, windir, **env)
     try:
         config = setup.window(CONFIG)
@@ -232,8 +207,8 @@ def scaled_run(checks, x, binary, windir, scale, **env):
         x.xdotool("mousemove", wx + ((l + r) // 2 - client_left) * scale, wy + ((t + b) // 2 - client_top) * scale)
         x.xdotool("click", "1")
         checks.check(setup.wait(10) == 1, "clicks at scaled places reach their controls: OK ends set-up")
-        ini = open(os.path.join(windir, "control.ini")).read() if os.path.exists(os.path.join(windir, "control.ini")) else ""
-        checks.check("PWProtected=1" in ini, "the check box clicked is stored ticked")
+        checks.check(test_setup.ini(windir).get("ScreenSaver.strolla2.PWProtected") == "1",
+                     "the check box clicked is stored ticked")
     finally:
         setup.stop()
 
