@@ -23,7 +23,7 @@
 #include "platform/user.h"
 #include "shell/shell.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
