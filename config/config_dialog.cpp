@@ -47,9 +47,21 @@ void FillTextList(HWND dialog) {
   }
 }
 
+// A stored value that no button of the dialog shows (a damaged or
+// hand-edited file) is taken as the button's default, so that OK stores
+// what the dialog showed. Protection is on wherever a non-zero value is
+// read, so such a value shows as ticked.
+void TakeShowableValues() {
+  SaverSettings& s = g_SaverSettings;
+  if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
+  if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
+  if (s.PWProtected != 0) s.PWProtected = 1;
+}
+
 BOOL Initialise(HWND dialog) {
   LoadResourceStrings();
   LoadSaverSettings();
+  TakeShowableValues();
   const SaverSettings& s = g_SaverSettings;
   CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
   CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);

@@ -368,6 +368,40 @@ TEST_F(Config, ADamagedFileOpensWithTheDefaultsAndOkWritesASoundOne) {
   EXPECT_EQ(Key("MaxStrings"), "1");
   EXPECT_EQ(Key("String0"), "The Pellimar Series");
   EXPECT_EQ(Key("Elapse"), "1");
+  EXPECT_EQ(Key("Movement"), "300");
+  EXPECT_EQ(Key("String"), "2009");
+}
+
+TEST_F(Config, AValueNoButtonShowsOpensAsTheButtonsDefaultAndOkStoresThat) {
+  struct Case {
+    const char* line;  // in the saver's section, by hand or damaged
+    const char* key;
+    int marked;  // the button that shows the value
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Movement=", "Movement", kMovementBouncing, "300"},
+      {"Movement=299", "Movement", kMovementBouncing, "300"},
+      {"Movement=305", "Movement", kMovementBouncing, "300"},
+      {"String=??", "String", kTextAtRandom, "2009"},
+      {"String=2011", "String", kTextAtRandom, "2009"},
+      // Protection is on wherever a non-zero value is read: the box shows it.
+      {"PWProtected=2", "PWProtected", kPasswordProtected, "1"},
+      {"PWProtected=7", "PWProtected", kPasswordProtected, "1"},
+  };
+  for (const auto& c : cases) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\n") + c.line + "\n");
+    bool marked = false;
+    bool setPassword = false;
+    probes["open"] = [&] {
+      marked = IsDlgButtonChecked(GetActiveWindow(), c.marked) == 1;
+      setPassword = Enabled(kSetPassword);
+    };
+    EXPECT_EQ(RunSetupAgain("probe open\nclick-id 1\n"), 1) << c.line;
+    EXPECT_TRUE(marked) << c.line;
+    EXPECT_EQ(setPassword, c.marked == kPasswordProtected) << c.line;
+    EXPECT_EQ(Key(c.key), c.stored) << c.line;
+  }
 }
 
 }  // namespace
