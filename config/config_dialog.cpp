@@ -26,6 +26,9 @@ constexpr DWORD kConfigHelpContext = 2100;
 // One list text: 127 characters and the terminator.
 constexpr int kTextBufferSize = 128;
 constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
+// The timed-text template is named "TIMEDTEXT"; resource names are found
+// without regard to case.
+constexpr char kTimedTextTemplate[] = "TimedText";
 
 COLORREF PackedColour() {
   const SaverSettings& s = g_SaverSettings;
@@ -228,7 +231,7 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification) {
     case kEditText: EditTextChanged(dialog); break;
     case kAdd: AddText(dialog); break;
     case kDelete: DeleteText(dialog); break;
-    case kTimedText: RunNested(dialog, TIMEDTEXT, template_ids::kTimedText); break;
+    case kTimedText: RunNested(dialog, TIMEDTEXT, kTimedTextTemplate); break;
     default: break;
   }
   return FALSE;

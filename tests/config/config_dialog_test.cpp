@@ -309,6 +309,72 @@ TEST(HelpPath, TheHelpFileStandsBesideTheModule) {
   EXPECT_EQ(std::string(full.data()).substr(kHelpPathSize - 4), "ff?");
 }
 
+TEST_F(Config, TheSystemCloseEndsEachDialogAsCancelDoes) {
+  struct Case {
+    std::string open;  // opens the dialog and changes something in it
+    const char* caption;
+    const char* after;  // what ends the configuration dialog afterwards
+  };
+  const Case cases[] = {
+      {"click-id 302\nclick-id 108\n", "Strolla2 Screen Saver", ""},
+      {"click-id 2023\nfocus-id 103\ntype Lunch\nclick-id 1001\n", "Timed Text", "key Escape\n"},
+      {"click-id 109\ntype new\nfocus-id 106\ntype new\n", "Change Password", "key Escape\n"},
+  };
+  for (const auto& c : cases) {
+    windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
+    const std::string before = Ini();
+    std::string closed;
+    probes["close"] = [&] { closed = TextOf(GetActiveWindow()); };
+    // Alt+F4: the system menu's Close command.
+    EXPECT_EQ(RunSetupAgain(c.open + "probe close\nkeydown Alt\nkey F4\nkeyup Alt\n" + c.after), 1) << c.caption;
+    EXPECT_FALSE(ScriptRanOut()) << c.caption;
+    EXPECT_EQ(closed, c.caption);
+    EXPECT_EQ(Ini(), before) << c.caption;
+  }
+}
+
+TEST_F(Config, EachProcedureAnswersTrueOnlyWhereItsRulesSay) {
+  std::vector<BOOL> answers;
+  auto command = [](HWND d, int id, WORD code) {
+    return std::pair<WPARAM, LPARAM>{static_cast<WPARAM>(id), MAKELONG(GetDlgItem(d, id), code)};
+  };
+  probes["config"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, kMovementVertical, BN_CLICKED);
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_HSCROLL, SB_LINERIGHT, MAKELONG(0, Item(kSpeed))));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_SaverState.helpMessageId, 0, 0));
+  };
+  probes["timed"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, kFromPm, BN_CLICKED);
+    answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));
+    answers.push_back(TIMEDTEXT(d, g_SaverState.helpMessageId, 0, 0));
+    std::tie(id, lp) = command(d, IDOK, BN_CLICKED);
+    answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));  // accepted: ends the dialog
+  };
+  probes["password"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, change_password_ids::kNew, EN_CHANGE);
+    answers.push_back(DLGCHANGEPASSWORD(d, WM_COMMAND, id, lp));
+    std::tie(id, lp) = command(d, IDCANCEL, BN_CLICKED);
+    answers.push_back(DLGCHANGEPASSWORD(d, WM_COMMAND, id, lp));  // ends the dialog, and says FALSE
+  };
+  probes["cancel"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, IDCANCEL, BN_CLICKED);
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
+  };
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
+  // A probe is no input: after one that ends a dialog, a pointer move lets the modal loop see it ended.
+  EXPECT_EQ(RunSetup("probe config\nclick-id 2023\nprobe timed\nmove 5 5\nclick-id 109\nprobe password\nmove 5 5\n"
+                     "probe cancel\nmove 5 5\n"),
+            1);
+  EXPECT_FALSE(ScriptRanOut());
+  EXPECT_EQ(answers, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE}));
+  EXPECT_EQ(Key("FromAmPm"), "1001");  // the timed text's OK went through
+}
+
 TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
   HWND dialog = 0;
   HWND owner = 0;
