@@ -59,6 +59,28 @@ TEST_F(Config, TheFirstOpeningShowsTheDefaultsAndCancelWritesNothingMore) {
   EXPECT_EQ(Ini(), "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=The Pellimar Series\n");
 }
 
+TEST_F(Config, TheTextListShowsWholeRowsInTheDialogsFont) {
+  int height = 0;
+  int row = 0;
+  probes["open"] = [&] {
+    HWND list = Item(kTextList);
+    RECT r;
+    GetWindowRect(list, &r);
+    height = r.bottom - r.top - 2;  // inside its border
+    HDC dc = GetDC(list);
+    HGDIOBJ kept = SelectObject(dc, static_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    row = tm.tmHeight;
+    SelectObject(dc, kept);
+    ReleaseDC(list, dc);
+  };
+  EXPECT_EQ(RunSetup("probe open\nkey Escape\n"), 1);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(height % row, 0) << height << " / " << row;
+  EXPECT_GE(height / row, 2);
+}
+
 TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 10 20 30\n");
   EXPECT_EQ(RunSetup("click-id 1\n"), 1);
