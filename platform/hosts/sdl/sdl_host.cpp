@@ -90,6 +90,7 @@ SdlHost::~SdlHost() {
   CloseScreenWindow();
   x11_.reset();
   SDL_Quit();
+  StopToleratingLoss();
 }
 
 // The one place that chooses how the saver is shown. On X11, whenever the
