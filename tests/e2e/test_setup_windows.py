@@ -130,7 +130,11 @@ def case_help(checks, x, binary, windir):
         setup.click(config)
         checks.check(e2elib.wait_until(lambda: above(x, int(config), int(help_window))),
                      "the dialog clicked comes forward on the desktop")
-        setup.click(help_window)
+        # The wheel over the page scrolls it.
+        setup.click(help_window, 100, 200)
+        before = setup.shot(help_window).rgb
+        x.xdotool("click", "--repeat", "3", "5")
+        checks.check(e2elib.wait_until(lambda: setup.shot(help_window).rgb != before), "the wheel scrolls the page")
         setup.keys("End", "Escape")
         checks.check(setup.gone(HELP), "Esc closes the help window")
         checks.check(setup.window(CONFIG, 0) is not None, "the dialog stays")
