@@ -14,6 +14,7 @@ import tempfile
 import time
 
 import e2elib
+import test_saver
 import test_setup
 
 CONFIG = "Strolla2 Screen Saver"
@@ -23,14 +24,11 @@ WHITE = 0xFFFFFF
 DIALOG_GREY = 0xC0C0C0
 
 
-class Setup:
-    """strolla2 /c on the test's X server, with its own Windows directory."""
+class Setup(test_saver.Saver):
+    """strolla2 /c on the test's X server, and its windows there."""
 
     def __init__(self, x, binary, windir, **env):
-        self.x = x
-        self.proc = subprocess.Popen([binary, "/c"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir, **env))
-        self.out = e2elib.LineReader(self.proc.stdout)
+        super().__init__(x, binary, windir, [binary, "/c"], env)
 
     def window(self, title, timeout=10):
         """The X window of the desktop window titled `title`, once it is mapped."""
@@ -64,17 +62,6 @@ class Setup:
 
     def shot(self, window):
         return self.x.screenshot(window)
-
-    def wait(self, timeout):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
 
 def transient_for(x, window):
