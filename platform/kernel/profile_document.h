@@ -11,9 +11,19 @@
 // The text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark is
 // skipped and kept), otherwise Windows-1252; names and values come in and go
 // out as Windows-1252, and lines that an edit writes use the file's own
-// encoding, so that a file never mixes the two.
+// encoding, so that a file never mixes the two. A Windows-1252 file whose
+// edit would leave it valid UTF-8 (its last other byte gone) would be read as
+// UTF-8 next time, and its texts would change: it is written out whole in
+// UTF-8 then, every line converted.
+//
+// A value in a pair of quotes (" or ') reads as what is inside them; a value
+// with blanks at either end, or in quotes of its own, is written in double
+// quotes so that it reads back whole.
+//
+// Each line is parsed once, when the document is made or the line changed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +33,7 @@ namespace platform::profile {
 
 class Document {
  public:
-  explicit Document(std::string_view bytes);
+  explicit Document(std::string bytes);
 
   // The value of `key` in `section`, blanks around it removed and cut at a
   // NUL byte; nothing when the key is absent.
@@ -38,37 +48,67 @@ class Document {
 
   std::string Serialize() const;
 
+  // Every section and key name pair of the file, in file order, duplicates
+  // and keys of later sections of the same name included.
+  std::vector<std::pair<std::string, std::string>> Names() const;
+
  private:
-  struct Line {
-    std::string text;    // the bytes of the line, without its line break
-    std::string ending;  // "\n", "\r\n", or "" for a last line without one
+  enum class Kind : std::uint8_t { Foreign, Section, Key };
+  enum class Ending : std::uint8_t { None, Lf, CrLf };
+  // Bytes [begin, begin + size) of a line's text.
+  struct Range {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
   };
-  enum class Kind { Foreign, Section, Key };
-  struct Parsed {
+  // One line: where its bytes stand in storage_, and what it says. A large
+  // file has a great many lines, so a line holds no strings of its own.
+  struct Line {
+    std::size_t begin = 0;  // the text, without its line break
+    std::size_t size = 0;
+    Ending ending = Ending::None;
     Kind kind = Kind::Foreign;
-    std::string name;        // Windows-1252, trimmed
-    std::string value;       // Windows-1252, trimmed (keys only)
-    std::size_t equals = 0;  // where '=' stands in the raw line (keys only)
+    Range name;              // trimmed (sections and keys)
+    Range value;             // trimmed, cut at a NUL and unquoted (keys)
+    std::uint32_t equals = 0;  // where '=' stands (keys)
   };
 
-  Parsed Parse(const Line& line) const;
-  bool IsSectionNamed(const Line& line, std::string_view name) const;
+  std::string_view Text(const Line& line) const;
+  // A part of the line in Windows-1252.
+  std::string Decoded(const Line& line, Range range) const;
+  bool NameIs(const Line& line, std::string_view name) const;
+  // A new line with this text, kept at the end of storage_.
+  Line AddedLine(std::string_view text, Ending ending);
+  Line Parsed(Line line) const;
   // Index of the first header of `section`, or lines_.size().
   std::size_t FindSection(std::string_view section) const;
   // The index after the last line of the section whose header is at `header`.
   std::size_t SectionEnd(std::size_t header) const;
   std::string Encode(std::string_view cp1252) const;
+  bool IsBlankLine(const Line& line) const;
   void EndLastLine();
   // A new line takes the line break of the line it follows.
-  std::string EndingAfter(std::size_t index) const;
+  Ending EndingAfter(std::size_t index) const;
 
   std::string bom_;
   bool utf8_ = true;
-  std::string newline_ = "\n";
+  Ending newline_ = Ending::Lf;
+  std::string storage_;  // the file's bytes, then the text of lines an edit made
   std::vector<Line> lines_;
 };
 
 // Profile names compared as the platform does.
 bool SameName(std::string_view a, std::string_view b);
+
+// A section or key name as the profile functions take it: blanks around it
+// do not count.
+std::string_view TrimName(std::string_view name);
+// Whether a trimmed name can stand in a file and be read back as itself:
+// not empty, no line break, not starting as a comment or a header, and
+// without ']' (sections) or '=' (keys).
+bool IsValidSectionName(std::string_view trimmed);
+bool IsValidKeyName(std::string_view trimmed);
+// A value as it can stand on one line: line breaks become blanks, and a NUL
+// ends it (reading stops there too).
+std::string OneLineValue(std::string_view value);
 
 }  // namespace platform::profile

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/sdl/desktop_scale.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"
 #include "platform/hosts/sdl/x11_monitors.h"
@@ -509,6 +511,41 @@ TEST(ComposeArea, WindowsBottomFirstAndBlackWhereNoneIs) {
   tops[1].visible = false;
   platform::sdl::ComposeArea(tops, {40, 20, 60, 30}, out);
   EXPECT_EQ(out.front(), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopScale, FromTheVariableOrTheDensity) {
+  struct Case {
+    const char* text;
+    int scale;  // 0: refused
+  };
+  for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"8", 8}, Case{"0", 0}, Case{"9", 0}, Case{"-2", 0},
+                        Case{"2.5", 0}, Case{" 2", 0}, Case{"two", 0}, Case{"", 0}}) {
+    std::string error;
+    std::optional<int> scale = platform::sdl::ParseDesktopScale(c.text, error);
+    EXPECT_EQ(scale.value_or(0), c.scale) << c.text;
+    if (!scale) {
+      EXPECT_NE(error.find("STROLLA2_SCALE"), std::string::npos) << c.text;
+    }
+  }
+  struct Density {
+    float dpi;
+    int scale;
+  };
+  for (const Density& d : {Density{0, 1}, Density{-5, 1}, Density{96, 1}, Density{144, 1}, Density{180, 2},
+                           Density{192, 2}, Density{250, 2}, Density{288, 3}, Density{5000, 8}})
+    EXPECT_EQ(platform::sdl::DesktopScaleForDpi(d.dpi), d.scale) << d.dpi;
+}
+
+TEST(SdlHostStart, ABadScaleIsRefused) {
+  EnvironmentGuard guard({"STROLLA2_SCALE"});
+  setenv("STROLLA2_SCALE", "0", 1);
+  std::string error;
+  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_NE(error.find("STROLLA2_SCALE \"0\""), std::string::npos) << error;
 }
 
 }  // namespace

@@ -107,6 +107,22 @@ TEST_F(Command, TheSameScriptGivesTheSameFrames) {
   EXPECT_FALSE(bytes("a.png").empty());
 }
 
+// Another user could put the lock there first and keep the saver from ever
+// starting: a run-time directory others can write to is not used.
+TEST_F(Command, TheInstanceLockShunsARunTimeDirectoryOthersCanWriteTo) {
+  for (mode_t mode : {0777, 0770, 01777, 0707}) {
+    const fs::path run = dir / "run";
+    fs::remove_all(run);
+    ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(run.c_str(), mode), 0);
+    Result r = Run("/s", "shot shown.png\nkey Escape\n", {"XDG_RUNTIME_DIR=" + run.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "shown.png")) << mode;
+    EXPECT_TRUE(fs::is_empty(run)) << "mode " << std::oct << mode;
+    fs::remove(dir / "shown.png");
+  }
+}
+
 TEST_F(Command, TheFontAndColourChosenInSetUpAreTheSaversText) {
   Result r = Run("/c", "click-id 180\ntype DejaVu Serif\nkey Tab\ntype Bold Italic\nkey Tab\ntype 24\n"
                        "click-id 405\nfocus-id 406\nkey F4\ntype r\nkey Return\nkey Return\nclick-id 1\n");
