@@ -3,7 +3,11 @@
 // scripts/deps.sh installs (DejaVu and Liberation).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/commdlg.h"
@@ -86,6 +90,20 @@ TEST_F(Chooser, ItStartsFromTheRecordWithTheFocusInFontAndTabSelectsEachField) {
   EXPECT_EQ(Run("probe start\nkey Tab\nprobe look\nkey Tab\nprobe look\nkey Escape\n"), FALSE);
   EXPECT_EQ(fields, (std::vector<std::string>{"Arial", "Italic", "14"}));
   EXPECT_EQ(selections, (std::vector<LRESULT>{MAKELONG(0, 5), MAKELONG(0, 6), MAKELONG(0, 2)}));
+}
+
+TEST_F(Chooser, ADumpShowsACombosItemsAndSelection) {
+  char path[] = "/tmp/strolla2-chooser-dump-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(Run("dump " + std::string(path) + "\nkey Escape\n"), FALSE);
+  std::ifstream in(path);
+  std::stringstream dump;
+  dump << in.rdbuf();
+  unlink(path);
+  EXPECT_NE(dump.str().find("COMBOBOX id=402 text=\"Italic\""), std::string::npos) << dump.str();
+  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos);
 }
 
 TEST_F(Chooser, OkWritesTheChoiceAsTheRecordWantsIt) {
