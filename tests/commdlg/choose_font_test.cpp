@@ -22,7 +22,6 @@ namespace {
 constexpr int kFont = 401;
 constexpr int kStyle = 402;
 constexpr int kSize = 403;
-constexpr int kStrikeout = 404;
 constexpr int kUnderline = 405;
 constexpr int kColor = 406;
 
@@ -183,6 +182,7 @@ TEST_F(Chooser, WhatItCannotGiveIsRefusedWithTheFocusBackInTheField) {
       {"key Tab\ntype Wide\nclick-id 1\n", kStyle, "This font has no style by that name.\nChoose a style from the list."},
       {"key Tab\nkey Tab\ntype twelve\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
       {"key Tab\nkey Tab\ntype 1000\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
+      {"key Tab\nkey Tab\ntype 30\nkey Return\n", kSize, "The size must be from 8 to 24 points."},  // CF_LIMITSIZE
   };
   for (const Case& c : cases) {
     std::string caption, message, field;
@@ -201,6 +201,9 @@ TEST_F(Chooser, WhatItCannotGiveIsRefusedWithTheFocusBackInTheField) {
       selection = SendMessage(focus, CB_GETEDITSEL, 0, 0);
     };
     font = DefaultFont();
+    cf.Flags |= CF_LIMITSIZE;
+    cf.nSizeMin = 8;
+    cf.nSizeMax = 24;
     EXPECT_EQ(Run(std::string(c.script) + "probe box\nkey Return\nprobe after\nkey Escape\n"), FALSE) << c.script;
     EXPECT_EQ(caption, "Font") << c.script;
     EXPECT_EQ(message, c.message) << c.script;
@@ -228,6 +231,23 @@ TEST_F(Chooser, TypedNamesFindTheirItemsAndMnemonicsReachTheEffects) {
   EXPECT_EQ(font.lfStrikeOut, 1);
   EXPECT_EQ(font.lfUnderline, 1);
   EXPECT_EQ(cf.rgbColors, RGB(255, 0, 255));  // Fuchsia, after Blue
+}
+
+TEST_F(Chooser, EscClosesAnOpenListFirstAndWithoutEffectsTheColourIsLeftAlone) {
+  bool stillOpen = false;
+  probes["closed"] = [&] {
+    stillOpen = Text(GetActiveWindow()) == "Font" && SendMessage(Item(kColor), CB_GETDROPPEDSTATE, 0, 0) == FALSE;
+  };
+  EXPECT_EQ(Run("focus-id 406\nkey F4\nkey down\nkey Escape\nprobe closed\nkey Escape\n"), FALSE);
+  EXPECT_TRUE(stillOpen);
+
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  cf.rgbColors = RGB(1, 2, 3);
+  bool hidden = false;
+  probes["effects"] = [&] { hidden = IsWindowVisible(Item(kColor)) == 0 && IsWindowVisible(Item(kUnderline)) == 0; };
+  EXPECT_EQ(Run("probe effects\nkey Return\n"), TRUE);
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(cf.rgbColors, RGB(1, 2, 3));
 }
 
 TEST_F(Chooser, ATypedStyleOfTheFamilyAndARecordItCannotUse) {
