@@ -102,7 +102,7 @@ TEST_F(Chooser, ADumpShowsACombosItemsAndSelection) {
   dump << in.rdbuf();
   unlink(path);
   EXPECT_NE(dump.str().find("COMBOBOX id=402 text=\"Italic\""), std::string::npos) << dump.str();
-  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos);
+  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos) << dump.str();
 }
 
 TEST_F(Chooser, OkWritesTheChoiceAsTheRecordWantsIt) {
