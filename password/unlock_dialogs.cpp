@@ -83,7 +83,11 @@ BOOL AskPassword(HWND saverWindow) {
   // The saver window loads the strings when it is created; a window that
   // did not must not turn the protection off by an unnamed settings file.
   if (r.iniFile[0] == '\0' || r.pwProtectedKey[0] == '\0') LoadResourceStrings();
-  if (GetPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile) == 0) return 1;
+  // Read anew at each wake-up, so that a change counts; but a file that
+  // cannot be read now (gone, a directory, a FIFO, too big) must not turn
+  // the protection off: then what was read when the saver started counts.
+  const auto stored = platform::ReadPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile);
+  if (stored.value_or(g_SaverSettings.PWProtected) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (proc == nullptr) return 0;
   int result =

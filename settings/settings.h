@@ -70,6 +70,11 @@ inline constexpr char kFirstRunText[] = "The Pellimar Series";
 // (128 bytes are plenty); returns its length.
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue);
 
+// Reads an "Attr" line into the font numbers and colour of g_SaverSettings:
+// the positions it supplies; the font's missing ones take the defaults, the
+// colour's keep what they hold.
+void ApplyAttrLine(const char* line);
+
 // Loads strings 1000 to 1006, 1009 and 1008 for g_SaverState.instanceHandle.
 void LoadResourceStrings();
 // Reads the saver's section (g_SaverState.sectionName) of the file named by

@@ -14,6 +14,9 @@ namespace platform {
 // Read afresh at each call, so a test can move it.
 std::string WindowsDirectory();
 
+// Forgets what the profile functions keep between calls (for the layer's reset).
+void ResetProfiles();
+
 // The handle of the loaded library module `name` (any case, ".DLL" or a
 // directory allowed), 0 when it is not loaded.
 HMODULE LoadedLibraryHandle(LPCSTR name);

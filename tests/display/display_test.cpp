@@ -24,7 +24,7 @@
 #include "shell/shell.h"
 #include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

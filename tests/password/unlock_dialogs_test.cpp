@@ -2,6 +2,11 @@
 // headless host with real keys and clicks over the real saver window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "password/encoding.h"
@@ -14,7 +19,7 @@
 #include "shell/wake_up.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -313,6 +318,43 @@ TEST_F(Unlock, APromptThatCannotBeMadeKeepsTheSaverRunning) {
   probes["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
   RunSaver("probe fail\n" + std::string(kWake) + "wait 100\n");
   EXPECT_TRUE(ScriptRanOut());
+}
+
+// A file that cannot be read at the wake-up does not turn the protection
+// off: what was read when the saver started counts then.
+TEST_F(Unlock, AFileThatCannotBeReadAtTheWakeUpKeepsTheProtection) {
+  struct Spoil {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+  };
+  const Spoil spoils[] = {
+      {"Gone", [](const std::string& path) { unlink(path.c_str()); }},
+      {"ADirectory",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         mkdir(path.c_str(), 0700);
+       }},
+      {"AFifo",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         mkfifo(path.c_str(), 0600);
+       }},
+      {"TooBig", [](const std::string& path) { truncate(path.c_str(), off_t{1} << 30); }},
+  };
+  for (const Spoil& spoil : spoils) {
+    UseHost({});
+    g_SaverState = SaverState{};
+    std::filesystem::remove_all(windir.Path("control.ini"));
+    Protect("secret");
+    const std::string path = windir.Path("control.ini");
+    probes["spoil"] = [&] { spoil.apply(path); };
+    bool prompted = false;
+    probes["look"] = [&] { prompted = FindWindow("#32770", nullptr) != 0; };
+    RunSaver("wait 100\nprobe spoil\n" + std::string(kWake) + "probe look\nkey Escape\n");
+    EXPECT_TRUE(prompted) << spoil.name;
+    EXPECT_TRUE(ScriptRanOut()) << spoil.name;
+  }
+  // (A file that is read and says 0 turns it off: AChangeOfProtectionCountsAtTheNextWakeUp.)
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "state/help_call.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace strolla2_test {
 

@@ -38,8 +38,10 @@ bool SdlHost::ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const {
   }
   for (const auto& dw : desktop_) {
     if (dw.window == window) {
-      x += dw.placed.x;
-      y += dw.placed.y;
+      // A scaled desktop window's pixels back to the layer's.
+      const int scale = std::max(1, desktopScale_);
+      x = dw.placed.x + x / scale;
+      y = dw.placed.y + y / scale;
       hwnd = dw.hwnd;
       return true;
     }
