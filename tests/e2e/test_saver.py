@@ -28,11 +28,11 @@ def not_black(p):
 class Saver:
     """strolla2 /s on the test's X server, with its own Windows directory."""
 
-    def __init__(self, x, binary, windir, command=None):
+    def __init__(self, x, binary, windir, command=None, env=None):
         self.x = x
         argv = command or [binary, "/s"]
         self.proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir))
+                                     env=x.env(STROLLA2_WINDIR=windir, **(env or {})))
         self.out = e2elib.LineReader(self.proc.stdout)
 
     def running(self):
