@@ -80,10 +80,13 @@ int DisplayIndexAt(int x, int y) {
 int SdlHost::DesktopScale() {
   if (desktopScale_ != 0) return desktopScale_;
   if (requestedScale_) return desktopScale_ = *requestedScale_;
-  // On X11 the desktop's own setting counts first; SDL knows only what the
+  // Only on X11 is the scale ours to choose: a Wayland compositor scales
+  // the windows of a program that does not draw for dense outputs itself.
+  // There the desktop's own setting counts first; SDL knows only what the
   // monitors report, and often nothing.
-  float dpi = 0.0f;
-  if (SDL_GetCurrentVideoDriver() != nullptr && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") dpi = X11DisplayDpi();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return desktopScale_ = 1;
+  float dpi = X11DisplayDpi();
   if (!(dpi > 0.0f) && SDL_GetDisplayDPI(DisplayIndexAt(display_.x, display_.y), nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
   return desktopScale_ = DesktopScaleForDpi(dpi);
 }

@@ -98,7 +98,7 @@ class SdlHost final : public Host {
   bool FullScreenWanted() const;
   void PresentX11Saver();
   bool NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline);
-  bool DrainX11();
+  bool DrainX11(bool signalled);
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
