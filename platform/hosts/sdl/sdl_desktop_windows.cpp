@@ -120,9 +120,17 @@ void SdlHost::PresentDesktopWindows() {
       fresh.title = std::string(top.title);
       fresh.placed = DesktopPlacementOf(top);
       const SDL_Rect r = DesktopRect(fresh.placed);
-      // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
-      const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
-      fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+      if (top.popupMenu && spareVideoPopup_ != nullptr) {
+        // The pop-up of before, placed anew.
+        fresh.window = spareVideoPopup_;
+        spareVideoPopup_ = nullptr;
+        SDL_SetWindowPosition(fresh.window, r.x, r.y);
+        SDL_SetWindowSize(fresh.window, r.w, r.h);
+      } else {
+        // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
+        const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
+        fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+      }
       if (fresh.window == nullptr) continue;
       fresh.popup = top.popupMenu;
       fresh.popupOwner = top.owner;
@@ -136,7 +144,15 @@ void SdlHost::PresentDesktopWindows() {
     if (gone) {
       // The desktop's focus goes back to the window that opened the pop-up.
       if (it->popup) RefocusOwner(*it);
-      SDL_DestroyWindow(it->window);
+      // A pop-up's window is hidden and kept for the next one: menus and
+      // lists come and go quickly, and X events may still be on their way
+      // to a window that was just destroyed.
+      if (it->popup && spareVideoPopup_ == nullptr) {
+        SDL_HideWindow(it->window);
+        spareVideoPopup_ = it->window;
+      } else {
+        SDL_DestroyWindow(it->window);
+      }
       it = desktop_.erase(it);
     } else {
       ++it;
@@ -230,6 +246,8 @@ void SdlHost::CloseDesktopWindows() {
   for (auto& dw : desktop_) SDL_DestroyWindow(dw.window);
   desktop_.clear();
   desktopStacking_.clear();
+  if (spareVideoPopup_ != nullptr) SDL_DestroyWindow(spareVideoPopup_);
+  spareVideoPopup_ = nullptr;
 }
 
 }  // namespace platform::sdl
