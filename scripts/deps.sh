@@ -12,7 +12,8 @@ packages=(
   libxdamage-dev libxfixes-dev libxext-dev libxtst-dev
 )
 case "${1:-}" in
-  --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston) ;;
+  # weston, and Mesa's software GL for SDL's renderer under it, for the Wayland tests.
+  --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri) ;;
   # bench/compare's peers, xscreensaver's noseguy and fontglide.
   --peers) packages=(xscreensaver-data-extra) ;;
 esac
