@@ -11,6 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/orvek.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "state/help_call.h"
 #include "state/saver_state.h"
@@ -21,9 +22,6 @@ namespace {
 
 using namespace config_ids;
 
-constexpr UINT kProgramIcon = 100;
-constexpr UINT kChangePasswordTemplate = 2000;
-constexpr char kTimedTextTemplate[] = "TimedText";
 constexpr DWORD kConfigHelpContext = 2100;
 // One list text: 127 characters and the terminator.
 constexpr int kTextBufferSize = 128;
@@ -148,16 +146,17 @@ bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
 }
 
 void SetPassword(HWND dialog) {
-  if (RunNested(dialog, DLGCHANGEPASSWORD, MAKEINTRESOURCE(kChangePasswordTemplate)))
+  if (RunNested(dialog, DLGCHANGEPASSWORD, MAKEINTRESOURCE(template_ids::kChangePassword)))
     SendMessage(dialog, WM_NEXTDLGCTL, g_ConfigDialog.okButton, 1);
 }
 
 void ShowAbout(HWND dialog) {
   const HINSTANCE library = LoadLibrary(platform::kOrvekModuleName);
-  if (library < 32) return;
+  if (library < HINSTANCE_ERROR) return;
   auto about = reinterpret_cast<platform::OrvekAboutProc>(
       GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
-  if (about != nullptr) about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIcon)));
+  if (about != nullptr)
+    about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIconId)));
   FreeLibrary(library);
 }
 
@@ -217,7 +216,7 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification) {
     case kEditText: EditTextChanged(dialog); break;
     case kAdd: AddText(dialog); break;
     case kDelete: DeleteText(dialog); break;
-    case kTimedText: RunNested(dialog, TIMEDTEXT, kTimedTextTemplate); break;
+    case kTimedText: RunNested(dialog, TIMEDTEXT, template_ids::kTimedText); break;
     default: break;
   }
   return FALSE;

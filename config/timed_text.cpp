@@ -7,6 +7,7 @@
 #include "platform/help.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "state/help_call.h"
 #include "state/saver_state.h"

@@ -32,6 +32,10 @@ run "click-id 2010" "focus-id 2006" "key Down" "click-id 302" "click-id 108" "sc
   "type secret" "focus-id 106" "type secret" "click-id 1" "click-id 1"
 run "click-id 109" "shot dialog-password-change.png" "dump dialog-password-change.txt" \
   "key Escape" "key Escape"
-for picture in dialog-configuration dialog-timed-text dialog-password-new dialog-password-change; do
+# The About box, and the help window with the configuration dialog's topic.
+run "click-id 2004" "shot dialog-about.png" "dump dialog-about.txt" "key Escape" \
+  "click-id 110" "shot dialog-help.png" "dump dialog-help.txt" "key Escape" "key Escape"
+for picture in dialog-configuration dialog-timed-text dialog-password-new dialog-password-change dialog-about \
+  dialog-help; do
   crop "$picture"
 done

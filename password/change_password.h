@@ -24,13 +24,3 @@ extern std::uint16_t passwordHelpShown;
 
 // Ends with 1 after storing a password, 0 on Cancel.
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace change_password_ids {
-inline constexpr int kOldLabel = 100;
-inline constexpr int kNewLabel = 101;
-inline constexpr int kRetypeLabel = 102;
-inline constexpr int kOld = 104;
-inline constexpr int kNew = 105;
-inline constexpr int kRetype = 106;
-inline constexpr int kHelp = 109;
-}  // namespace change_password_ids

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "state/saver_state.h"
 
@@ -37,7 +38,7 @@ void ShowNotice(HWND prompt) {
   // Without a callable notice the wrong password still keeps the saver
   // running; only the notice is missing.
   if (proc != nullptr) {
-    DialogBox(instance, MAKEINTRESOURCE(kInvalidPasswordTemplate), prompt, reinterpret_cast<DLGPROC>(proc));
+    DialogBox(instance, MAKEINTRESOURCE(template_ids::kInvalidPassword), prompt, reinterpret_cast<DLGPROC>(proc));
     FreeProcInstance(proc);
   }
   noticeShowing = 0;
@@ -46,7 +47,7 @@ void ShowNotice(HWND prompt) {
 BOOL UnlockAttempt(HWND dialog) {
   char typed[kPasswordBufferSize] = {};
   char stored[kPasswordBufferSize] = {};
-  GetDlgItemText(dialog, kPasswordEdit, typed, kPasswordBufferSize);
+  GetDlgItemText(dialog, password_prompt_ids::kPassword, typed, kPasswordBufferSize);
   const ResourceStrings& r = g_ResourceStrings;
   GetPrivateProfileString(r.passwordSection, r.passwordKey, "", stored, kPasswordBufferSize, r.iniFile);
   EncodePassword(typed);
@@ -82,11 +83,15 @@ BOOL AskPassword(HWND saverWindow) {
   // The saver window loads the strings when it is created; a window that
   // did not must not turn the protection off by an unnamed settings file.
   if (r.iniFile[0] == '\0' || r.pwProtectedKey[0] == '\0') LoadResourceStrings();
-  if (GetPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile) == 0) return 1;
+  // Read anew at each wake-up, so that a change counts; but a file that
+  // cannot be read now (gone, a directory, a FIFO, too big) must not turn
+  // the protection off: then what was read when the saver started counts.
+  const auto stored = platform::ReadPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile);
+  if (stored.value_or(g_SaverSettings.PWProtected) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (proc == nullptr) return 0;
   int result =
-      DialogBox(instance, MAKEINTRESOURCE(kPasswordPromptTemplate), saverWindow, reinterpret_cast<DLGPROC>(proc));
+      DialogBox(instance, MAKEINTRESOURCE(template_ids::kPasswordPrompt), saverWindow, reinterpret_cast<DLGPROC>(proc));
   FreeProcInstance(proc);
   return result == 1 ? 1 : 0;
 }
@@ -94,10 +99,10 @@ BOOL AskPassword(HWND saverWindow) {
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SendDlgItemMessage(dialog, kDialogIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+      SendDlgItemMessage(dialog, password_prompt_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
       SetWindowText(dialog, SaverDisplayName);
       CentreOnScreen(dialog);
-      PostMessage(GetDlgItem(dialog, kPasswordEdit), EM_LIMITTEXT, kEditLimit, 0);
+      PostMessage(GetDlgItem(dialog, password_prompt_ids::kPassword), EM_LIMITTEXT, kEditLimit, 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
       return TRUE;
@@ -122,7 +127,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       noticeDismissed = 0;
-      SendDlgItemMessage(dialog, kDialogIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+      SendDlgItemMessage(dialog, password_prompt_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, SaverDisplayName);
       return TRUE;

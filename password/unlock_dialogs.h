@@ -22,9 +22,3 @@ BOOL AskPassword(HWND saverWindow);
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The notice's dialog procedure (template 2002); ends with 1.
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Control ids and templates of the two dialogs.
-inline constexpr UINT kPasswordPromptTemplate = 2001;
-inline constexpr UINT kInvalidPasswordTemplate = 2002;
-inline constexpr int kPasswordEdit = 107;
-inline constexpr int kDialogIcon = 108;

@@ -18,4 +18,14 @@ std::string Utf8FromCp1252(std::string_view text);
 // Characters without a Windows-1252 byte become '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);
 
+// Upper and lower case of Windows-1252 bytes by the platform's ANSI rules,
+// the accented letters included: the one case folding of the layer (class
+// and template names, mnemonics, edit styles, sort orders, AnsiUpper).
+char UpperCp1252(char c);
+char LowerCp1252(char c);
+std::string UpperCp1252(std::string_view text);
+std::string LowerCp1252(std::string_view text);
+// <0, 0, >0 comparing the upper-cased bytes of `a` and `b`.
+int CompareUpperCp1252(std::string_view a, std::string_view b);
+
 }  // namespace platform

@@ -60,6 +60,9 @@ struct TopLevelView {
   bool visible = false;
   bool topmost = false;
   bool popupCoversScreen = false;  // a borderless window as large as the screen (the saver)
+  // An owned pop-up without a caption (a menu, a combo box's dropped-down
+  // list): shown over its owner as it is, undecorated, and never activated.
+  bool popupMenu = false;
   // The client area within the surface; a desktop window shows only this
   // and lets the desktop draw the title bar. Empty means all of it.
   Rect client;

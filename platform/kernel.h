@@ -2,6 +2,8 @@
 // procedure instances, time, and the C runtime's random generator.
 #pragma once
 
+#include <optional>
+
 #include "platform/types.h"
 
 // Private-profile files. The file is a plain file name ("control.ini") in the
@@ -10,9 +12,10 @@
 // refused (reads give the default, writes FALSE). Names compare without
 // regard to case; blanks around names and values do not count, and a value
 // in a pair of quotes (" or ') reads as what is inside them; the first
-// matching section, and the first matching key in it, counts. Every call
-// reads the file afresh. A value written with blanks at an end, or in
-// quotes of its own, is written in double quotes so that it reads back whole.
+// matching section, and the first matching key in it, counts. A value written
+// with blanks at an end, or in quotes of its own, is written in double quotes
+// so that it reads back whole. Every call sees the file as it is now (its
+// parsed form is kept only while the file is unchanged).
 //
 // GetPrivateProfileInt: the value's leading decimal digits, after an optional
 // '-', taken in 16 bits ("-1" gives 65535, "70000" 4464); a value without
@@ -25,9 +28,18 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 // Creates or replaces the key; a NULL value removes the key, a NULL key the
 // section. Every other line of the file stays as it was. FALSE, with the file
 // untouched, when the write cannot be made (read-only or unreadable file, a
-// directory in its place, no Windows directory) or a name would break the
-// file's form; line breaks inside a value become blanks.
+// directory in its place, no Windows directory, a writer's lock held longer
+// than two seconds, a directory that other users can write to) or a name
+// would break the file's form; line breaks inside a value become blanks.
+// Writing a key named "Password" makes the file private to its owner.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+namespace platform {
+// GetPrivateProfileInt for a caller that must tell a file it cannot read
+// now (missing, unreadable, not a regular file, too large) from one that
+// lacks the key: nothing in the first case, the default in the second.
+std::optional<UINT> ReadPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+}  // namespace platform
 
 // The string table of the module (resources/): at most size - 1 characters;
 // returns their number, 0 for an unknown id or an instance other than

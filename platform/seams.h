@@ -11,6 +11,9 @@ struct Seams {
   bool failCreateWindow = false;  // CreateWindow(Ex) and dialog creation return 0
   bool failCreateFont = false;    // CreateFontIndirect returns 0
   bool failProfileWrite = false;  // WritePrivateProfileString fails, touching nothing
+  int profileWritesLeft = -1;     // when 0 or more: that many writes go through, the later ones fail
+  int profileWriteErrno = 0;      // writing the new copy's bytes fails with this errno, halfway
+  bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
   bool failRegisterWindowMessage = false;
   bool failHelpWindow = false;  // WinHelp cannot create its help window (and answers 0)
 };

@@ -1,9 +1,12 @@
-// What the tests use of the layer as a whole: the seams, the GDI's probes,
+// What the tests use of the layer as a whole: the seams, the probes of the
+// kernel, the GDI and the user side,
 // and the reset that puts every part back to its start state.
 #pragma once
 
 #include "platform/gdi/probes.h"
+#include "platform/kernel/probes.h"
 #include "platform/seams.h"
+#include "platform/user/probes.h"
 
 namespace platform::testing {
 

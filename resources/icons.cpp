@@ -3,12 +3,14 @@
 // 4 dark red, 7 silver, 8 grey, A green, B yellow, F white), '.' transparent.
 #include "resources/icons.h"
 
+#include "resources/resource_ids.h"
+
 using platform::controls::IconImage;
 
 namespace {
 
 // The saver: a small monitor with a line of text drifting across its screen.
-constexpr IconImage kProgramIcon{100,
+constexpr IconImage kProgramIcon{kProgramIconId,
     {
         "................................",
         "................................",

@@ -7,25 +7,26 @@
 #include "platform/resources.h"
 #include "resources/dialogs.h"
 #include "resources/icons.h"
+#include "resources/resource_ids.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::array<StringResource, 10> kStrings = {{
-    {1000, "PWProtected"},
-    {1001, "control.ini"},
-    {1002, "ScreenSaver"},
-    {1003, "Password"},
-    {1004, "The values for New Password and Retype New Password do not match.\n\nTry again."},
-    {1005, "Change Password"},
-    {1006,
+    {string_ids::kPwProtectedKey, "PWProtected"},
+    {string_ids::kIniFile, "control.ini"},
+    {string_ids::kPasswordSection, "ScreenSaver"},
+    {string_ids::kPasswordKey, "Password"},
+    {string_ids::kPasswordsDiffer, "The values for New Password and Retype New Password do not match.\n\nTry again."},
+    {string_ids::kChangePasswordCaption, "Change Password"},
+    {string_ids::kOldPasswordWrong,
      "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again."},
-    {1007, "ScreenSaver.strolla2"},
-    {1008,
+    {string_ids::kSectionName, "ScreenSaver.strolla2"},
+    {string_ids::kHelpNoMemory,
      "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and "
      "then try again."},
-    {1009, "control.hlp"},
+    {string_ids::kPasswordHelpFile, "control.hlp"},
 }};
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need.
 # As root it runs apt-get; anyone else gets the list of what is missing.
-# --tests adds what the tests use; --peers only what bench/compare compares with.
+# --tests adds what the tests use; --peers only what bench/compare compares with;
+# --fuzz what the fuzz targets need.
 set -euo pipefail
 
 packages=(
@@ -11,12 +12,15 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxdamage-dev libxfixes-dev libxext-dev libxtst-dev
 )
-case "${1:-}" in
-  # weston, and Mesa's software GL for SDL's renderer under it, for the Wayland tests.
-  --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri) ;;
-  # bench/compare's peers, xscreensaver's noseguy and fontglide.
-  --peers) packages=(xscreensaver-data-extra) ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    # weston, and Mesa's software GL for SDL's renderer under it, for the Wayland tests.
+    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri) ;;
+    # bench/compare's peers, xscreensaver's noseguy and fontglide.
+    --peers) packages=(xscreensaver-data-extra) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

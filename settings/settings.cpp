@@ -35,6 +35,30 @@ int ScanAttrLine(const char* text, AttrNumbers& out) {
   return count;
 }
 
+void ApplyDefaultAttr() {
+  // Red and green keep what they hold (0 at the first load); the default
+  // colour is blue.
+  const std::int16_t red = g_SaverSettings.Red;
+  const std::int16_t green = g_SaverSettings.Green;
+  ApplyAttrLine(kDefaultAttrLine);
+  g_SaverSettings.Red = red;
+  g_SaverSettings.Green = green;
+}
+
+std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
+  return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
+}
+
+// Whether the key is in the file at all, even with an empty value: no value
+// can be a line break, so the default tells.
+bool HasKey(LPCSTR section, LPCSTR key) {
+  char probe[2];
+  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_ResourceStrings.iniFile) != 1 ||
+         probe[0] != '\n';
+}
+
+}  // namespace
+
 void ApplyAttrLine(const char* line) {
   AttrNumbers numbers{};
   const int count = ScanAttrLine(line, numbers);
@@ -64,22 +88,6 @@ void ApplyAttrLine(const char* line) {
   if (count >= 16) s.Blue = word(16);
 }
 
-void ApplyDefaultAttr() {
-  // Red and green keep what they hold (0 at the first load); the default
-  // colour is blue.
-  const std::int16_t red = g_SaverSettings.Red;
-  const std::int16_t green = g_SaverSettings.Green;
-  ApplyAttrLine(kDefaultAttrLine);
-  g_SaverSettings.Red = red;
-  g_SaverSettings.Green = green;
-}
-
-std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
-  return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
-}
-
-}  // namespace
-
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue) {
   const int n = std::snprintf(buffer, size, kAttrLineFormat, font.lfHeight, font.lfWidth, font.lfEscapement,
                               font.lfOrientation, font.lfWeight, unsigned{font.lfItalic},
@@ -93,15 +101,16 @@ int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red
 void LoadResourceStrings() {
   const HINSTANCE instance = g_SaverState.instanceHandle;
   ResourceStrings& r = g_ResourceStrings;
-  LoadString(instance, 1000, r.pwProtectedKey, sizeof r.pwProtectedKey);
-  LoadString(instance, 1001, r.iniFile, sizeof r.iniFile);
-  LoadString(instance, 1002, r.passwordSection, sizeof r.passwordSection);
-  LoadString(instance, 1003, r.passwordKey, sizeof r.passwordKey);
-  LoadString(instance, 1004, r.passwordsDiffer, sizeof r.passwordsDiffer);
-  LoadString(instance, 1005, r.changePasswordCaption, sizeof r.changePasswordCaption);
-  LoadString(instance, 1006, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
-  LoadString(instance, 1009, r.passwordHelpFile, sizeof r.passwordHelpFile);
-  LoadString(instance, 1008, r.helpNoMemory, sizeof r.helpNoMemory);
+  LoadString(instance, string_ids::kPwProtectedKey, r.pwProtectedKey, sizeof r.pwProtectedKey);
+  LoadString(instance, string_ids::kIniFile, r.iniFile, sizeof r.iniFile);
+  LoadString(instance, string_ids::kPasswordSection, r.passwordSection, sizeof r.passwordSection);
+  LoadString(instance, string_ids::kPasswordKey, r.passwordKey, sizeof r.passwordKey);
+  LoadString(instance, string_ids::kPasswordsDiffer, r.passwordsDiffer, sizeof r.passwordsDiffer);
+  LoadString(instance, string_ids::kChangePasswordCaption, r.changePasswordCaption,
+             sizeof r.changePasswordCaption);
+  LoadString(instance, string_ids::kOldPasswordWrong, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
+  LoadString(instance, string_ids::kPasswordHelpFile, r.passwordHelpFile, sizeof r.passwordHelpFile);
+  LoadString(instance, string_ids::kHelpNoMemory, r.helpNoMemory, sizeof r.helpNoMemory);
 }
 
 void LoadSaverSettings() {
@@ -126,10 +135,15 @@ void LoadSaverSettings() {
   s.String = ReadInt("String", kTextAtRandom);
   s.MaxStrings = ReadInt("MaxStrings", 0);
 
-  if (s.MaxStrings == 0) {
+  // First run: the count and the text. A "String0" already there is the
+  // user's (a hand-edited count that reads as 0) and stays. A run that finds
+  // the count without the text (an earlier first run cut short by a full
+  // disk) completes it, so the text is never lost for good.
+  const bool firstRun = s.MaxStrings == 0;
+  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
     s.MaxStrings = 1;
-    WriteIntSetting(section, "MaxStrings", 1);
-    WritePrivateProfileString(section, "String0", kFirstRunText, file);
+    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
+    if (!HasKey(section, "String0")) WritePrivateProfileString(section, "String0", kFirstRunText, file);
   }
 
   s.DispDur = ReadInt("DispDur", 6);

@@ -7,6 +7,7 @@
 
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "resources/resource_ids.h"
 
 // Every setting of the saver's own section, named by its control.ini key.
 // Process-wide, zero at start; filled by LoadSaverSettings.
@@ -52,24 +53,13 @@ struct ResourceStrings {
 
 extern ResourceStrings g_ResourceStrings;
 
-// The "Attr" line: the thirteen numbers of the LOGFONT after the face name,
-// then red, green and blue, separated by single blanks.
-// Values of the settings that a radio-button group stores: the id of the
-// button that is marked.
-inline constexpr std::uint16_t kMovementBouncing = 300;
-inline constexpr std::uint16_t kMovementVertical = 301;
-inline constexpr std::uint16_t kMovementHorizontalCentred = 302;
-inline constexpr std::uint16_t kMovementHorizontalRandomHeight = 303;
-inline constexpr std::uint16_t kMovementRandom = 304;
-inline constexpr std::uint16_t kTextAtRandom = 2009;
-inline constexpr std::uint16_t kTextFixed = 2010;
-inline constexpr std::uint16_t kFromAm = 1000;
-inline constexpr std::uint16_t kFromPm = 1001;
-inline constexpr std::uint16_t kToAm = 1002;
-inline constexpr std::uint16_t kToPm = 1003;
+// Movement, String, FromAmPm and ToAmPm hold the id of the marked button of
+// their radio group: kMovementBouncing ... kToPm (resources/resource_ids.h).
 // DispDur at the end of its slider: the first text stays for the whole run.
 inline constexpr std::uint16_t kOneSession = 120;
 
+// The "Attr" line: the thirteen numbers of the LOGFONT after the face name,
+// then red, green and blue, separated by single blanks.
 inline constexpr char kAttrLineFormat[] = "%d %d %d %d %d %u %u %u %u %u %u %u %u %d %d %d";
 // What a first run (or an absent or empty "Attr") takes.
 inline constexpr char kDefaultAttrLine[] = "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255";
@@ -79,6 +69,11 @@ inline constexpr char kFirstRunText[] = "The Pellimar Series";
 // Formats the "Attr" line for `font` and the colour bytes into `buffer`
 // (128 bytes are plenty); returns its length.
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue);
+
+// Reads an "Attr" line into the font numbers and colour of g_SaverSettings:
+// the positions it supplies; the font's missing ones take the defaults, the
+// colour's keep what they hold.
+void ApplyAttrLine(const char* line);
 
 // Loads strings 1000 to 1006, 1009 and 1008 for g_SaverState.instanceHandle.
 void LoadResourceStrings();

@@ -4,12 +4,12 @@
 #include "display/saver_proc.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "state/saver_state.h"
 
 namespace {
 
 constexpr char kSaverClassName[] = "WindowsScreenSaverClass";
-constexpr UINT kIconId = 100;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ UINT CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = instance;
-  wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kIconId));
+  wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kProgramIconId));
   wc.hCursor = 0;
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszMenuName = nullptr;

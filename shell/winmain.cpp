@@ -2,14 +2,13 @@
 #include "config/config_dialog.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
 #include "state/saver_state.h"
 
 namespace {
 
-constexpr UINT kSectionNameString = 1007;
-constexpr UINT kConfigDialogTemplate = 2003;
 
 // The pen extension's registration entry, as the platform exports it.
 using RegisterPenAppProc = void (*)(WORD flags, BOOL registerApp);
@@ -41,7 +40,7 @@ int RunConfigDialog(HINSTANCE instance, WORD owned) {
   HWND owner = owned != 0 ? GetActiveWindow() : 0;
   if (PrepareDialogClasses(instance) != 0) {
     g_SaverState.saverWindow = 0;
-    DialogBox(instance, MAKEINTRESOURCE(kConfigDialogTemplate), owner, reinterpret_cast<DLGPROC>(proc));
+    DialogBox(instance, MAKEINTRESOURCE(template_ids::kConfigure), owner, reinterpret_cast<DLGPROC>(proc));
   }
   FreeProcInstance(proc);
   return 1;
@@ -75,7 +74,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
   auto registerPen = reinterpret_cast<RegisterPenAppProc>(GetProcAddress(penModule, "RegisterPenApp"));
   if (registerPen != nullptr) registerPen(1, TRUE);
 
-  LoadString(instance, kSectionNameString, s.sectionName, sizeof s.sectionName);
+  LoadString(instance, string_ids::kSectionName, s.sectionName, sizeof s.sectionName);
   s.helpMessageId = RegisterWindowMessage(s.sectionName);
   if (s.helpMessageId != 0) {
     s.hookThunk = MakeProcInstance(reinterpret_cast<FARPROC>(HELPMESSAGEFILTERHOOKFUNCTION), instance);

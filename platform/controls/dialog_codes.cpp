@@ -2,7 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls/button_model.h"
-#include "platform/controls/text_case.h"
+#include "platform/cp1252.h"
 
 namespace platform::controls {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/controls.h"
-#include "platform/controls/text_case.h"
+#include "platform/cp1252.h"
 
 namespace platform::controls {
 

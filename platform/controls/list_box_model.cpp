@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls.h"
-#include "platform/controls/text_case.h"
+#include "platform/cp1252.h"
 
 namespace platform::controls {
 

@@ -200,6 +200,17 @@ Surface* SurfaceOfBitmap(HBITMAP bitmap) {
 namespace platform::testing {
 int LiveGdiObjects() { return TheTable().liveObjects; }
 int LiveDeviceContexts() { return TheTable().liveDcs; }
+
+namespace {
+int LiveOfKind(Kind kind) {
+  int n = 0;
+  for (const Object& o : TheTable().slots) n += o.kind == kind && !o.stock ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+int LiveBitmaps() { return LiveOfKind(Kind::Bitmap); }
+int LiveFonts() { return LiveOfKind(Kind::Font); }
 }  // namespace platform::testing
 
 HGDIOBJ GetStockObject(int index) {

@@ -7,6 +7,9 @@ namespace platform::testing {
 // device contexts not yet released or deleted.
 int LiveGdiObjects();
 int LiveDeviceContexts();
+// Bitmaps and fonts among those objects.
+int LiveBitmaps();
+int LiveFonts();
 // How often MessageBeep sounded since the last reset.
 int BeepCount();
 

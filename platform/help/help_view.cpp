@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/internal/window_tables.h"
 #include "platform/user.h"
 
 namespace platform::help {
@@ -37,15 +37,12 @@ struct Page {
   int lineHeight = 16;
 };
 
-std::map<HWND, Page>& Pages() {
-  static std::map<HWND, Page> pages;
+platform::internal::PerWindow<Page>& Pages() {
+  static platform::internal::PerWindow<Page> pages;
   return pages;
 }
 
-Page* PageOf(HWND hwnd) {
-  auto it = Pages().find(hwnd);
-  return it == Pages().end() ? nullptr : &it->second;
-}
+Page* PageOf(HWND hwnd) { return Pages().Find(hwnd); }
 
 HFONT MakeFont(int height, int weight) {
   LOGFONT lf;
@@ -203,13 +200,12 @@ LRESULT HelpViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Page* p = PageOf(hwnd);
   switch (message) {
     case WM_CREATE:
-      // A record left over from a layer reset goes with its old fonts' handles.
       Pages()[hwnd] = Page{};
       Pages()[hwnd].fonts = MakeFonts();
       return 0;
     case WM_NCDESTROY:
       if (p != nullptr) DeleteFonts(p->fonts);
-      Pages().erase(hwnd);
+      Pages().Forget(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       if (p == nullptr) break;

@@ -32,6 +32,7 @@ TimeOfDay LocalTimeOfDay() {
 namespace platform::internal {
 void ResetKernel() {
   g_randState = kInitialSeed;
+  ResetProfiles();
   ResetLibraries();
 }
 }  // namespace platform::internal

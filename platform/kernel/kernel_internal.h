@@ -9,13 +9,13 @@
 
 namespace platform {
 
-// The upper case of one Windows-1252 byte, by AnsiUpper's rules.
-char UpperCp1252(char c);
-
 // The Windows directory as a host path, where private-profile files given by
 // a bare name live; empty when neither STROLLA2_WINDIR nor a home is known.
 // Read afresh at each call, so a test can move it.
 std::string WindowsDirectory();
+
+// Forgets what the profile functions keep between calls (for the layer's reset).
+void ResetProfiles();
 
 // The handle of the loaded library module `name` (any case, ".DLL" or a
 // directory allowed), 0 when it is not loaded.

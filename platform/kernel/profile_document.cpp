@@ -1,7 +1,6 @@
 #include "platform/kernel/profile_document.h"
 
 #include "platform/cp1252.h"
-#include "platform/kernel/kernel_internal.h"
 
 namespace platform::profile {
 
@@ -10,6 +9,13 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A line this long is nobody's setting; it is kept, but not looked into.
 constexpr std::size_t kLongestMeaningfulLine = 64 * 1024;
+
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -35,15 +41,27 @@ std::string Quoted(std::string_view v) {
   return needed ? "\"" + std::string(v) + "\"" : std::string(v);
 }
 
+bool IsValidName(std::string_view name, char forbidden) {
+  if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (name.find(forbidden) != std::string_view::npos) return false;
+  return name.front() != ';' && name.front() != '[' && Trim(name) == name;
+}
+
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCp1252(a[i]) != UpperCp1252(b[i])) return false;
+std::string_view TrimName(std::string_view name) { return Trim(name); }
+bool IsValidSectionName(std::string_view trimmed) { return IsValidName(trimmed, ']'); }
+bool IsValidKeyName(std::string_view trimmed) { return IsValidName(trimmed, '='); }
+
+std::string OneLineValue(std::string_view value) {
+  std::string line(value.substr(0, value.find('\0')));
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
   }
-  return true;
+  return line;
 }
+
+bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
 
 Document::Document(std::string_view bytes) {
   if (bytes.starts_with(kBom)) {
@@ -72,41 +90,41 @@ Document::Document(std::string_view bytes) {
         endingChosen = true;
       }
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(MakeLine(std::move(line.text), std::move(line.ending)));
   }
 }
 
-Document::Parsed Document::Parse(const Line& line) const {
-  Parsed parsed;
-  if (line.text.size() > kLongestMeaningfulLine) return parsed;
-  const std::string text = utf8_ ? Cp1252FromUtf8(line.text) : line.text;
-  const std::string_view trimmed = Trim(text);
-  if (trimmed.empty() || trimmed.front() == ';') return parsed;
+Document::Line Document::MakeLine(std::string text, std::string ending) const {
+  Line line;
+  line.text = std::move(text);
+  line.ending = std::move(ending);
+  if (line.text.size() > kLongestMeaningfulLine) return line;
+  const std::string decoded = utf8_ ? Cp1252FromUtf8(line.text) : line.text;
+  const std::string_view trimmed = Trim(decoded);
+  if (trimmed.empty() || trimmed.front() == ';') return line;
   if (trimmed.front() == '[') {
     const std::size_t close = trimmed.find(']');
-    if (close == std::string_view::npos) return parsed;
-    parsed.kind = Kind::Section;
-    parsed.name = Trim(trimmed.substr(1, close - 1));
-    return parsed;
+    if (close == std::string_view::npos) return line;
+    line.kind = Kind::Section;
+    line.name = Trim(trimmed.substr(1, close - 1));
+    return line;
   }
   const std::size_t eq = trimmed.find('=');
-  if (eq == std::string_view::npos) return parsed;
+  if (eq == std::string_view::npos) return line;
   const std::string_view name = Trim(trimmed.substr(0, eq));
-  if (name.empty()) return parsed;
-  parsed.kind = Kind::Key;
-  parsed.name = name;
+  if (name.empty()) return line;
+  line.kind = Kind::Key;
+  line.name = name;
   std::string_view value = Trim(trimmed.substr(eq + 1));
-  value = Unquoted(value.substr(0, value.find('\0')));
-  parsed.value = value;
+  line.value = Unquoted(value.substr(0, value.find('\0')));
   // In the raw bytes '=' is the first one too: nothing before it changes
   // under the conversion from UTF-8.
-  parsed.equals = line.text.find('=');
-  return parsed;
+  line.equals = line.text.find('=');
+  return line;
 }
 
 bool Document::IsSectionNamed(const Line& line, std::string_view name) const {
-  const Parsed parsed = Parse(line);
-  return parsed.kind == Kind::Section && SameName(parsed.name, name);
+  return line.kind == Kind::Section && SameName(line.name, name);
 }
 
 std::size_t Document::FindSection(std::string_view section) const {
@@ -118,7 +136,7 @@ std::size_t Document::FindSection(std::string_view section) const {
 
 std::size_t Document::SectionEnd(std::size_t header) const {
   std::size_t i = header + 1;
-  while (i < lines_.size() && Parse(lines_[i]).kind != Kind::Section) ++i;
+  while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
   return i;
 }
 
@@ -126,9 +144,9 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) return std::nullopt;
   for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-    Parsed parsed = Parse(lines_[i]);
-    if (parsed.kind == Kind::Section) break;
-    if (parsed.kind == Kind::Key && SameName(parsed.name, key)) return std::move(parsed.value);
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Section) break;
+    if (line.kind == Kind::Key && SameName(line.name, key)) return line.value;
   }
   return std::nullopt;
 }
@@ -150,19 +168,18 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   if (header == lines_.size()) {
     const std::string ending = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);
     EndLastLine();
-    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({"", ending});
-    lines_.push_back({"[" + Encode(section) + "]", ending});
-    lines_.push_back({Encode(key) + "=" + Encode(Quoted(value)), ending});
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(MakeLine("", ending));
+    lines_.push_back(MakeLine("[" + Encode(section) + "]", ending));
+    lines_.push_back(MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
     return;
   }
   const std::size_t end = SectionEnd(header);
   std::size_t insertAt = header + 1;
   for (std::size_t i = header + 1; i < end; ++i) {
-    const Parsed parsed = Parse(lines_[i]);
-    if (parsed.kind == Kind::Key && SameName(parsed.name, key)) {
+    Line& line = lines_[i];
+    if (line.kind == Kind::Key && SameName(line.name, key)) {
       // The key keeps its spelling and spacing; only the value changes.
-      Line& line = lines_[i];
-      line.text = line.text.substr(0, parsed.equals + 1) + Encode(Quoted(value));
+      line = MakeLine(line.text.substr(0, line.equals + 1) + Encode(Quoted(value)), std::move(line.ending));
       return;
     }
     if (!Trim(lines_[i].text).empty()) insertAt = i + 1;
@@ -171,7 +188,8 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   // keep separating it from the next one.
   const std::string ending = EndingAfter(insertAt - 1);
   if (insertAt == lines_.size()) EndLastLine();
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{Encode(key) + "=" + Encode(Quoted(value)), ending});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
@@ -180,9 +198,9 @@ bool Document::DeleteKey(std::string_view section, std::string_view key) {
   bool removed = false;
   std::size_t i = header + 1;
   while (i < lines_.size()) {
-    const Parsed parsed = Parse(lines_[i]);
-    if (parsed.kind == Kind::Section) break;
-    if (parsed.kind == Kind::Key && SameName(parsed.name, key)) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Section) break;
+    if (line.kind == Kind::Key && SameName(line.name, key)) {
       lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
       removed = true;
     } else {
@@ -204,12 +222,25 @@ bool Document::DeleteSection(std::string_view section) {
 }
 
 std::string Document::Serialize() const {
-  std::string out = bom_;
+  std::string body;
   for (const Line& line : lines_) {
-    out += line.text;
-    out += line.ending;
+    body += line.text;
+    body += line.ending;
   }
-  return out;
+  // Read as Windows-1252, it must be read so again, or as UTF-8 that says
+  // the same.
+  if (!utf8_ && IsValidUtf8(body) && !IsAscii(body)) body = Utf8FromCp1252(body);
+  return bom_ + body;
+}
+
+std::vector<std::pair<std::string, std::string>> Document::Names() const {
+  std::vector<std::pair<std::string, std::string>> names;
+  const std::string* section = nullptr;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) section = &line.name;
+    if (line.kind == Kind::Key && section != nullptr) names.emplace_back(*section, line.name);
+  }
+  return names;
 }
 
 }  // namespace platform::profile

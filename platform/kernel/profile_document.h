@@ -11,7 +11,16 @@
 // The text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark is
 // skipped and kept), otherwise Windows-1252; names and values come in and go
 // out as Windows-1252, and lines that an edit writes use the file's own
-// encoding, so that a file never mixes the two.
+// encoding, so that a file never mixes the two. A Windows-1252 file whose
+// edit would leave it valid UTF-8 (its last other byte gone) would be read as
+// UTF-8 next time, and its texts would change: it is written out whole in
+// UTF-8 then, every line converted.
+//
+// A value in a pair of quotes (" or ') reads as what is inside them; a value
+// with blanks at either end, or in quotes of its own, is written in double
+// quotes so that it reads back whole.
+//
+// Each line is parsed once, when the document is made or the line changed.
 #pragma once
 
 #include <optional>
@@ -38,20 +47,23 @@ class Document {
 
   std::string Serialize() const;
 
+  // Every section and key name pair of the file, in file order, duplicates
+  // and keys of later sections of the same name included.
+  std::vector<std::pair<std::string, std::string>> Names() const;
+
  private:
+  enum class Kind { Foreign, Section, Key };
   struct Line {
     std::string text;    // the bytes of the line, without its line break
     std::string ending;  // "\n", "\r\n", or "" for a last line without one
-  };
-  enum class Kind { Foreign, Section, Key };
-  struct Parsed {
+    // What the line says, parsed from `text`:
     Kind kind = Kind::Foreign;
     std::string name;        // Windows-1252, trimmed
-    std::string value;       // Windows-1252, trimmed (keys only)
-    std::size_t equals = 0;  // where '=' stands in the raw line (keys only)
+    std::string value;       // Windows-1252, trimmed and unquoted (keys only)
+    std::size_t equals = 0;  // where '=' stands in the raw text (keys only)
   };
 
-  Parsed Parse(const Line& line) const;
+  Line MakeLine(std::string text, std::string ending) const;
   bool IsSectionNamed(const Line& line, std::string_view name) const;
   // Index of the first header of `section`, or lines_.size().
   std::size_t FindSection(std::string_view section) const;
@@ -70,5 +82,17 @@ class Document {
 
 // Profile names compared as the platform does.
 bool SameName(std::string_view a, std::string_view b);
+
+// A section or key name as the profile functions take it: blanks around it
+// do not count.
+std::string_view TrimName(std::string_view name);
+// Whether a trimmed name can stand in a file and be read back as itself:
+// not empty, no line break, not starting as a comment or a header, and
+// without ']' (sections) or '=' (keys).
+bool IsValidSectionName(std::string_view trimmed);
+bool IsValidKeyName(std::string_view trimmed);
+// A value as it can stand on one line: line breaks become blanks, and a NUL
+// ends it (reading stops there too).
+std::string OneLineValue(std::string_view value);
 
 }  // namespace platform::profile

@@ -5,25 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cp1252.h"
 #include "platform/kernel.h"
-#include "platform/kernel/kernel_internal.h"
-
-namespace platform {
-
-char UpperCp1252(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);  // à-þ, not ÷
-  switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;
-  }
-}
-
-}  // namespace platform
 
 int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
@@ -59,7 +42,7 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
   return Compare(a, b, [](char c) { return c; });
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, platform::UpperCp1252); }
+int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, [](char c) { return platform::UpperCp1252(c); }); }
 
 LPSTR AnsiUpper(LPSTR text) {
   if (text == nullptr) return nullptr;

@@ -25,7 +25,10 @@ std::string Env(const char* name) {
 std::string PrivateDirectory() {
   std::string runtime = Env("XDG_RUNTIME_DIR");
   struct stat st {};
-  if (!runtime.empty() && stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
+  // Ours alone, as the fallback must be: a directory others can write to
+  // would let them put the lock there first and keep the saver from starting.
+  if (!runtime.empty() && stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+      (st.st_mode & 0077) == 0)
     return runtime;
   std::string fallback = "/tmp/strolla2-" + std::to_string(getuid());
   if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return "";

@@ -1,7 +1,6 @@
 #include "platform/text/face_match.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "platform/cp1252.h"
@@ -29,10 +28,6 @@ const std::vector<std::string>& MonoFamilies() {
   return v;
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 const char* GenericFor(std::uint8_t pitchAndFamily) {
   const auto family = static_cast<std::uint8_t>(pitchAndFamily & kFamilyMask);
@@ -64,7 +59,7 @@ int PatternInt(FcPattern* p, const char* object, int fallback) {
 }
 
 FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily) {
-  const std::string name = Lower(cp1252Face);
+  const std::string name = LowerCp1252(cp1252Face);
   if (name == "helv" || name == "ms sans serif") return {SansFamilies(), false};
   if (name == "tms rmn" || name == "ms serif") return {SerifFamilies(), false};
   if (name == "courier") return {MonoFamilies(), false};

@@ -1,11 +1,11 @@
 #include "platform/text/font_engine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <tuple>
 
+#include "platform/cp1252.h"
 #include "platform/text/face_match.h"
 #include "platform/text/freetype_font.h"
 
@@ -20,9 +20,8 @@ constexpr int kSystemFontCell = 16;
 using CacheKey = std::tuple<std::string, int, int, int, bool, bool, bool, std::uint8_t>;
 
 CacheKey KeyOf(const FontSpec& spec) {
-  std::string face = spec.face;
   // Face names compare without regard to case, as the platform's did.
-  std::transform(face.begin(), face.end(), face.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string face = LowerCp1252(spec.face);
   return {face,        spec.height,    spec.width,      spec.weight <= 0 ? 400 : spec.weight,
           spec.italic, spec.underline, spec.strikeOut, spec.pitchAndFamily};
 }

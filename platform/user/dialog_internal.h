@@ -68,7 +68,7 @@ void UpdateDefaultLook(HWND dialog, bool force);
 // that control is disabled.
 void SendDialogCommand(HWND dialog, int id);
 
-// The 8-point dialog font of `faceName` (the caller deletes it; it falls
+// The dialog font `faceName` at `pointSize` points (the caller deletes it; it falls
 // back to the system font, which needs no deleting, when it cannot be made).
 HFONT CreateDialogFont(const char* faceName, int pointSize);
 // A shared font for the layer's own dialogs (menus, message boxes).

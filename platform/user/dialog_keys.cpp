@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/controls.h"
 #include "platform/controls/mnemonic.h"
 #include "platform/gdi.h"
@@ -31,10 +32,7 @@ bool IsPushButton(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPU
 bool IsClass(HWND hwnd, const char* name) {
   char buffer[32];
   GetClassName(hwnd, buffer, sizeof buffer);
-  for (int i = 0;; ++i) {
-    if (std::toupper(static_cast<unsigned char>(buffer[i])) != name[i]) return false;
-    if (name[i] == '\0') return true;
-  }
+  return UpperCp1252(buffer) == name;
 }
 
 bool IsGroupBox(HWND c) { return IsClass(c, "BUTTON") && (StyleOf(c) & 0x0F) == BS_GROUPBOX; }
@@ -88,7 +86,7 @@ void ChooseByMnemonic(HWND dialog, HWND c) {
 // The next control (after the focus, wrapping) whose '&' character is `ch`.
 bool Mnemonic(HWND dialog, char ch) {
   if (ch == 0) return false;
-  char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const char wanted = UpperCp1252(ch);
   std::vector<HWND> all = Controls(dialog);
   if (all.empty()) return false;
   std::size_t start = 0;

@@ -26,6 +26,8 @@ class View final : public WindowSystemView {
       v.popupCoversScreen = (w->style & WS_POPUP) != 0 && FrameWidth(w->style, w->exStyle) == 0 &&
                             CaptionHeight(w->style) == 0 && w->rect.left <= 0 && w->rect.top <= 0 &&
                             w->rect.right >= screen.cx && w->rect.bottom >= screen.cy;
+      v.popupMenu = (w->style & WS_POPUP) != 0 && CaptionHeight(w->style) == 0 && w->owner != 0 &&
+                    !v.popupCoversScreen;
       v.client = ClientRectInWindow(*w);
       v.owner = w->owner;
       v.title = w->title;

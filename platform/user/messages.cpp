@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/cp1252.h"
 #include "platform/internal/message_loop.h"
 #include "platform/seams.h"
 #include "platform/user/remote_windows.h"
@@ -255,8 +256,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0' || platform::testing::TestSeams().failRegisterWindowMessage) return 0;
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string key = platform::UpperCp1252(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);
   if (it != s.registeredMessages.end()) return it->second;

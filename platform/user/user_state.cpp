@@ -2,6 +2,7 @@
 #include "platform/internal/reset.h"
 #include "platform/internal/window_tables.h"
 #include "platform/user/remote_windows.h"
+#include "platform/user/probes.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -25,3 +26,7 @@ void ResetUser() {
 }
 
 }  // namespace platform::internal
+
+namespace platform::testing {
+int LiveWindows() { return static_cast<int>(platform::user::S().handles.size()); }
+}  // namespace platform::testing

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/controls/text_case.h"
+#include "platform/cp1252.h"
 #include "platform/controls/windows/control_classes.h"
 #include "platform/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
 
-std::string FoldedName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = platform::controls::UpperCp1252(c);
-  return out;
-}
+std::string FoldedName(std::string_view name) { return UpperCp1252(name); }
 
 std::shared_ptr<WindowClass> FindClass(std::string_view name) {
   auto& classes = S().classes;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/help.h"
+#include "platform/orvek.h"
 #include "platform/testing.h"
 #include "tests/support/setup_fixture.h"
 
@@ -70,17 +71,9 @@ TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
 TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=2\nString0=b\nString1=a\n");
   const std::string before = Ini();
-  std::string text, caption;
-  HICON icon = 0;
+  ShownBox box;
   bool stillOpen = false;
-  probes["refusal"] = [&] {
-    HWND box = GetActiveWindow();
-    caption = TextOf(box);
-    for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (HICON i = static_cast<HICON>(SendMessage(c, STM_GETICON, 0, 0)); i != 0) icon = i;
-      if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) text = TextOf(c);
-    }
-  };
+  probes["refusal"] = [&] { box = MessageBoxShown(); };
   probes["after"] = [&] {
     stillOpen = TextOf(GetActiveWindow()) == "Strolla2 Screen Saver" && Checked(kTextFixed) &&
                 GetScrollPos(Item(kSpeed), SB_CTL) == 2;
@@ -88,9 +81,9 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   EXPECT_EQ(RunSetup("scroll-id 101 right\nclick-id 2010\nclick-id 1\nprobe refusal\nkey Return\nprobe after\n"
                      "key Escape\n"),
             1);
-  EXPECT_EQ(text, "A string must be selected");
-  EXPECT_EQ(caption, "Error");
-  EXPECT_EQ(icon, LoadIcon(0, IDI_EXCLAMATION));
+  EXPECT_EQ(box.text, "A string must be selected");
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.icon, LoadIcon(0, IDI_EXCLAMATION));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(Ini(), before);
 }
@@ -319,16 +312,22 @@ TEST(HelpPath, TheHelpFileStandsBesideTheModule) {
 TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
   HWND dialog = 0;
   HWND owner = 0;
-  std::vector<std::string> texts;
+  std::string text;
+  HICON icon = 0;
+  bool secondText = true;
   probes["dialog"] = [&] { dialog = GetActiveWindow(); };
   probes["about"] = [&] {
     HWND about = GetActiveWindow();
     owner = GetWindow(about, GW_OWNER);
-    for (HWND c = GetWindow(about, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) texts.push_back(TextOf(c));
+    text = TextOf(GetDlgItem(about, platform::kOrvekAboutText));
+    icon = static_cast<HICON>(SendDlgItemMessage(about, platform::kOrvekAboutIcon, STM_GETICON, 0, 0));
+    secondText = GetDlgItem(about, platform::kOrvekAboutSecondText) != 0;  // the empty second text shows nothing
   };
   EXPECT_EQ(RunSetup("probe dialog\nclick-id 2004\nprobe about\nkey Escape\nkey Escape\n"), 1);
   EXPECT_EQ(owner, dialog);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Strolla - The improved Strolla. "), texts.end());
+  EXPECT_EQ(text, "Strolla - The improved Strolla. ");
+  EXPECT_EQ(icon, LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(100)));
+  EXPECT_FALSE(secondText);
 }
 
 TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {

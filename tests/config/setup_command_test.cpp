@@ -10,7 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/png.h"
 #include "tests/support/run_strolla2.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -96,25 +96,18 @@ TEST_F(TimedText, TimesOutOfRangeAreRefusedAndOtherFieldTextsReadAsNumbersOrZero
   };
   for (const auto& c : cases) {
     windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFromHr=3\nFromMin=3\nToHr=3\nToMin=3\n");
-    std::string message, caption, typedAfter;
-    HICON icon = 0;
-    probes["refused"] = [&] {
-      HWND box = GetActiveWindow();
-      caption = TextOf(box);
-      for (HWND w = GetWindow(box, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (HICON i = static_cast<HICON>(SendMessage(w, STM_GETICON, 0, 0)); i != 0) icon = i;
-        if ((GetWindowLong(w, GWL_STYLE) & SS_NOPREFIX) != 0) message = TextOf(w);
-      }
-    };
+    std::string typedAfter;
+    ShownBox box;
+    probes["refused"] = [&] { box = MessageBoxShown(); };
     probes["kept"] = [&] { typedAfter = FieldText(c.field); };
     std::string script = std::string(kOpen) + Retype(c.field, c.typed) + "click-id 1\n";
     script += c.stored == nullptr ? "probe refused\nkey Return\nprobe kept\nkey Escape\nkey Escape\n" : "key Escape\n";
     EXPECT_EQ(RunSetupAgain(script), 1) << c.typed;
     EXPECT_FALSE(ScriptRanOut()) << c.typed;
     if (c.stored == nullptr) {
-      EXPECT_EQ(message, "One of the times you have entered is invalid.") << c.typed;
-      EXPECT_EQ(caption, "Kestrune - Error");
-      EXPECT_EQ(icon, LoadIcon(0, IDI_EXCLAMATION));
+      EXPECT_EQ(box.text, "One of the times you have entered is invalid.") << c.typed;
+      EXPECT_EQ(box.caption, "Kestrune - Error");
+      EXPECT_EQ(box.icon, LoadIcon(0, IDI_EXCLAMATION));
       EXPECT_EQ(typedAfter, c.typed);  // the dialog stays open with what was typed
       EXPECT_EQ(Key(c.key), "3");
       EXPECT_EQ(Key("TimedText"), "(none)");

@@ -4,7 +4,6 @@
 #include "platform/controls/button_model.h"
 #include "platform/controls/dialog_codes.h"
 #include "platform/controls/mnemonic.h"
-#include "platform/controls/text_case.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ TEST(ButtonModel, ClicksAndChecksByKind) {
       {ButtonKind::AutoRadio, 1, 1},    {ButtonKind::Radio, 0, 0},         {ButtonKind::Push, 0, 0},
   };
   for (const Case& c : cases) {
-    ButtonState s{c.kind};
+    ButtonState s{.kind = c.kind};
     ClickButton(s);
     EXPECT_EQ(s.check, c.afterOneClick);
     ClickButton(s);
@@ -70,17 +69,6 @@ TEST(Mnemonic, PrefixesAndDoubledAmpersands) {
   const PrefixedText p = StripPrefix("Save && &Quit");
   EXPECT_EQ(p.shown, "Save & Quit");
   EXPECT_EQ(p.underlined, 7);
-}
-
-TEST(TextCase, Windows1252Letters) {
-  EXPECT_EQ(UpperCp1252('z'), 'Z');
-  EXPECT_EQ(UpperCp1252('\xF7'), '\xF7');
-  EXPECT_EQ(UpperCp1252('\x9A'), '\x8A');
-  EXPECT_EQ(LowerCp1252('\xD7'), '\xD7');
-  EXPECT_EQ(LowerCp1252('\x9F'), '\xFF');
-  EXPECT_EQ(CompareUpperCp1252("abc", "ABC"), 0);
-  EXPECT_LT(CompareUpperCp1252("ab", "abc"), 0);
-  EXPECT_GT(CompareUpperCp1252("b", "A"), 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(ControlMessages, EditSelectionLimitAndReplace) {
 }
 
 TEST(ControlMessages, ButtonCheckStateAndStyle) {
-  ButtonState s{ButtonKind::AutoCheckBox};
+  ButtonState s{.kind = ButtonKind::AutoCheckBox};
   EXPECT_TRUE(ButtonMessage(s, BM_SETCHECK, 1, 0).repaint);
   EXPECT_FALSE(ButtonMessage(s, BM_SETCHECK, 1, 0).repaint);
   EXPECT_EQ(ButtonMessage(s, BM_GETCHECK, 0, 0).result, 1);

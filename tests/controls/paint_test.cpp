@@ -116,7 +116,7 @@ TEST_F(PaintTest, PushButtonBevelsPushedLookAndDefaultFrame) {
 
 TEST_F(PaintTest, CheckBoxAndRadioMarks) {
   const RECT box = MakeRect(10, 10, 120, 23);  // 13 high: the box fills it
-  ButtonState s{ButtonKind::AutoCheckBox};
+  ButtonState s{.kind = ButtonKind::AutoCheckBox};
   PaintCheckBox(dc, box, "Check", s, colors::kFace);
   EXPECT_EQ(At(10, 10), kGrey);   // the sunken well
   EXPECT_EQ(At(11, 11), kBlack);
@@ -275,7 +275,7 @@ void PaintEverything(HDC dc, const RECT& r, HDC measuring) {
   edit.SetFieldWidth(area.right - area.left);
   edit.SetText("text in a field");
   edit.SetSel(2, 7);
-  PaintEdit(dc, r, edit, EditPaintState{true, true, true, true});
+  PaintEdit(dc, r, edit, EditPaintState{.focused = true});
   ListBoxModel list(true);
   list.Add("a");
   list.Add("b");
@@ -286,7 +286,7 @@ void PaintEverything(HDC dc, const RECT& r, HDC measuring) {
   ScrollBarModel bar;
   bar.SetPos(50);
   PaintScrollBar(dc, r, bar, ScrollBarPaintState{});
-  PaintScrollBar(dc, r, bar, ScrollBarPaintState{true, true, ScrollPart::Thumb, 5});
+  PaintScrollBar(dc, r, bar, ScrollBarPaintState{.vertical = true, .pressed = ScrollPart::Thumb, .dragLeading = 5});
   const DialogFrameLayout frame = LayoutDialogFrame(r, true, true, true, 13);
   PaintDialogFrame(dc, r, frame, "Caption", true, 0);
 }

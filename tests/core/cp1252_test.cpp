@@ -75,4 +75,18 @@ TEST(Cp1252, InvalidUtf8IsRejectedAndLosesNoGoodCharacter) {
   EXPECT_TRUE(platform::IsValidUtf8("plain \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
 }
 
+TEST(Cp1252, CaseFollowsTheAnsiRulesAccentsIncluded) {
+  EXPECT_EQ(platform::UpperCp1252('z'), 'Z');
+  EXPECT_EQ(platform::UpperCp1252('\xE9'), '\xC9');  // é, É
+  EXPECT_EQ(platform::LowerCp1252('\xC9'), '\xE9');
+  EXPECT_EQ(platform::UpperCp1252("\xE9lan"), "\xC9LAN");
+  EXPECT_EQ(platform::UpperCp1252('\xF7'), '\xF7');
+  EXPECT_EQ(platform::UpperCp1252('\x9A'), '\x8A');
+  EXPECT_EQ(platform::LowerCp1252('\xD7'), '\xD7');
+  EXPECT_EQ(platform::LowerCp1252('\x9F'), '\xFF');
+  EXPECT_EQ(platform::CompareUpperCp1252("abc", "ABC"), 0);
+  EXPECT_LT(platform::CompareUpperCp1252("ab", "abc"), 0);
+  EXPECT_GT(platform::CompareUpperCp1252("b", "A"), 0);
+}
+
 }  // namespace

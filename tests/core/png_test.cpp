@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ Surface Pattern(int w, int h) {
 }
 
 TEST(Png, WholeSurfaceRoundTrips) {
-  TempDir dir;
+  strolla2_test::TempDir dir;
   Surface src = Pattern(13, 9);
   std::string error;
-  ASSERT_TRUE(platform::WritePng(src, dir.File("shot.png"), error)) << error;
+  ASSERT_TRUE(platform::WritePng(src, dir.Path("shot.png"), error)) << error;
   Surface back;
-  ASSERT_TRUE(platform::ReadPng(dir.File("shot.png"), back, error)) << error;
+  ASSERT_TRUE(platform::ReadPng(dir.Path("shot.png"), back, error)) << error;
   EXPECT_EQ(back.width(), 13);
   EXPECT_EQ(back.height(), 9);
   EXPECT_EQ(back.pixels(), src.pixels());
@@ -40,12 +40,12 @@ TEST(Png, WholeSurfaceRoundTrips) {
 }
 
 TEST(Png, AreaIsClippedToTheSurfaceAndWrittenAlone) {
-  TempDir dir;
+  strolla2_test::TempDir dir;
   Surface src = Pattern(10, 10);
   std::string error;
-  ASSERT_TRUE(platform::WritePng(src, Rect{6, -3, 20, 4}, dir.File("part.png"), error)) << error;
+  ASSERT_TRUE(platform::WritePng(src, Rect{6, -3, 20, 4}, dir.Path("part.png"), error)) << error;
   Surface back;
-  ASSERT_TRUE(platform::ReadPng(dir.File("part.png"), back, error)) << error;
+  ASSERT_TRUE(platform::ReadPng(dir.Path("part.png"), back, error)) << error;
   ASSERT_EQ(back.width(), 4);
   ASSERT_EQ(back.height(), 4);
   for (int y = 0; y < 4; ++y)
@@ -53,30 +53,30 @@ TEST(Png, AreaIsClippedToTheSurfaceAndWrittenAlone) {
 }
 
 TEST(Png, ReplacesAnExistingFile) {
-  TempDir dir;
+  strolla2_test::TempDir dir;
   std::string error;
-  ASSERT_TRUE(platform::WritePng(Surface(3, 3, 0xFF0000), dir.File("a.png"), error)) << error;
-  ASSERT_TRUE(platform::WritePng(Surface(2, 5, 0x00FF00), dir.File("a.png"), error)) << error;
+  ASSERT_TRUE(platform::WritePng(Surface(3, 3, 0xFF0000), dir.Path("a.png"), error)) << error;
+  ASSERT_TRUE(platform::WritePng(Surface(2, 5, 0x00FF00), dir.Path("a.png"), error)) << error;
   Surface back;
-  ASSERT_TRUE(platform::ReadPng(dir.File("a.png"), back, error)) << error;
+  ASSERT_TRUE(platform::ReadPng(dir.Path("a.png"), back, error)) << error;
   EXPECT_EQ(back.width(), 2);
   EXPECT_EQ(back.pixel(1, 4), 0x00FF00u);
 }
 
 TEST(Png, FailuresGiveOneLineAndLeaveNothingBehind) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.File("taken"));
-  std::ofstream(dir.File("plain")) << "x";
+  strolla2_test::TempDir dir;
+  std::filesystem::create_directory(dir.Path("taken"));
+  std::ofstream(dir.Path("plain")) << "x";
   const Surface src(4, 4);
   struct Case {
     std::string path;
     Rect area;
   };
   const Case cases[] = {
-      {dir.File("missing/shot.png"), src.bounds()},  // no such directory
-      {dir.File("plain/shot.png"), src.bounds()},    // a file where a directory should be
-      {dir.File("taken"), src.bounds()},             // a directory in the way of the rename
-      {dir.File("empty.png"), Rect{10, 10, 20, 20}},  // nothing of the surface to write
+      {dir.Path("missing/shot.png"), src.bounds()},  // no such directory
+      {dir.Path("plain/shot.png"), src.bounds()},    // a file where a directory should be
+      {dir.Path("taken"), src.bounds()},             // a directory in the way of the rename
+      {dir.Path("empty.png"), Rect{10, 10, 20, 20}},  // nothing of the surface to write
   };
   for (const auto& c : cases) {
     std::string error;
@@ -91,13 +91,13 @@ TEST(Png, FailuresGiveOneLineAndLeaveNothingBehind) {
 }
 
 TEST(Png, ReadingSomethingElseFailsAndKeepsTheSurface) {
-  TempDir dir;
-  std::ofstream(dir.File("bad.png")) << "not a picture";
+  strolla2_test::TempDir dir;
+  std::ofstream(dir.Path("bad.png")) << "not a picture";
   Surface out(2, 2, 0x123456);
   std::string error;
-  EXPECT_FALSE(platform::ReadPng(dir.File("bad.png"), out, error));
+  EXPECT_FALSE(platform::ReadPng(dir.Path("bad.png"), out, error));
   EXPECT_THAT(error, HasSubstr("bad.png"));
-  EXPECT_FALSE(platform::ReadPng(dir.File("none.png"), out, error));
+  EXPECT_FALSE(platform::ReadPng(dir.Path("none.png"), out, error));
   EXPECT_THAT(error, HasSubstr("none.png"));
   EXPECT_EQ(out.width(), 2);
   EXPECT_EQ(out.pixel(1, 1), 0x123456u);

@@ -236,6 +236,29 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
   EXPECT_EQ(am, 0u);
 }
 
+// A letter beyond ASCII chooses its control in either case: "é" and "É"
+// both choose "&Élan", with Alt or where the focus takes no characters.
+TEST_F(Dialogs, MnemonicsBeyondAsciiFoldTheirCase) {
+  static constexpr platform::DialogItemTemplate kItems[] = {
+      {.id = 11, .className = "BUTTON", .text = "&Other", .style = BS_PUSHBUTTON | WS_TABSTOP,
+       .x = 8, .y = 8, .cx = 40, .cy = 14},
+      {.id = 10, .className = "BUTTON", .text = "&\xC9lan", .style = BS_PUSHBUTTON | WS_TABSTOP,
+       .x = 56, .y = 8, .cx = 40, .cy = 14},
+  };
+  static constexpr platform::DialogTemplate kTemplate{.id = 0, .name = nullptr,
+                                                      .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                                      .x = 10, .y = 10, .cx = 104, .cy = 30, .caption = "Mnemonics",
+                                                      .pointSize = 8, .faceName = "MS Sans Serif", .items = kItems};
+  auto endOnCommand = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    if (message == WM_COMMAND) EndDialog(dialog, LOWORD(wParam));
+    return message == WM_INITDIALOG || message == WM_COMMAND ? TRUE : FALSE;
+  };
+  for (const char* keys : {"type \xC3\xA9\n", "type \xC3\x89\n", "keydown Alt\ntype \xC3\xA9\nkeyup Alt\n"}) {
+    host->Feed(keys);
+    EXPECT_EQ(DialogBoxIndirectParam(platform::kModuleInstance, &kTemplate, owner, endOnCommand, 0), 10) << keys;
+  }
+}
+
 TEST_F(Dialogs, ArrowsMoveWithinTheGroupAndChooseRadioButtons) {
   UINT am = 9, pm = 9;
   int focus = 0;

@@ -24,7 +24,7 @@
 #include "shell/shell.h"
 #include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -331,7 +331,7 @@ TEST_F(Display, BouncingRunsDiagonallyBetweenTheEdges) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {100, 100, 1, 1, 0, false, false};
+  g_Animation = {.x = 100, .y = 100, .positionPending = false, .renderPending = false};
   Tick();
   EXPECT_EQ(g_Animation.x, 101);
   EXPECT_EQ(g_Animation.y, 101);
@@ -353,7 +353,7 @@ TEST_F(Display, BouncingPullsABitmapBeyondTheEdgeBackInOneTick) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {600, 100, 1, 1, 0, false, false};
+  g_Animation = {.x = 600, .y = 100, .positionPending = false, .renderPending = false};
   Tick();
   EXPECT_EQ(g_Animation.x, 640 - 100 - 1);
   EXPECT_EQ(g_Animation.stepX, -1);
@@ -363,7 +363,7 @@ TEST_F(Display, BouncingWithABitmapWiderThanTheScreenAlternates) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(700, 40);
-  g_Animation = {10, 100, 1, 1, 0, false, false};
+  g_Animation = {.x = 10, .y = 100, .positionPending = false, .renderPending = false};
   std::vector<int> xs;
   for (int i = 0; i < 4; ++i) {
     Tick();
@@ -376,7 +376,7 @@ TEST_F(Display, BouncingFromAnEdgeMovesAwayFromIt) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {0, 0, 1, 1, 0, false, false};
+  g_Animation = {.x = 0, .y = 0, .positionPending = false, .renderPending = false};
   Tick();
   EXPECT_EQ(g_Animation.x, 1);
   EXPECT_EQ(g_Animation.y, 1);

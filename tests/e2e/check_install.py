@@ -1,6 +1,7 @@
 """Installs the build into a temporary prefix and checks what desktops read:
 the program in bin and in the daemons' directory, the xscreensaver entry, the
-screensavers desktop entry and the manual page.
+screensavers desktop entry and the manual page; and that the installed
+program finds its help files.
 
 check_install.py BUILD_DIR
 """
@@ -13,6 +14,19 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 import e2elib
+
+
+def help_dump(program):
+    """The window tree of `program` /c on the headless host once Help is pressed."""
+    with tempfile.TemporaryDirectory() as work:
+        script = os.path.join(work, "script")
+        with open(script, "w") as f:
+            f.write("click-id 110\ndump %s\nkey Escape\nkey Escape\n" % os.path.join(work, "tree"))
+        env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_WINDIR=work, XDG_RUNTIME_DIR=work,
+                   STROLLA2_SCRIPT=script)
+        subprocess.run([program, "/c"], env=env, timeout=60, check=False, stdout=subprocess.DEVNULL)
+        tree = os.path.join(work, "tree")
+        return open(tree, encoding="utf-8").read() if os.path.exists(tree) else ""
 
 
 def main(build_dir):
@@ -41,6 +55,12 @@ def main(build_dir):
             checks.check(d.get("Name") == "Strolla2", "it is called Strolla2")
             checks.check(d.get("Exec") == "strolla2 /s", "it runs the saver mode")
             checks.check("Screensaver" in d.get("Categories", "").split(";"), "it is a screensaver")
+
+        for name in ("orvek.hlp", "control.hlp"):
+            checks.check(os.path.isfile(os.path.join(prefix, "share/strolla2/help", name)), "%s is installed" % name)
+        for program in ("bin/strolla2", "libexec/xscreensaver/strolla2"):
+            checks.check("HelpText id=100 text=\"Setting up Strolla2\\n" in help_dump(os.path.join(prefix, program)),
+                         "%s shows its help from the installed file" % program)
 
         man_path = os.path.join(prefix, "share/man/man6/strolla2.6")
         if checks.check(os.path.isfile(man_path), "the manual page is installed"):

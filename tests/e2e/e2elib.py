@@ -57,16 +57,19 @@ def stop_server(process):
 class Xvfb:
     """An X server of its own for one test; a context manager."""
 
-    def __init__(self, width=800, height=600):
+    def __init__(self, width=800, height=600, dpi=None):
         self.width = width
         self.height = height
+        self.dpi = dpi
         self.process = None
         self.display = None
 
     def __enter__(self):
         # -retro: the patterned root of old; black then shows that a window covers it.
-        self.process, self.display = start_server(
-            ["Xvfb", "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-retro"])
+        argv = ["Xvfb", "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-retro"]
+        if self.dpi:
+            argv += ["-dpi", str(self.dpi)]
+        self.process, self.display = start_server(argv)
         return self
 
     def __exit__(self, *exc):

@@ -5,12 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
+#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/sdl/desktop_scale.h"
 #include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/x11_keys.h"
+#include "platform/hosts/sdl/x11_monitors.h"
 #include "platform/hosts/sdl/x11_support.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -459,6 +466,86 @@ TEST(SdlKeys, KeysWithoutALatinLetterFallBackToTheirPlace) {
   EXPECT_EQ(VirtualKeyFromSdl(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 0x11);
   EXPECT_EQ(platform::sdl::ControlCharForKey('A', true), 1);
   EXPECT_EQ(platform::sdl::ControlCharForKey('A', false), 0);
+}
+
+TEST(X11Keys, KeysymsBecomeVirtualKeys) {
+  const std::pair<KeySym, std::uint8_t> cases[] = {
+      {XK_a, 'A'},          {XK_A, 'A'},       {XK_7, '7'},           {XK_F12, 0x7B},
+      {XK_KP_5, 0x65},      {XK_KP_Home, 0x24}, {XK_ISO_Left_Tab, 0x09}, {XK_Control_R, 0x11},
+      {XK_ISO_Level3_Shift, 0x12}, {XK_bracketleft, 0xDB}, {XK_eacute, 0}, {XK_EuroSign, 0},
+  };
+  for (const auto& [keysym, vk] : cases) EXPECT_EQ(platform::sdl::VirtualKeyFromKeysym(keysym), vk) << keysym;
+}
+
+TEST(X11Monitors, ThePointersMonitorOrTheNearest) {
+  using platform::Rect;
+  const std::vector<Rect> monitors{{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
+  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 10, 10), monitors[0]);
+  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 1024, 0), monitors[1]);
+  // Below the smaller monitor, where no monitor is.
+  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 1000, 1000), monitors[1]);
+  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 200, 800), monitors[0]);
+}
+
+TEST(ComposeArea, WindowsBottomFirstAndBlackWhereNoneIs) {
+  platform::Surface saver(100, 50, kRed);
+  platform::Surface prompt(20, 10, kBlue);
+  std::vector<platform::TopLevelView> tops(2);
+  tops[0].surface = &saver;
+  tops[0].visible = true;
+  tops[1].surface = &prompt;
+  tops[1].visible = true;
+  tops[1].x = 40;
+  tops[1].y = 20;
+  std::vector<std::uint32_t> out;
+  // Across the prompt's left edge and past the saver's bottom.
+  platform::sdl::ComposeArea(tops, {30, 25, 50, 55}, out);
+  ASSERT_EQ(out.size(), 20u * 30u);
+  auto at = [&](int x, int y) { return out[static_cast<std::size_t>((y - 25) * 20 + (x - 30))]; };
+  EXPECT_EQ(at(30, 25), kRed);
+  EXPECT_EQ(at(40, 25), kBlue);
+  EXPECT_EQ(at(49, 29), kBlue);
+  EXPECT_EQ(at(45, 30), kRed);
+  EXPECT_EQ(at(35, 50), kBlack);
+  EXPECT_FALSE(platform::sdl::AllBlack(out.data(), out.size()));
+  tops[1].visible = false;
+  platform::sdl::ComposeArea(tops, {40, 20, 60, 30}, out);
+  EXPECT_EQ(out.front(), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopScale, FromTheVariableOrTheDensity) {
+  struct Case {
+    const char* text;
+    int scale;  // 0: refused
+  };
+  for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"8", 8}, Case{"0", 0}, Case{"9", 0}, Case{"-2", 0},
+                        Case{"2.5", 0}, Case{" 2", 0}, Case{"two", 0}, Case{"", 0}}) {
+    std::string error;
+    std::optional<int> scale = platform::sdl::ParseDesktopScale(c.text, error);
+    EXPECT_EQ(scale.value_or(0), c.scale) << c.text;
+    if (!scale) {
+      EXPECT_NE(error.find("STROLLA2_SCALE"), std::string::npos) << c.text;
+    }
+  }
+  struct Density {
+    float dpi;
+    int scale;
+  };
+  for (const Density& d : {Density{0, 1}, Density{-5, 1}, Density{96, 1}, Density{144, 1}, Density{180, 2},
+                           Density{192, 2}, Density{250, 2}, Density{288, 3}, Density{5000, 8}})
+    EXPECT_EQ(platform::sdl::DesktopScaleForDpi(d.dpi), d.scale) << d.dpi;
+}
+
+TEST(SdlHostStart, ABadScaleIsRefused) {
+  EnvironmentGuard guard({"STROLLA2_SCALE"});
+  setenv("STROLLA2_SCALE", "0", 1);
+  std::string error;
+  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_NE(error.find("STROLLA2_SCALE \"0\""), std::string::npos) << error;
 }
 
 }  // namespace

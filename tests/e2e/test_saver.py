@@ -163,7 +163,7 @@ def case_daemon_window(checks, x, binary, daemon, windir):
         checks.check(weave > 0, "the saver stays inside the daemon's window")
         saver.proc.send_signal(signal.SIGUSR2)
         status = saver.wait(10)
-        checks.check(status == 0 and saver.out.find("exit 0") is not None, "SIGTERM ends the saver with 0")
+        checks.check(status == 0 and saver.out.wait_for("exit 0", 5) is not None, "SIGTERM ends the saver with 0")
     finally:
         saver.stop()
 

@@ -3,7 +3,7 @@ windows, real clicks and typing through xdotool, control.ini checked after.
 
 test_setup.py CASE STROLLA2
 
-Cases: add_text, movement_cancel, set_password, escape.
+Cases: add_text, movement_cancel, set_password, escape, font_chooser.
 
 Where each control lies inside its dialog comes from a dump of the same
 dialog on the headless host (the layer lays both out alike); where the
@@ -18,10 +18,13 @@ import tempfile
 import time
 
 import e2elib
+import test_saver
 
 WIDTH, HEIGHT = 800, 600
 CONFIG = "Strolla2 Screen Saver"
 PASSWORD_DIALOG = "Change Password"
+CHOOSER = "Font"
+RED = 0xFF0000
 DUMP_LINE = re.compile(r'^(\s*)(\S+) id=(-?\d+) text=".*" rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) ')
 
 
@@ -87,24 +90,9 @@ class Dialog:
         time.sleep(0.3)
 
 
-class Setup:
+def Setup(x, binary, windir):
     """strolla2 /c on the test's X server, with its own Windows directory."""
-
-    def __init__(self, x, binary, windir):
-        self.proc = subprocess.Popen([binary, "/c"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir))
-        self.out = e2elib.LineReader(self.proc.stdout)
-
-    def wait(self, timeout):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+    return test_saver.Saver(x, binary, windir, [binary, "/c"])
 
 
 def ini(windir):
@@ -199,6 +187,43 @@ def case_escape(checks, x, binary, windir):
         Dialog(x, binary, CONFIG, "")
         x.xdotool("key", "Escape")
         checks.check(setup.wait(10) == 1, "Esc ends set-up with 1")
+    finally:
+        setup.stop()
+
+
+def case_font_chooser(checks, x, binary, windir):
+    setup = Setup(x, binary, windir)
+    try:
+        dialog = Dialog(x, binary, CONFIG, "")
+        dialog.click(180)
+        chooser = Dialog(x, binary, CHOOSER, "click-id 180\n")
+        # The focus starts in Font with its text selected, and Tab selects each field's: typing replaces them.
+        chooser.type("DejaVu Serif")
+        x.xdotool("key", "Tab")
+        chooser.type("Bold Italic")
+        x.xdotool("key", "Tab")
+        chooser.type("24")
+        chooser.click(405)  # Underline
+        chooser.click(406)  # the Color field opens its list
+        popup, _ = headless_layout(binary, "click-id 180\nclick-id 406\n")
+        l, t, r, b = popup[0] + chooser.dx, popup[1] + chooser.dy, popup[2] + chooser.dx, popup[3] + chooser.dy
+        shot = x.screenshot()
+        swatch = shot.bounding_box(lambda p: p == RED, step=1) if shot else None
+        inside = swatch is not None and l <= swatch[0] and swatch[2] < r and t <= swatch[1] and swatch[3] < b
+        checks.check(inside, "the dropped list shows the red swatch (%s in %s)" % (swatch, (l, t, r, b)))
+        if inside:
+            x.xdotool("mousemove", (swatch[0] + swatch[2]) // 2, (swatch[1] + swatch[3]) // 2)
+            x.xdotool("click", "1")
+            time.sleep(0.3)
+        shot = x.screenshot()
+        checks.check(shot.count(RED) > 100, "Red is chosen: the field's swatch and the sample are red")
+        chooser.click(1)
+        dialog.click(1)
+        checks.check(setup.wait(10) == 1, "OK in both dialogs ends set-up with 1")
+        keys = ini(windir)
+        checks.check(keys.get("ScreenSaver.strolla2.Font") == "DejaVu Serif", "the face is stored (%s)" % keys)
+        checks.check(keys.get("ScreenSaver.strolla2.Attr") == "-32 0 0 0 700 255 1 0 0 3 2 1 18 255 0 0",
+                     "the font's numbers and the colour are stored")
     finally:
         setup.stop()
 

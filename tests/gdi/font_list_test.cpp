@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/text_case.h"
+#include "platform/cp1252.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
 
@@ -53,7 +53,7 @@ TEST_F(FontList, TheFamiliesSortedWithTheLegacyNamesThatHaveAMetricTwin) {
   std::vector<Seen> all = Enumerate(nullptr);
   ASSERT_FALSE(all.empty());
   for (std::size_t i = 1; i < all.size(); ++i)
-    EXPECT_LT(platform::controls::CompareUpperCp1252(all[i - 1].face, all[i].face), 0) << all[i].face;
+    EXPECT_LT(platform::CompareUpperCp1252(all[i - 1].face, all[i].face), 0) << all[i].face;
   // Installed families, each once, with its regular style.
   const Seen* serif = Named(all, "DejaVu Serif");
   ASSERT_NE(serif, nullptr);

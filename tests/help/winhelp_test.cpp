@@ -13,7 +13,7 @@
 #include "platform/help/help_window.h"
 #include "platform/testing.h"
 #include "platform/user.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
 
@@ -48,7 +48,7 @@ class Help : public ProbeFixture {
     waker = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
   }
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = dir.File(name);
+    std::string path = dir.Path(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -69,7 +69,7 @@ class Help : public ProbeFixture {
     KillTimer(waker, 1);
   }
 
-  TempDir dir;
+  strolla2_test::TempDir dir;
   HWND waker = 0;
 };
 
@@ -130,7 +130,7 @@ TEST_F(Help, AFileNotFoundShowsTheHelpSystemsMessageAndStillAnswersNonZero) {
   EXPECT_FALSE(IsWindowVisible(HelpWindow()));
   // A directory is not a help file either.
   host->Feed("key Return\n");
-  EXPECT_TRUE(WinHelp(0, dir.path().c_str(), HELP_CONTEXT, 1));
+  EXPECT_TRUE(WinHelp(0, dir.dir().c_str(), HELP_CONTEXT, 1));
 }
 
 TEST_F(Help, OnlyAWindowThatCannotBeMadeAnswersZero) {
@@ -160,7 +160,7 @@ TEST_F(Help, FilesAreFoundAsGivenThenByNameInTheHelpFolder) {
     EXPECT_NE(Text(Page()), "") << name;
   }
   // A file in a directory far deeper than the old 128-byte paths allowed.
-  std::string deep = dir.path();
+  std::string deep = dir.dir();
   for (int i = 0; i < 30; ++i) deep += "/a-rather-long-directory-name";
   std::filesystem::create_directories(deep);
   std::ofstream(deep + "/deep.hlp") << "@topic 7 Deep\nFound.\n";

@@ -64,7 +64,8 @@ TEST(HeadlessEnvironment, TimesOfDay) {
   const Case cases[] = {
       {"00:00", true, 0, 0}, {"23:59", true, 23, 59}, {"7:05", true, 7, 5},  {"24:00", false, 0, 0},
       {"12:60", false, 0, 0}, {"12:5", false, 0, 0},  {"1200", false, 0, 0}, {"ab:cd", false, 0, 0},
-      {":30", false, 0, 0},  {"123:00", false, 0, 0},
+      {":30", false, 0, 0},  {"123:00", false, 0, 0}, {"-0:00", false, 0, 0}, {"00:-0", false, 0, 0},
+      {"+1:00", false, 0, 0}, {" 1:00", false, 0, 0},
   };
   for (const auto& c : cases) {
     platform::TimeOfDay t;

@@ -9,7 +9,7 @@
 
 #include "platform/kernel.h"
 #include "platform/testing.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,17 +1,20 @@
 // Writing private-profile files: one key changes, every other byte stays, and
 // a failed write touches nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "tests/support/same_bytes.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,6 +24,15 @@ class ProfileWrite : public ::testing::Test {
  protected:
   void SetUp() override { platform::testing::ResetLayer(); }
   void TearDown() override { platform::testing::ResetLayer(); }
+  // What the Windows directory holds, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(windir.dir())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   TempWindir windir;
 };
 
@@ -144,12 +156,7 @@ TEST_F(ProfileWrite, ALinkedFileStaysLinked) {
 TEST_F(ProfileWrite, NoTemporaryFileIsLeftBehind) {
   ASSERT_EQ(WritePrivateProfileString("S", "K", "v", "control.ini"), TRUE);
   ASSERT_EQ(WritePrivateProfileString("S", "L", "w", "control.ini"), TRUE);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(windir.dir())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"control.ini", "control.ini.lock"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"control.ini", "control.ini.lock"}));
 }
 
 TEST_F(ProfileWrite, ASecondWritersKeySurvivesOurWrite) {
@@ -196,6 +203,21 @@ TEST_F(ProfileWrite, WritersRunningAtOnceLoseNoKey) {
 class ProfileWriteFailure : public ProfileWrite {
  protected:
   const std::string kOriginal = "; hand-made\r\n[S]\nK=old\n\xFF\x01 trailing";
+  // Root reads and writes everything: as root the write is made by a child
+  // that has become an ordinary user owning the directory and the file.
+  bool WriteFailsForAnOrdinaryUser() {
+    const uid_t user = geteuid() == 0 ? 4242 : geteuid();
+    if (chown(windir.dir().c_str(), user, user) != 0 || chown(windir.Path("control.ini").c_str(), user, user) != 0) {
+      return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(2);
+      _exit(WritePrivateProfileString("S", "K", "new", "control.ini") == FALSE ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   void ExpectRefusedAndIntact(const char* section, const char* key, const char* value,
                               const char* file = "control.ini") {
     EXPECT_EQ(WritePrivateProfileString(section, key, value, file), FALSE);
@@ -219,17 +241,33 @@ TEST_F(ProfileWriteFailure, AReadOnlyFile) {
 }
 
 TEST_F(ProfileWriteFailure, AnUnwritableDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into every directory";
   windir.Write(kOriginal);
   ASSERT_EQ(chmod(windir.dir().c_str(), 0500), 0);
+  EXPECT_TRUE(WriteFailsForAnOrdinaryUser());
+  EXPECT_EQ(windir.Read(), kOriginal);
+}
+TEST_F(ProfileWriteFailure, AFullDisk) {
+  windir.Write(kOriginal);
+  platform::testing::TestSeams().profileWriteErrno = ENOSPC;
   ExpectRefusedAndIntact("S", "K", "new");
+  ExpectRefusedAndIntact("T", "K", "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+TEST_F(ProfileWriteFailure, ALockHeldByAnotherProgram) {
+  windir.Write(kOriginal);
+  const int fd = open(windir.Path("control.ini.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // another open file: flock keeps it from us too
+  ExpectRefusedAndIntact("S", "K", "new");
+  close(fd);
+  EXPECT_EQ(WritePrivateProfileString("S", "K", "new", "control.ini"), TRUE);
 }
 
 TEST_F(ProfileWriteFailure, AnUnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   windir.Write(kOriginal);
   ASSERT_EQ(chmod(windir.Path("control.ini").c_str(), 0200), 0);
-  EXPECT_EQ(WritePrivateProfileString("S", "K", "new", "control.ini"), FALSE);
+  EXPECT_TRUE(WriteFailsForAnOrdinaryUser());
   ASSERT_EQ(chmod(windir.Path("control.ini").c_str(), 0600), 0);
   EXPECT_EQ(windir.Read(), kOriginal);
 }

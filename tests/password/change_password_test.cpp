@@ -7,6 +7,7 @@
 
 #include "password/encoding.h"
 #include "platform/help.h"
+#include "platform/testing.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -39,22 +40,6 @@ Shape ShapeNow() {
   return {Enabled(kOld),    Enabled(kOldLabel),    Enabled(kNew), Enabled(kNewLabel),
           Enabled(kRetype), Enabled(kRetypeLabel), Enabled(IDOK), DefaultId(),
           GetDlgCtrlID(GetFocus())};
-}
-
-// The text and caption of the message box that is up, and its icon.
-struct Box {
-  std::string text, caption;
-  HICON icon = 0;
-};
-Box BoxNow() {
-  Box b;
-  HWND box = GetActiveWindow();
-  b.caption = TextOf(box);
-  for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (HICON i = static_cast<HICON>(SendMessage(c, STM_GETICON, 0, 0)); i != 0) b.icon = i;
-    if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) b.text = TextOf(c);
-  }
-  return b;
 }
 
 class ChangePassword : public SetupFixture {
@@ -123,10 +108,10 @@ TEST_F(ChangePassword, SetChangeAndRemoveAPassword) {
 TEST_F(ChangePassword, AWrongOldPasswordIsRefusedFirstAndEmptiesEveryField) {
   Store("secret");
   for (const char* typedOld : {"wrong", ""}) {
-    Box box;
+    ShownBox box;
     Shape after{};
     std::vector<std::string> fields;
-    probes["box"] = [&] { box = BoxNow(); };
+    probes["box"] = [&] { box = MessageBoxShown(); };
     probes["after"] = [&] {
       after = ShapeNow();
       fields = {TextOf(Item(kOld)), TextOf(Item(kNew)), TextOf(Item(kRetype))};
@@ -147,10 +132,10 @@ TEST_F(ChangePassword, AWrongOldPasswordIsRefusedFirstAndEmptiesEveryField) {
 
 TEST_F(ChangePassword, NewPasswordsThatDifferAreRefused) {
   Store(nullptr);
-  Box box;
+  ShownBox box;
   Shape after{};
   std::vector<std::string> fields;
-  probes["box"] = [&] { box = BoxNow(); };
+  probes["box"] = [&] { box = MessageBoxShown(); };
   probes["after"] = [&] {
     after = ShapeNow();
     fields = {TextOf(Item(kNew)), TextOf(Item(kRetype))};
@@ -197,8 +182,8 @@ TEST_F(ChangePassword, HelpAndF1OpenContext9000AndEndingTheDialogQuitsHelp) {
 TEST_F(ChangePassword, HelpThatCannotStartSaysSoAndIsNotQuit) {
   Store(nullptr);
   HelpAnswer() = FALSE;
-  Box box;
-  probes["box"] = [&] { box = BoxNow(); };
+  ShownBox box;
+  probes["box"] = [&] { box = MessageBoxShown(); };
   EXPECT_EQ(RunSetup(std::string(kOpen) + "click-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
   EXPECT_EQ(box.caption, "Strolla2");
   EXPECT_EQ(box.text,
@@ -207,6 +192,41 @@ TEST_F(ChangePassword, HelpThatCannotStartSaysSoAndIsNotQuit) {
   EXPECT_EQ(box.icon, 0);
   EXPECT_EQ(passwordHelpShown, 0);
   ASSERT_EQ(HelpCalls().size(), 1u);  // no HELP_QUIT
+}
+
+}  // namespace
+
+namespace {
+
+// The real help system behind the dialog: its window comes and goes with the dialog.
+TEST_F(ChangePassword, TheRealHelpWindowOpensOnHelpAndQuitsWithTheDialog) {
+  Store(nullptr);
+  g_WinHelp = WinHelp;
+  bool shown = false;
+  bool gone = false;
+  probes["help"] = [&] {
+    HWND help = FindWindow("HelpWindow", nullptr);
+    shown = help != 0 && GetActiveWindow() == help;
+    // Back to the password dialog, which the help window stands beside, and Esc there.
+    SetActiveWindow(FindWindow(nullptr, "Change Password"));
+    host->Feed("key Escape\nprobe after\nkey Escape\n");
+  };
+  probes["after"] = [&] { gone = FindWindow("HelpWindow", nullptr) == 0; };
+  EXPECT_EQ(RunSetup(std::string(kOpen) + "click-id 109\nprobe help\n"), 1);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(passwordHelpShown, 1);
+
+  // A help window that cannot be made: message 1008.
+  UseHost({});
+  ResetSaver();
+  g_WinHelp = WinHelp;
+  std::string caption;
+  probes["box"] = [&] { caption = TextOf(GetActiveWindow()); };
+  probes["seam"] = [&] { platform::testing::TestSeams().failHelpWindow = true; };
+  EXPECT_EQ(RunSetup(std::string(kOpen) + "probe seam\nclick-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
+  EXPECT_EQ(caption, "Strolla2");
+  EXPECT_EQ(passwordHelpShown, 0);
 }
 
 }  // namespace

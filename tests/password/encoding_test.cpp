@@ -8,7 +8,7 @@
 #include "password/encoding.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 // The built strolla2 with a stored password, woken and unlocked by a
 // headless script as a user would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +10,8 @@
 #include "password/encoding.h"
 #include "platform/cp1252.h"
 #include "platform/png.h"
+#include "tests/support/run_strolla2.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,27 +20,16 @@ namespace fs = std::filesystem;
 class UnlockCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "strolla2-unlock-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     char encoded[kPasswordBufferSize] = "Secret";
     EncodePassword(encoded);
     std::ofstream(dir / "control.ini") << "[ScreenSaver.strolla2]\nPWProtected=1\n\n[ScreenSaver]\nPassword="
                                        << platform::Utf8FromCp1252(encoded) << "\n";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  int Run(const std::string& script) {
-    std::ofstream(dir / "script.txt") << script;
-    std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY STROLLA2_HOST=headless" +
-                          " STROLLA2_WINDIR='" + dir.string() + "' XDG_RUNTIME_DIR='" + dir.string() + "'" +
-                          " STROLLA2_SCRIPT='" + (dir / "script.txt").string() + "' '" STROLLA2_BINARY "' /s 2>'" +
-                          (dir / "stderr.txt").string() + "'";
-    int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
+  int Run(const std::string& script) { return strolla2_test::RunStrolla2(temp.dir(), "/s", script).status; }
 
-  fs::path dir;
+  strolla2_test::TempDir temp;
+  const fs::path dir{temp.dir()};
 };
 
 // Grey of the dialog face, and the caption's blue.

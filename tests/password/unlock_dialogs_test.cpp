@@ -2,6 +2,11 @@
 // headless host with real keys and clicks over the real saver window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "password/encoding.h"
@@ -9,11 +14,12 @@
 #include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "shell/shell.h"
 #include "shell/wake_up.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -120,7 +126,7 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
   probes["notice"] = [&] {
     HWND notice = GetActiveWindow();
     noticeCaption = TextOf(notice);
-    stopSign = SendDlgItemMessage(notice, kDialogIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
+    stopSign = SendDlgItemMessage(notice, password_prompt_ids::kIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
     HWND prompt = GetWindow(notice, GW_OWNER);
     promptDisabled = prompt != 0 && IsWindowEnabled(prompt) == 0;
     EXPECT_EQ(noticeShowing, 1);
@@ -183,7 +189,7 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
 TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
   Protect("abcdefghijklmnopqrst");
   int length = -1;
-  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), kPasswordEdit)); };
+  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), password_prompt_ids::kPassword)); };
   std::string dump = windir.Path("tree.txt");
   EXPECT_EQ(RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump +
                      "\nkey Return\n"),
@@ -268,7 +274,7 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
   static WNDPROC promptProc = nullptr;
   probes["spy"] = [&] {
     HWND prompt = GetActiveWindow();
-    HWND edit = GetDlgItem(prompt, kPasswordEdit);
+    HWND edit = GetDlgItem(prompt, password_prompt_ids::kPassword);
     editProc = SetWindowProc(edit, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m == WM_KEYDOWN && w == VK_F1) typed += "F1";
       return CallWindowProc(editProc, h, m, w, l);
@@ -312,6 +318,43 @@ TEST_F(Unlock, APromptThatCannotBeMadeKeepsTheSaverRunning) {
   probes["fail"] = [] { platform::testing::TestSeams().failMakeProcInstance = 1; };
   RunSaver("probe fail\n" + std::string(kWake) + "wait 100\n");
   EXPECT_TRUE(ScriptRanOut());
+}
+
+// A file that cannot be read at the wake-up does not turn the protection
+// off: what was read when the saver started counts then.
+TEST_F(Unlock, AFileThatCannotBeReadAtTheWakeUpKeepsTheProtection) {
+  struct Spoil {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+  };
+  const Spoil spoils[] = {
+      {"Gone", [](const std::string& path) { unlink(path.c_str()); }},
+      {"ADirectory",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         mkdir(path.c_str(), 0700);
+       }},
+      {"AFifo",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         mkfifo(path.c_str(), 0600);
+       }},
+      {"TooBig", [](const std::string& path) { truncate(path.c_str(), off_t{1} << 30); }},
+  };
+  for (const Spoil& spoil : spoils) {
+    UseHost({});
+    g_SaverState = SaverState{};
+    std::filesystem::remove_all(windir.Path("control.ini"));
+    Protect("secret");
+    const std::string path = windir.Path("control.ini");
+    probes["spoil"] = [&] { spoil.apply(path); };
+    bool prompted = false;
+    probes["look"] = [&] { prompted = FindWindow("#32770", nullptr) != 0; };
+    RunSaver("wait 100\nprobe spoil\n" + std::string(kWake) + "probe look\nkey Escape\n");
+    EXPECT_TRUE(prompted) << spoil.name;
+    EXPECT_TRUE(ScriptRanOut()) << spoil.name;
+  }
+  // (A file that is read and says 0 turns it off: AChangeOfProtectionCountsAtTheNextWakeUp.)
 }
 
 }  // namespace

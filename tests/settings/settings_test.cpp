@@ -11,7 +11,7 @@
 #include "shell/shell.h"
 #include "state/saver_state.h"
 #include "tests/support/same_bytes.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -114,16 +114,43 @@ TEST_F(Settings, FirstRunKeepsWhatOthersStoredInTheFile) {
   EXPECT_EQ(windir.Read(), others + "\r\n[ScreenSaver.strolla2]\r\nMaxStrings=1\r\nString0=The Pellimar Series\r\n");
 }
 
-TEST_F(Settings, AMaxStringsThatIsNoUsableNumberIsAFirstRun) {
-  for (const char* stored : {"0", "", "none", "00"}) {
-    WriteSection(std::string("MaxStrings=") + stored + "\nString0=Mine\nString1=Other\nElapse=9\n");
+TEST_F(Settings, AMaxStringsThatIsNoUsableNumberIsAFirstRunThatKeepsTheText) {
+  for (const char* stored : {"MaxStrings=0\n", "MaxStrings=\n", "MaxStrings=none\n", "MaxStrings=00\n",
+                             "MaxStrings=65536\n", "MaxStrings=4294967296\n", ""}) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\n") + stored + "String0=Mine\nString1=Other\nElapse=9\n");
     LoadSaverSettings();
     EXPECT_EQ(g_SaverSettings.MaxStrings, 1) << stored;
     EXPECT_EQ(g_SaverSettings.Elapse, 9);
-    EXPECT_EQ(windir.Read(),
-              "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=The Pellimar Series\nString1=Other\nElapse=9\n")
+    // A hand-edited count must not cost the user the text: only the count is written.
+    const std::string count = *stored != '\0' ? "" : "MaxStrings=1\n";
+    EXPECT_EQ(windir.Read(), std::string("[ScreenSaver.strolla2]\n") + (*stored != '\0' ? "MaxStrings=1\n" : "") +
+                                 "String0=Mine\nString1=Other\nElapse=9\n" + count)
         << stored;
   }
+}
+
+// A first run whose second write failed (a full disk) is completed by the
+// next run: the text is not lost for good.
+TEST_F(Settings, AFirstRunCutShortIsCompletedByTheNext) {
+  platform::testing::TestSeams().profileWritesLeft = 1;
+  LoadSaverSettings();
+  platform::testing::TestSeams().profileWritesLeft = -1;
+  g_SaverSettings = SaverSettings{};
+  LoadSaverSettings();
+  EXPECT_EQ(g_SaverSettings.MaxStrings, 1);
+  char text[128];
+  GetPrivateProfileString(kSection, "String0", "", text, sizeof text, "control.ini");
+  EXPECT_STREQ(text, kFirstRunText);
+
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\n");
+  LoadSaverSettings();
+  GetPrivateProfileString(kSection, "String0", "", text, sizeof text, "control.ini");
+  EXPECT_STREQ(text, kFirstRunText);
+
+  // An empty text the user chose stays empty.
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=\n");
+  LoadSaverSettings();
+  EXPECT_EQ(windir.Read(), "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=\n");
 }
 
 TEST_F(Settings, ALaterRunWritesNothing) {
@@ -256,6 +283,13 @@ TEST_F(Settings, AnyFaceTheFontChooserGivesSurvivesSaveAndReload) {
   WriteSection("Font=" + face31 + "XYZ\n");
   LoadSaverSettings();
   EXPECT_EQ(g_SaverSettings.Font.lfFaceName, face31);  // cut to the field
+
+  // A longer face cut at 31 characters just after a blank keeps the blank.
+  const std::string cut = "Liberation Sans Narrow Condens ";
+  ASSERT_EQ(cut.size(), 31u);
+  WritePrivateProfileString(kSection, "Font", cut.c_str(), "control.ini");
+  LoadSaverSettings();
+  EXPECT_EQ(g_SaverSettings.Font.lfFaceName, cut);
 }
 
 TEST_F(Settings, TimedTextIsCutTo80) {

@@ -16,6 +16,8 @@
 #include "platform/gdi.h"
 #include "platform/png.h"
 #include "platform/surface.h"
+#include "tests/support/run_strolla2.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,42 +25,15 @@ namespace fs = std::filesystem;
 
 class Command : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "strolla2-cmd-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  struct Result {
-    int status = -1;
-    std::string err;
-  };
+  using Result = strolla2_test::Strolla2Run;
 
   // Runs strolla2 with `args`, the script text, and extra environment.
   Result Run(const std::string& args, const std::string& script, const std::vector<std::string>& env = {}) {
-    std::ofstream(dir / "script.txt") << script;
-    return RunWithScriptFile(args, (dir / "script.txt").string(), env);
+    return strolla2_test::RunStrolla2(temp.dir(), args, script, env);
   }
 
-  Result RunWithScriptFile(const std::string& args, const std::string& scriptPath,
-                           const std::vector<std::string>& env = {}) {
-    std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY STROLLA2_HOST=headless" +
-                          " STROLLA2_WINDIR='" + dir.string() + "' XDG_RUNTIME_DIR='" + dir.string() + "'" +
-                          " STROLLA2_SCRIPT='" + scriptPath + "'";
-    for (const auto& e : env) command += " '" + e + "'";
-    command += " '" STROLLA2_BINARY "' " + args + " 2>'" + (dir / "stderr.txt").string() + "'";
-    int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(dir / "stderr.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
-  }
-
-  fs::path dir;
+  strolla2_test::TempDir temp;
+  const fs::path dir{temp.dir()};
 };
 
 TEST_F(Command, SaverShowsABlackFullScreenAndEndsWithZeroOnAKey) {
@@ -112,7 +87,7 @@ TEST_F(Command, BadScriptLinesAndSettingsAreReported) {
   r = Run("/s", "", {"STROLLA2_TIME=25:00"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("STROLLA2_TIME"), std::string::npos) << r.err;
-  r = RunWithScriptFile("/s", (dir / "missing.txt").string());
+  r = Run("/s", "", {"STROLLA2_SCRIPT=" + (dir / "missing.txt").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
 }
@@ -130,6 +105,22 @@ TEST_F(Command, TheSameScriptGivesTheSameFrames) {
   EXPECT_EQ(bytes("a.png"), bytes("a1.png"));
   EXPECT_EQ(bytes("b.png"), bytes("b1.png"));
   EXPECT_FALSE(bytes("a.png").empty());
+}
+
+// Another user could put the lock there first and keep the saver from ever
+// starting: a run-time directory others can write to is not used.
+TEST_F(Command, TheInstanceLockShunsARunTimeDirectoryOthersCanWriteTo) {
+  for (mode_t mode : {0777, 0770, 01777, 0707}) {
+    const fs::path run = dir / "run";
+    fs::remove_all(run);
+    ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(run.c_str(), mode), 0);
+    Result r = Run("/s", "shot shown.png\nkey Escape\n", {"XDG_RUNTIME_DIR=" + run.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "shown.png")) << mode;
+    EXPECT_TRUE(fs::is_empty(run)) << "mode " << std::oct << mode;
+    fs::remove(dir / "shown.png");
+  }
 }
 
 TEST_F(Command, TheFontAndColourChosenInSetUpAreTheSaversText) {

@@ -19,7 +19,7 @@
 #include "state/help_call.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
-#include "tests/support/temp_windir.h"
+#include "tests/support/temp_dir.h"
 
 namespace strolla2_test {
 
@@ -99,6 +99,22 @@ class SetupFixture : public ProbeFixture {
 
   TempWindir windir;
 };
+
+// The message box that is up (the active window): its text, caption and icon.
+struct ShownBox {
+  std::string text, caption;
+  HICON icon = 0;
+};
+inline ShownBox MessageBoxShown() {
+  ShownBox b;
+  HWND box = GetActiveWindow();
+  b.caption = TextOf(box);
+  for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (HICON i = static_cast<HICON>(SendMessage(c, STM_GETICON, 0, 0)); i != 0) b.icon = i;
+    if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) b.text = TextOf(c);
+  }
+  return b;
+}
 
 // The control of the active window.
 inline HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }

@@ -1,3 +1,4 @@
+#include "platform/cp1252.h"
 #include "platform/controls/windows/control_classes.h"
 
 #include <cctype>
@@ -48,8 +49,7 @@ void RegisterControlClasses() {
 
 bool IsControlClassName(const char* className) {
   if (className == nullptr || IS_INTRESOURCE(className)) return false;
-  std::string upper(className);
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string upper = UpperCp1252(className);
   for (const ControlClass& c : kClasses)
     if (upper == c.name) return true;
   return false;

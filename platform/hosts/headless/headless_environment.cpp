@@ -31,7 +31,9 @@ bool ParseScreenSize(std::string_view text, int& width, int& height, std::string
 bool ParseTimeOfDay(std::string_view text, TimeOfDay& time, std::string& error) {
   std::size_t colon = text.find(':');
   long long h = 0, m = 0;
+  // Digits only: no sign ("-0:00" is no time of day).
   if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() - colon - 1 != 2 ||
+      text.find_first_not_of("0123456789:") != std::string_view::npos ||
       !ParseInt(text.substr(0, colon), h) || !ParseInt(text.substr(colon + 1), m) || h < 0 || h > 23 || m < 0 ||
       m > 59) {
     error = "STROLLA2_TIME must be HH:MM, 00:00 to 23:59 (not \"" + std::string(text) + "\")";

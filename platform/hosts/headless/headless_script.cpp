@@ -60,6 +60,15 @@ InputEvent ButtonEvent(HeadlessHost& host, MouseButton button, bool down) {
   return e;
 }
 
+bool ButtonCommand(HeadlessHost& host, std::string_view args, std::string& error, bool down, bool up) {
+  std::vector<std::string_view> w;
+  MouseButton b{};
+  if (!Expect(args, 1, w, error, "left, right or middle") || !ParseButton(w[0], b, error)) return false;
+  if (down) host.PushEvent(ButtonEvent(host, b, true));
+  if (up) host.PushEvent(ButtonEvent(host, b, false));
+  return true;
+}
+
 void KeyEvent(HeadlessHost& host, std::uint8_t vk, bool down, std::uint8_t ch) {
   if (vk == VK_SHIFT) host.shift = down;
   if (vk == VK_CONTROL) host.control = down;
@@ -121,31 +130,12 @@ const std::map<std::string, HostCommand>& BuiltInCommands() {
          host.MovePointer(static_cast<int>(x), static_cast<int>(y));
          return true;
        }},
-      {"down",
-       [](HeadlessHost& host, std::string_view args, std::string& error) {
-         std::vector<std::string_view> w;
-         MouseButton b{};
-         if (!Expect(args, 1, w, error, "left, right or middle") || !ParseButton(w[0], b, error)) return false;
-         host.PushEvent(ButtonEvent(host, b, true));
-         return true;
-       }},
-      {"up",
-       [](HeadlessHost& host, std::string_view args, std::string& error) {
-         std::vector<std::string_view> w;
-         MouseButton b{};
-         if (!Expect(args, 1, w, error, "left, right or middle") || !ParseButton(w[0], b, error)) return false;
-         host.PushEvent(ButtonEvent(host, b, false));
-         return true;
-       }},
-      {"click",
-       [](HeadlessHost& host, std::string_view args, std::string& error) {
-         std::vector<std::string_view> w;
-         MouseButton b{};
-         if (!Expect(args, 1, w, error, "left, right or middle") || !ParseButton(w[0], b, error)) return false;
-         host.PushEvent(ButtonEvent(host, b, true));
-         host.PushEvent(ButtonEvent(host, b, false));
-         return true;
-       }},
+      {"down", [](HeadlessHost& host, std::string_view args,
+                  std::string& error) { return ButtonCommand(host, args, error, true, false); }},
+      {"up", [](HeadlessHost& host, std::string_view args,
+                std::string& error) { return ButtonCommand(host, args, error, false, true); }},
+      {"click", [](HeadlessHost& host, std::string_view args,
+                   std::string& error) { return ButtonCommand(host, args, error, true, true); }},
       {"wheel",
        [](HeadlessHost& host, std::string_view args, std::string& error) {
          // wheel up|down [NOTCHES]: the wheel turned at the pointer.

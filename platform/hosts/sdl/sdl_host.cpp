@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
+#include "platform/hosts/sdl/desktop_scale.h"
 #include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/x11_saver_window.h"
@@ -89,6 +90,7 @@ SdlHost::~SdlHost() {
   CloseScreenWindow();
   x11_.reset();
   SDL_Quit();
+  StopToleratingLoss();
 }
 
 // The one place that chooses how the saver is shown. On X11, whenever the
@@ -376,6 +378,11 @@ std::unique_ptr<Host> CreateSdlHost(std::string& error) {
     }
   }
   auto host = std::make_unique<sdl::SdlHost>();
+  if (const char* scale = std::getenv("STROLLA2_SCALE"); scale != nullptr && *scale != '\0') {
+    std::optional<int> value = sdl::ParseDesktopScale(scale, error);
+    if (!value) return nullptr;
+    host->RequestDesktopScale(value);
+  }
   if (!host->Start(foreign, error)) return nullptr;
   return host;
 }

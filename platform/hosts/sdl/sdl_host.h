@@ -44,8 +44,16 @@ Placement PlacementOf(const TopLevelView& top);
 
 // Overlapping rectangles become one, and a long list becomes its bounding box.
 void MergeDamage(std::vector<Rect>& rects);
+// The changed rectangles of a surface the layer hands out, taken.
+std::vector<Rect> TakeDirty(const Surface* surface);
+// Copies `area` of `src` to (`area.left` + dx, `area.top` + dy) of `dst`,
+// converting to whatever pixel format the desktop gave the window.
+void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy);
+SDL_Rect ToSdl(const Rect& r);
 
-// An ordinary desktop window showing one top-level (set-up mode).
+// An ordinary desktop window showing one top-level (set-up mode), scaled by
+// the desktop scale: `placed` is in the layer's pixels, the SDL window is
+// that many times larger.
 struct DesktopWindow {
   HWND hwnd = 0;
   SDL_Window* window = nullptr;
@@ -54,6 +62,8 @@ struct DesktopWindow {
   HWND owner = 0;
   bool shown = false;
   bool redraw = true;
+  bool popup = false;  // a menu or a dropped-down list (TopLevelView::popupMenu)
+  HWND popupOwner = 0;  // the window that opened it
 };
 
 // The host on a real display (see sdl_host.cpp for the presentations).
@@ -76,6 +86,10 @@ class SdlHost final : public Host {
   void SetCursorVisible(bool visible) override;
   void Beep() override;
   void Attach(const WindowSystemView* windows) override { view_ = windows; }
+
+  // STROLLA2_SCALE, when given: the desktop scale, instead of one from the
+  // display's density.
+  void RequestDesktopScale(std::optional<int> scale) { requestedScale_ = scale; }
   void Present() override;
 
  private:
@@ -93,6 +107,11 @@ class SdlHost final : public Host {
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
   void CloseDesktopWindows();
+  int DesktopScale();
+  SDL_Rect DesktopRect(const Placement& p);
+  void KeepDesktopStacking();
+  bool PopupShown() const;
+  void RefocusOwner(const DesktopWindow& popup);
   void ApplyCursor();
   void TryGrab();
   void PollForeignSize();
@@ -125,7 +144,10 @@ class SdlHost final : public Host {
   bool grabbed_ = false;
   std::uint32_t nextSizePoll_ = 0;
 
-  std::vector<DesktopWindow> desktop_;
+  std::vector<DesktopWindow> desktop_;  // set-up mode (sdl_desktop_windows.cpp)
+  std::optional<int> requestedScale_;
+  int desktopScale_ = 0;                 // 0 until the first desktop window asks
+  std::vector<HWND> desktopStacking_;    // the shown desktop windows, bottom first, as last raised
   bool cursorVisible_ = true;
   bool havePointer_ = false;
   int pointerX_ = 0;

@@ -38,8 +38,10 @@ bool SdlHost::ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const {
   }
   for (const auto& dw : desktop_) {
     if (dw.window == window) {
-      x += dw.placed.x;
-      y += dw.placed.y;
+      // A scaled desktop window's pixels back to the layer's.
+      const int scale = std::max(1, desktopScale_);
+      x = dw.placed.x + x / scale;
+      y = dw.placed.y + y / scale;
       hwnd = dw.hwnd;
       return true;
     }
@@ -168,6 +170,9 @@ void SdlHost::Translate(const SDL_Event& e) {
           return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Showing a pop-up may hand it the desktop's focus; for the layer
+          // the window that opened it stays the active one.
+          if (dw->popup || (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown())) return;
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           pending_.push_back(event);

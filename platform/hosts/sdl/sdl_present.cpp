@@ -7,16 +7,12 @@
 
 namespace platform::sdl {
 
-namespace {
-
 // The layer hands its surfaces out read-only, yet presenting them is what
 // takes their changed rectangles; the surfaces themselves are not const.
 std::vector<Rect> TakeDirty(const Surface* surface) {
   return surface == nullptr ? std::vector<Rect>{} : const_cast<Surface*>(surface)->TakeDirty();
 }
 
-// Copies `area` of `src` to (`area.left` + dx, `area.top` + dy) of `dst`,
-// converting to whatever pixel format the desktop gave the window.
 void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) {
   area = Intersect(area, src.bounds());
   area = Intersect(area, Offset(Rect{0, 0, dst->w, dst->h}, -dx, -dy));
@@ -30,8 +26,6 @@ void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) 
 }
 
 SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
-
-}  // namespace
 
 // Fewer, larger updates cost less than many tiny ones.
 void MergeDamage(std::vector<Rect>& rects) {
@@ -62,24 +56,6 @@ Placement PlacementOf(const TopLevelView& top) {
     p.width = top.surface->width();
     p.height = top.surface->height();
   }
-  return p;
-}
-
-// Where a desktop window stands and what it shows: the client area only
-// (the desktop draws the title bar), as a rectangle of the surface.
-Rect DesktopArea(const TopLevelView& top) {
-  if (top.surface == nullptr) return {};
-  Rect area = top.client.empty() ? top.surface->bounds() : Intersect(top.client, top.surface->bounds());
-  return area.empty() ? top.surface->bounds() : area;
-}
-
-Placement DesktopPlacementOf(const TopLevelView& top) {
-  Placement p = PlacementOf(top);
-  const Rect area = DesktopArea(top);
-  p.x = top.x + area.left;
-  p.y = top.y + area.top;
-  p.width = area.width();
-  p.height = area.height();
   return p;
 }
 
@@ -176,89 +152,6 @@ void SdlHost::PresentRendered(const std::vector<Rect>& damage) {
     rendered_.Update(r, renderScratch_.data(), r.width() * 4);
   }
   rendered_.Show();
-}
-
-void SdlHost::PresentDesktopWindows() {
-  for (const auto& top : tops_) {
-    auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
-    if (!top.visible || top.surface == nullptr || top.surface->width() <= 0 || top.surface->height() <= 0) {
-      TakeDirty(top.surface);
-      if (dw != desktop_.end() && dw->shown) {
-        SDL_HideWindow(dw->window);
-        dw->shown = false;
-      }
-      continue;
-    }
-    if (dw == desktop_.end()) {
-      if (!EnsureSdlVideo()) continue;
-      DesktopWindow fresh;
-      fresh.hwnd = top.hwnd;
-      fresh.title = std::string(top.title);
-      fresh.placed = DesktopPlacementOf(top);
-      fresh.window = SDL_CreateWindow(fresh.title.c_str(), display_.x + fresh.placed.x, display_.y + fresh.placed.y,
-                                      fresh.placed.width, fresh.placed.height, SDL_WINDOW_HIDDEN);
-      if (fresh.window == nullptr) continue;
-      desktop_.push_back(std::move(fresh));
-      dw = desktop_.end() - 1;
-    }
-    PresentDesktopWindow(*dw, top);
-  }
-  for (auto it = desktop_.begin(); it != desktop_.end();) {
-    bool gone = std::none_of(tops_.begin(), tops_.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
-    if (gone) {
-      SDL_DestroyWindow(it->window);
-      it = desktop_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-void SdlHost::PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top) {
-  Placement p = DesktopPlacementOf(top);
-  const Rect area = DesktopArea(top);
-  if (dw.title != top.title) {
-    dw.title = std::string(top.title);
-    SDL_SetWindowTitle(dw.window, dw.title.c_str());
-  }
-  if (p.width != dw.placed.width || p.height != dw.placed.height) {
-    SDL_SetWindowSize(dw.window, p.width, p.height);
-    dw.redraw = true;
-  }
-  if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, display_.x + p.x, display_.y + p.y);
-  dw.placed = p;
-  if (top.owner != dw.owner) {
-    // Dialogs stay above the window that owns them.
-    auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
-    if (owner != desktop_.end() && owner->window != nullptr) SDL_SetWindowModalFor(dw.window, owner->window);
-    dw.owner = top.owner;
-  }
-  if (!dw.shown) {
-    SDL_ShowWindow(dw.window);
-    dw.shown = true;
-    dw.redraw = true;
-  }
-  SDL_Surface* target = SDL_GetWindowSurface(dw.window);
-  if (target == nullptr) return;
-  if (target->w != p.width || target->h != p.height) dw.redraw = true;
-  std::vector<Rect> rects = TakeDirty(top.surface);
-  if (dw.redraw) rects.assign(1, area);
-  dw.redraw = false;
-  std::vector<SDL_Rect> update;
-  for (const auto& r : rects) {
-    // Surface coordinates to the window's, whose origin is the client area's.
-    Rect shown = Intersect(Offset(Intersect(r, area), -area.left, -area.top),
-                           Rect{0, 0, std::min(target->w, p.width), std::min(target->h, p.height)});
-    if (shown.empty()) continue;
-    CopyToSdl(*top.surface, Offset(shown, area.left, area.top), target, -area.left, -area.top);
-    update.push_back(ToSdl(shown));
-  }
-  if (!update.empty()) SDL_UpdateWindowSurfaceRects(dw.window, update.data(), static_cast<int>(update.size()));
-}
-
-void SdlHost::CloseDesktopWindows() {
-  for (auto& dw : desktop_) SDL_DestroyWindow(dw.window);
-  desktop_.clear();
 }
 
 }  // namespace platform::sdl

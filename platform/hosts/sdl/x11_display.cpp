@@ -57,6 +57,13 @@ void KeepErrorsOf(Display* display, unsigned long watched) {
 
 bool WatchedWindowLost() { return g_watchedLost; }
 
+void ForgetErrorsOf(Display* display) {
+  if (display != g_kept) return;
+  g_kept = nullptr;
+  g_watched = 0;
+  g_watchedLost = false;
+}
+
 X11ErrorTrap::X11ErrorTrap(Display*) : errorsBefore_(g_errors) {}
 
 bool X11ErrorTrap::Caught() const { return g_errors != errorsBefore_; }

@@ -31,6 +31,9 @@ DisplayPtr OpenDisplay();
 // handler that was in place.
 void KeepErrorsOf(Display* display, unsigned long watched = 0);
 bool WatchedWindowLost();
+// Before `display` closes: its errors are no longer kept, and what was noted
+// of them is forgotten.
+void ForgetErrorsOf(Display* display);
 
 // Whether an error arrived on the connection given to KeepErrorsOf while the
 // trap existed (after an XSync).

@@ -89,6 +89,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
 X11SaverWindow::~X11SaverWindow() {
   Hide();
   if (invisible_ != 0) XFreeCursor(display_.get(), invisible_);
+  ForgetErrorsOf(display_.get());
 }
 
 POINT X11SaverWindow::OnScreen(int rootX, int rootY) const {

@@ -57,6 +57,17 @@ void TolerateLossOf(unsigned long id) {
 
 bool WindowLost() { return g_lost; }
 
+void StopToleratingLoss() {
+  if (g_tolerated != 0) {
+    // Someone who put a handler over ours keeps it.
+    XErrorHandler current = XSetErrorHandler(g_previousHandler);
+    if (current != TolerateErrorsOnWindow) XSetErrorHandler(current);
+  }
+  g_tolerated = 0;
+  g_lost = false;
+  g_previousHandler = nullptr;
+}
+
 std::optional<unsigned long> ParseWindowId(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);

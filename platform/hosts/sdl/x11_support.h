@@ -30,6 +30,9 @@ std::optional<WindowSize> QueryX11WindowSize(SDL_Window* window);
 void TolerateLossOf(unsigned long id);
 // Whether such an error was seen.
 bool WindowLost();
+// Back to the handler that was in place before TolerateLossOf, with nothing
+// noted (a host that goes leaves nothing to the next one).
+void StopToleratingLoss();
 
 // Whether `id` is a window on the X display named by DISPLAY, asked over a
 // connection of its own, before SDL (which would end the program on a bad

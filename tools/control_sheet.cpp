@@ -1,11 +1,10 @@
-// Every control in every state on one sheet, and the icons magnified, as
-// PNG files: into $STROLLA2_SHEET_DIR when set (to look at them), else into
-// the test's temporary directory.
-#include <gtest/gtest.h>
-
+// Pictures of the controls to look at: every control in every state on one
+// sheet, and every icon magnified, as PNG files in the directory given.
+//
+//   strolla2-control-sheet DIR     writes DIR/controls_sheet.png and DIR/icons.png
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/controls/icon_image.h"
@@ -17,21 +16,23 @@
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/paint_scroll_bar.h"
 #include "platform/controls/paint_static.h"
+#include "platform/controls/system_icons.h"
 #include "platform/gdi.h"
+#include "platform/hosts/headless/headless_host.h"
 #include "platform/internal/gdi_access.h"
 #include "platform/png.h"
-#include "platform/testing.h"
-#include "tests/support/every_icon.h"
+#include "platform/start_layer.h"
+#include "resources/icons.h"
 
 namespace {
 
 using namespace platform::controls;
 
-std::string SheetPath(const char* name) {
-  const char* dir = std::getenv("STROLLA2_SHEET_DIR");
-  std::string base = dir != nullptr && *dir != '\0' ? dir : ::testing::TempDir();
-  if (!base.empty() && base.back() != '/') base += '/';
-  return base + name;
+// The saver's own icon first, then the system's.
+std::vector<const IconImage*> EveryIcon() {
+  std::vector<const IconImage*> icons{&ProgramIcon()};
+  for (const IconImage* icon : SystemIcons()) icons.push_back(icon);
+  return icons;
 }
 
 struct Sheet {
@@ -63,12 +64,6 @@ struct Sheet {
   int Measure(std::string_view s) const {
     return static_cast<int>(LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))));
   }
-};
-
-class SheetTest : public ::testing::Test {
- protected:
-  void SetUp() override { platform::testing::ResetLayer(); }
-  void TearDown() override { platform::testing::ResetLayer(); }
 };
 
 void Buttons(HDC dc, int x, int y) {
@@ -110,7 +105,7 @@ void Checks(HDC dc, int x, int y) {
       {ButtonKind::Radio, "Disabled radio", 1, false, false, false},
   };
   for (const Check& c : checks) {
-    ButtonState s{c.kind, c.check, c.pushed, c.focused, c.enabled};
+    ButtonState s{.kind = c.kind, .check = c.check, .pushed = c.pushed, .focused = c.focused, .enabled = c.enabled};
     PaintButton(dc, MakeRect(x, y, x + 150, y + 16), c.text, s, false, colors::kFace);
     y += 20;
   }
@@ -143,20 +138,20 @@ void Edits(const Sheet& sheet, int x, int y) {
   PaintEdit(sheet.dc, r, plain, EditPaintState{});
   r = MakeRect(x, y + 26, x + w, y + 46);
   EditModel caret = field(ES_AUTOHSCROLL, "Focused, caret", r);
-  PaintEdit(sheet.dc, r, caret, EditPaintState{true, true, true, true});
+  PaintEdit(sheet.dc, r, caret, EditPaintState{.focused = true});
   r = MakeRect(x, y + 52, x + w, y + 72);
   EditModel sel = field(ES_AUTOHSCROLL, "Some selected text", r);
   sel.SetSel(5, 13);
-  PaintEdit(sheet.dc, r, sel, EditPaintState{true, true, true, true});
+  PaintEdit(sheet.dc, r, sel, EditPaintState{.focused = true});
   r = MakeRect(x, y + 78, x + w, y + 98);
   EditModel secret = field(ES_PASSWORD | ES_AUTOHSCROLL, "secret", r);
-  PaintEdit(sheet.dc, r, secret, EditPaintState{true, true, true, true});
+  PaintEdit(sheet.dc, r, secret, EditPaintState{.focused = true});
   r = MakeRect(x, y + 104, x + w, y + 124);
   EditModel scrolled = field(ES_AUTOHSCROLL, "A long text that scrolls to keep the caret in view", r);
-  PaintEdit(sheet.dc, r, scrolled, EditPaintState{true, true, true, true});
+  PaintEdit(sheet.dc, r, scrolled, EditPaintState{.focused = true});
   r = MakeRect(x, y + 130, x + w, y + 150);
   EditModel off = field(ES_AUTOHSCROLL, "Disabled", r);
-  PaintEdit(sheet.dc, r, off, EditPaintState{false, false, false, true});
+  PaintEdit(sheet.dc, r, off, EditPaintState{.enabled = false, .caretShown = false});
 }
 
 void Lists(HDC dc, int x, int y) {
@@ -247,11 +242,11 @@ void MessageBoxBody(const Sheet& sheet, int x, int y) {
   }
 }
 
-TEST_F(SheetTest, EveryControlInEveryState) {
+// Every control in every state, beside dialog frames, icons and a message box.
+bool WriteControlSheet(const std::string& path, std::string& error) {
   const int width = 720;
   const int height = 520;
   Sheet sheet(width, height);
-  const int before = platform::testing::LiveGdiObjects();
   const RECT window = MakeRect(0, 0, width, height);
   DialogFrameLayout frame = LayoutDialogFrame(window, true, true, true, 13);
   HFONT bold = CreateCaptionFont();
@@ -276,13 +271,11 @@ TEST_F(SheetTest, EveryControlInEveryState) {
   DialogFrameLayout f2 = LayoutDialogFrame(inactive, true, true, true, 13);
   PaintDialogFrame(sheet.dc, inactive, f2, "Inactive dialog", false, 0);
   FillSolid(sheet.dc, f2.client, colors::kFace);
-  EXPECT_EQ(platform::testing::LiveGdiObjects(), before);
-
-  std::string error;
-  EXPECT_TRUE(platform::WritePng(sheet.pixels(), SheetPath("controls_sheet.png"), error)) << error;
+  return platform::WritePng(sheet.pixels(), path, error);
 }
 
-TEST_F(SheetTest, IconsMagnified) {
+// Every icon, six times its size.
+bool WriteMagnifiedIcons(const std::string& path, std::string& error) {
   constexpr int kScale = 6;
   constexpr int kCell = kIconSize * kScale + 12;
   const auto icons = EveryIcon();
@@ -297,8 +290,26 @@ TEST_F(SheetTest, IconsMagnified) {
       }
     }
   }
-  std::string error;
-  EXPECT_TRUE(platform::WritePng(out, SheetPath("icons.png"), error)) << error;
+  return platform::WritePng(out, path, error);
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR (writes DIR/controls_sheet.png and DIR/icons.png)\n", argv[0]);
+    return 2;
+  }
+  platform::SetFallbackHost(&platform::CreateHeadlessHost);
+  platform::StartLayer();
+  const std::string dir = std::string(argv[1]) + "/";
+  std::string error;
+  for (const auto& [name, write] : {std::pair{"controls_sheet.png", &WriteControlSheet},
+                                    std::pair{"icons.png", &WriteMagnifiedIcons}}) {
+    if (!write(dir + name, error)) {
+      std::fprintf(stderr, "strolla2-control-sheet: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,39 +1,34 @@
-// A private Windows directory for one test: STROLLA2_WINDIR points at a fresh
-// temporary directory while the object lives, and both go away with it.
+// Temporary directories for tests: made fresh, removed with everything in
+// them when the object goes (permissions a test took away are given back
+// first). TempWindir also points STROLLA2_WINDIR at its directory while it
+// lives, so that the settings file of the test lands there.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace strolla2_test {
 
-class TempWindir {
+class TempDir {
  public:
-  TempWindir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "strolla2-windir-XXXXXX").string();
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "strolla2-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    if (const char* old = std::getenv("STROLLA2_WINDIR")) saved_ = old;
-    setenv("STROLLA2_WINDIR", dir_.c_str(), 1);
+    else ADD_FAILURE() << "cannot make a temporary directory from " << pattern;
   }
-  TempWindir(const TempWindir&) = delete;
-  TempWindir& operator=(const TempWindir&) = delete;
-  ~TempWindir() {
-    if (saved_) {
-      setenv("STROLLA2_WINDIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("STROLLA2_WINDIR");
-    }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
     if (dir_.empty()) return;
-    // A test may have taken permissions away; give them back so all goes.
     std::error_code ec;
     chmod(dir_.c_str(), 0700);
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
@@ -64,9 +59,30 @@ class TempWindir {
     if (stat(Path(name).c_str(), &info) != 0) return -1;
     return static_cast<int>(info.st_mode & 07777);
   }
+  // The names in the directory, in no particular order.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) out.push_back(e.path().filename().string());
+    return out;
+  }
 
  private:
   std::string dir_;
+};
+
+class TempWindir : public TempDir {
+ public:
+  TempWindir() {
+    if (const char* old = std::getenv("STROLLA2_WINDIR")) saved_ = old;
+    setenv("STROLLA2_WINDIR", dir().c_str(), 1);
+  }
+  ~TempWindir() {
+    if (saved_) setenv("STROLLA2_WINDIR", saved_->c_str(), 1);
+    else unsetenv("STROLLA2_WINDIR");
+  }
+
+ private:
   std::optional<std::string> saved_;
 };
 
