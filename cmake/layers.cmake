@@ -19,7 +19,10 @@
 #   strolla_layer_files(<name> <target> HEADERS ... SOURCES ... PUBLIC ... PRIVATE ...)
 #
 # Every layer goes into layers.txt in the build directory, which the layer
-# check (tools/layer_check.py) reads.
+# check (tools/layer_check.py) reads. The build runs the check once the
+# layers are built, so that a file that breaks the rule fails the build; the
+# test layer_check runs it again with the test programs (none may load SDL2
+# or X11).
 
 set_property(GLOBAL PROPERTY STROLLA2_LAYERS "")
 
@@ -44,6 +47,7 @@ function(strolla_layer_files name target)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY STROLLA2_LAYERS ${name})
+  set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_TARGET ${target})
   strolla_repo_paths(headers ${arg_HEADERS})
   strolla_repo_paths(sources ${arg_SOURCES})
   set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_HEADERS ${headers})
@@ -73,7 +77,8 @@ function(strolla_layer name)
                       PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
 
-# Writes layers.txt: a block per layer, a line per use and per file.
+# Writes layers.txt: a block per layer, a line per use and per file, and the
+# built code of the layer (its archive or objects) for the check of calls.
 function(strolla_write_layers)
   get_property(layers GLOBAL PROPERTY STROLLA2_LAYERS)
   set(text "")
@@ -86,6 +91,26 @@ function(strolla_write_layers)
         string(APPEND text "${word} ${item}\n")
       endforeach()
     endforeach()
+    get_property(target GLOBAL PROPERTY STROLLA2_LAYER_${name}_TARGET)
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      string(APPEND text "code $<TARGET_FILE:${target}>\n")
+    elseif(kind STREQUAL "OBJECT_LIBRARY")
+      string(APPEND text "code $<JOIN:$<TARGET_OBJECTS:${target}>,\ncode >\n")
+    endif()
   endforeach()
-  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}")
+
+  set(targets "")
+  foreach(name IN LISTS layers)
+    get_property(target GLOBAL PROPERTY STROLLA2_LAYER_${name}_TARGET)
+    list(APPEND targets ${target})
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layer_check.stamp
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layer_check.py ${CMAKE_SOURCE_DIR}
+                             ${CMAKE_BINARY_DIR}/layers.txt
+                     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layer_check.stamp
+                     DEPENDS ${targets} ${CMAKE_BINARY_DIR}/layers.txt ${CMAKE_SOURCE_DIR}/tools/layer_check.py
+                     COMMENT "Checking the layers" VERBATIM)
+  add_custom_target(layers ALL DEPENDS ${CMAKE_BINARY_DIR}/layer_check.stamp)
 endfunction()
