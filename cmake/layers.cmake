@@ -19,7 +19,10 @@
 #   strolla_layer_files(<name> <target> HEADERS ... SOURCES ... PUBLIC ... PRIVATE ...)
 #
 # Every layer goes into layers.txt in the build directory, which the layer
-# check (tools/layer_check.py) reads.
+# check (tools/layer_check.py) reads. The build runs the check once the
+# layers are built, so that a file that breaks the rule fails the build; the
+# test layer_check runs it again with the test programs (none may load SDL2
+# or X11).
 
 set_property(GLOBAL PROPERTY STROLLA2_LAYERS "")
 
@@ -97,4 +100,17 @@ function(strolla_write_layers)
     endif()
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}")
+
+  set(targets "")
+  foreach(name IN LISTS layers)
+    get_property(target GLOBAL PROPERTY STROLLA2_LAYER_${name}_TARGET)
+    list(APPEND targets ${target})
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layer_check.stamp
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layer_check.py ${CMAKE_SOURCE_DIR}
+                             ${CMAKE_BINARY_DIR}/layers.txt
+                     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layer_check.stamp
+                     DEPENDS ${targets} ${CMAKE_BINARY_DIR}/layers.txt ${CMAKE_SOURCE_DIR}/tools/layer_check.py
+                     COMMENT "Checking the layers" VERBATIM)
+  add_custom_target(layers ALL DEPENDS ${CMAKE_BINARY_DIR}/layer_check.stamp)
 endfunction()

@@ -101,7 +101,7 @@ const Document* CurrentDocument(const std::string& path) {
   std::string bytes;
   if (!platform::profile::ReadAll(fd, bytes)) return nullptr;
   ++g_profileParses;
-  g_parsed = ParsedFile{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim, Document(bytes)};
+  g_parsed = ParsedFile{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim, Document(std::move(bytes))};
   return &*g_parsed.document;
 }
 
@@ -206,6 +206,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!MakeDirectories(dir) || !MayWriteInto(dir)) return FALSE;
   const platform::profile::WriterLock lock(*path + ".lock");
   if (!lock.held()) return FALSE;
+  // The file is about to be replaced: its parsed form is of no more use, and
+  // a large file's would double what the write needs.
+  g_parsed = ParsedFile{};
 
   FileDescriptor fd;
   struct stat info{};
@@ -221,7 +224,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   const std::string target = exists ? platform::profile::ReplacementTarget(*path) : *path;
   if (target != *path && !MayWriteInto(platform::profile::DirectoryOf(target))) return FALSE;
 
-  Document document(bytes);
+  Document document(std::move(bytes));
   if (key == nullptr) {
     if (!document.DeleteSection(sectionName)) return TRUE;
   } else if (value == nullptr) {

@@ -1,5 +1,7 @@
 #include "platform/kernel/profile_document.h"
 
+#include <algorithm>
+
 #include "platform/cp1252.h"
 
 namespace platform::profile {
@@ -63,50 +65,80 @@ std::string OneLineValue(std::string_view value) {
 
 bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
 
-Document::Document(std::string_view bytes) {
-  if (bytes.starts_with(kBom)) {
+Document::Document(std::string bytes) : storage_(std::move(bytes)) {
+  std::size_t at = 0;
+  if (std::string_view(storage_).starts_with(kBom)) {
     bom_ = kBom;
-    bytes.remove_prefix(kBom.size());
+    at = kBom.size();
   }
-  utf8_ = IsValidUtf8(bytes);
+  utf8_ = IsValidUtf8(std::string_view(storage_).substr(at));
+  lines_.reserve(static_cast<std::size_t>(std::count(storage_.begin(), storage_.end(), '\n')) + 1);
   bool endingChosen = false;
-  while (!bytes.empty()) {
-    const std::size_t nl = bytes.find('\n');
+  while (at < storage_.size()) {
     Line line;
-    if (nl == std::string_view::npos) {
-      line.text = bytes;
-      bytes = {};
+    line.begin = at;
+    const std::size_t nl = storage_.find('\n', at);
+    if (nl == std::string::npos) {
+      line.size = storage_.size() - at;
+      at = storage_.size();
     } else {
-      std::size_t end = nl;
-      line.ending = "\n";
-      if (end > 0 && bytes[end - 1] == '\r') {
-        --end;
-        line.ending = "\r\n";
+      line.size = nl - at;
+      line.ending = Ending::Lf;
+      if (line.size > 0 && storage_[nl - 1] == '\r') {
+        --line.size;
+        line.ending = Ending::CrLf;
       }
-      line.text = bytes.substr(0, end);
-      bytes.remove_prefix(nl + 1);
+      at = nl + 1;
       if (!endingChosen) {
         newline_ = line.ending;  // where no neighbour says, the file's first line break
         endingChosen = true;
       }
     }
-    lines_.push_back(MakeLine(std::move(line.text), std::move(line.ending)));
+    lines_.push_back(Parsed(line));
   }
 }
 
-Document::Line Document::MakeLine(std::string text, std::string ending) const {
+std::string_view Document::Text(const Line& line) const {
+  return std::string_view(storage_).substr(line.begin, line.size);
+}
+
+std::string Document::Decoded(const Line& line, Range range) const {
+  const std::string_view raw = Text(line).substr(range.begin, range.size);
+  return utf8_ ? Cp1252FromUtf8(raw) : std::string(raw);
+}
+
+bool Document::NameIs(const Line& line, std::string_view name) const {
+  const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
+  // Most names are ASCII, the same in either encoding.
+  return !utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
+}
+
+Document::Line Document::AddedLine(std::string_view text, Ending ending) {
   Line line;
-  line.text = std::move(text);
-  line.ending = std::move(ending);
-  if (line.text.size() > kLongestMeaningfulLine) return line;
-  const std::string decoded = utf8_ ? Cp1252FromUtf8(line.text) : line.text;
-  const std::string_view trimmed = Trim(decoded);
+  line.begin = storage_.size();
+  line.size = text.size();
+  line.ending = ending;
+  storage_ += text;
+  return Parsed(line);
+}
+
+// Blanks, quotes, '=', '[', ']', ';' and NUL are ASCII: they stand at the
+// same places in the bytes of a UTF-8 line as in its Windows-1252 text, so
+// the line is parsed in its own bytes.
+Document::Line Document::Parsed(Line line) const {
+  line.kind = Kind::Foreign;
+  if (line.size > kLongestMeaningfulLine) return line;
+  const std::string_view text = Text(line);
+  auto range = [&](std::string_view part) {
+    return Range{static_cast<std::uint32_t>(part.data() - text.data()), static_cast<std::uint32_t>(part.size())};
+  };
+  const std::string_view trimmed = Trim(text);
   if (trimmed.empty() || trimmed.front() == ';') return line;
   if (trimmed.front() == '[') {
     const std::size_t close = trimmed.find(']');
     if (close == std::string_view::npos) return line;
     line.kind = Kind::Section;
-    line.name = Trim(trimmed.substr(1, close - 1));
+    line.name = range(Trim(trimmed.substr(1, close - 1)));
     return line;
   }
   const std::size_t eq = trimmed.find('=');
@@ -114,22 +146,16 @@ Document::Line Document::MakeLine(std::string text, std::string ending) const {
   const std::string_view name = Trim(trimmed.substr(0, eq));
   if (name.empty()) return line;
   line.kind = Kind::Key;
-  line.name = name;
-  std::string_view value = Trim(trimmed.substr(eq + 1));
-  line.value = Unquoted(value.substr(0, value.find('\0')));
-  // In the raw bytes '=' is the first one too: nothing before it changes
-  // under the conversion from UTF-8.
-  line.equals = line.text.find('=');
+  line.name = range(name);
+  const std::string_view value = Trim(trimmed.substr(eq + 1));
+  line.value = range(Unquoted(value.substr(0, value.find('\0'))));
+  line.equals = static_cast<std::uint32_t>(text.find('='));
   return line;
-}
-
-bool Document::IsSectionNamed(const Line& line, std::string_view name) const {
-  return line.kind == Kind::Section && SameName(line.name, name);
 }
 
 std::size_t Document::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (IsSectionNamed(lines_[i], section)) return i;
+    if (lines_[i].kind == Kind::Section && NameIs(lines_[i], section)) return i;
   }
   return lines_.size();
 }
@@ -146,7 +172,7 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
   for (std::size_t i = header + 1; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::Section) break;
-    if (line.kind == Kind::Key && SameName(line.name, key)) return line.value;
+    if (line.kind == Kind::Key && NameIs(line, key)) return Decoded(line, line.value);
   }
   return std::nullopt;
 }
@@ -155,41 +181,44 @@ std::string Document::Encode(std::string_view cp1252) const {
   return utf8_ ? Utf8FromCp1252(cp1252) : std::string(cp1252);
 }
 
+bool Document::IsBlankLine(const Line& line) const { return Trim(Text(line)).empty(); }
+
 void Document::EndLastLine() {
-  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = newline_;
+  if (!lines_.empty() && lines_.back().ending == Ending::None) lines_.back().ending = newline_;
 }
 
-std::string Document::EndingAfter(std::size_t index) const {
-  return index < lines_.size() && !lines_[index].ending.empty() ? lines_[index].ending : newline_;
+Document::Ending Document::EndingAfter(std::size_t index) const {
+  return index < lines_.size() && lines_[index].ending != Ending::None ? lines_[index].ending : newline_;
 }
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) {
-    const std::string ending = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);
+    const Ending ending = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);
     EndLastLine();
-    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(MakeLine("", ending));
-    lines_.push_back(MakeLine("[" + Encode(section) + "]", ending));
-    lines_.push_back(MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
+    if (!lines_.empty() && !IsBlankLine(lines_.back())) lines_.push_back(AddedLine("", ending));
+    lines_.push_back(AddedLine("[" + Encode(section) + "]", ending));
+    lines_.push_back(AddedLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
     return;
   }
   const std::size_t end = SectionEnd(header);
   std::size_t insertAt = header + 1;
   for (std::size_t i = header + 1; i < end; ++i) {
-    Line& line = lines_[i];
-    if (line.kind == Kind::Key && SameName(line.name, key)) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Key && NameIs(line, key)) {
       // The key keeps its spelling and spacing; only the value changes.
-      line = MakeLine(line.text.substr(0, line.equals + 1) + Encode(Quoted(value)), std::move(line.ending));
+      const std::string text = std::string(Text(line).substr(0, line.equals + 1)) + Encode(Quoted(value));
+      lines_[i] = AddedLine(text, line.ending);
       return;
     }
-    if (!Trim(lines_[i].text).empty()) insertAt = i + 1;
+    if (!IsBlankLine(line)) insertAt = i + 1;
   }
   // After the section's last line that is not blank, so that blank lines
   // keep separating it from the next one.
-  const std::string ending = EndingAfter(insertAt - 1);
+  const Ending ending = EndingAfter(insertAt - 1);
   if (insertAt == lines_.size()) EndLastLine();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                MakeLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
+                AddedLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
@@ -200,7 +229,7 @@ bool Document::DeleteKey(std::string_view section, std::string_view key) {
   while (i < lines_.size()) {
     const Line& line = lines_[i];
     if (line.kind == Kind::Section) break;
-    if (line.kind == Kind::Key && SameName(line.name, key)) {
+    if (line.kind == Kind::Key && NameIs(line, key)) {
       lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
       removed = true;
     } else {
@@ -222,10 +251,12 @@ bool Document::DeleteSection(std::string_view section) {
 }
 
 std::string Document::Serialize() const {
+  static constexpr std::string_view kEndings[] = {"", "\n", "\r\n"};
   std::string body;
+  body.reserve(storage_.size() + lines_.size());
   for (const Line& line : lines_) {
-    body += line.text;
-    body += line.ending;
+    body += Text(line);
+    body += kEndings[static_cast<int>(line.ending)];
   }
   // Read as Windows-1252, it must be read so again, or as UTF-8 that says
   // the same.
@@ -235,10 +266,12 @@ std::string Document::Serialize() const {
 
 std::vector<std::pair<std::string, std::string>> Document::Names() const {
   std::vector<std::pair<std::string, std::string>> names;
-  const std::string* section = nullptr;
+  const Line* section = nullptr;
   for (const Line& line : lines_) {
-    if (line.kind == Kind::Section) section = &line.name;
-    if (line.kind == Kind::Key && section != nullptr) names.emplace_back(*section, line.name);
+    if (line.kind == Kind::Section) section = &line;
+    if (line.kind == Kind::Key && section != nullptr) {
+      names.emplace_back(Decoded(*section, section->name), Decoded(line, line.name));
+    }
   }
   return names;
 }

@@ -23,6 +23,7 @@
 // Each line is parsed once, when the document is made or the line changed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ namespace platform::profile {
 
 class Document {
  public:
-  explicit Document(std::string_view bytes);
+  explicit Document(std::string bytes);
 
   // The value of `key` in `section`, blanks around it removed and cut at a
   // NUL byte; nothing when the key is absent.
@@ -52,31 +53,46 @@ class Document {
   std::vector<std::pair<std::string, std::string>> Names() const;
 
  private:
-  enum class Kind { Foreign, Section, Key };
+  enum class Kind : std::uint8_t { Foreign, Section, Key };
+  enum class Ending : std::uint8_t { None, Lf, CrLf };
+  // Bytes [begin, begin + size) of a line's text.
+  struct Range {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+  };
+  // One line: where its bytes stand in storage_, and what it says. A large
+  // file has a great many lines, so a line holds no strings of its own.
   struct Line {
-    std::string text;    // the bytes of the line, without its line break
-    std::string ending;  // "\n", "\r\n", or "" for a last line without one
-    // What the line says, parsed from `text`:
+    std::size_t begin = 0;  // the text, without its line break
+    std::size_t size = 0;
+    Ending ending = Ending::None;
     Kind kind = Kind::Foreign;
-    std::string name;        // Windows-1252, trimmed
-    std::string value;       // Windows-1252, trimmed and unquoted (keys only)
-    std::size_t equals = 0;  // where '=' stands in the raw text (keys only)
+    Range name;              // trimmed (sections and keys)
+    Range value;             // trimmed, cut at a NUL and unquoted (keys)
+    std::uint32_t equals = 0;  // where '=' stands (keys)
   };
 
-  Line MakeLine(std::string text, std::string ending) const;
-  bool IsSectionNamed(const Line& line, std::string_view name) const;
+  std::string_view Text(const Line& line) const;
+  // A part of the line in Windows-1252.
+  std::string Decoded(const Line& line, Range range) const;
+  bool NameIs(const Line& line, std::string_view name) const;
+  // A new line with this text, kept at the end of storage_.
+  Line AddedLine(std::string_view text, Ending ending);
+  Line Parsed(Line line) const;
   // Index of the first header of `section`, or lines_.size().
   std::size_t FindSection(std::string_view section) const;
   // The index after the last line of the section whose header is at `header`.
   std::size_t SectionEnd(std::size_t header) const;
   std::string Encode(std::string_view cp1252) const;
+  bool IsBlankLine(const Line& line) const;
   void EndLastLine();
   // A new line takes the line break of the line it follows.
-  std::string EndingAfter(std::size_t index) const;
+  Ending EndingAfter(std::size_t index) const;
 
   std::string bom_;
   bool utf8_ = true;
-  std::string newline_ = "\n";
+  Ending newline_ = Ending::Lf;
+  std::string storage_;  // the file's bytes, then the text of lines an edit made
   std::vector<Line> lines_;
 };
 

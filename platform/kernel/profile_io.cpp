@@ -64,6 +64,10 @@ ReadOutcome OpenProfile(const std::string& path, FileDescriptor& fd, struct stat
 
 bool ReadAll(const FileDescriptor& fd, std::string& bytes) {
   bytes.clear();
+  struct stat info{};
+  if (fstat(fd.get(), &info) == 0 && info.st_size > 0 && info.st_size <= kLargestProfile) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char chunk[65536];
   for (;;) {
     const ssize_t n = read(fd.get(), chunk, sizeof chunk);

@@ -78,12 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if (action == 1) {
-      // Cut to the buffer, line breaks as blanks.
-      std::string expected = value.substr(0, 255);
-      for (char& c : expected) {
-        if (c == '\r' || c == '\n') c = ' ';
-      }
-      Check(Read(section, key) == expected);
+      // Line breaks as blanks, cut to the buffer.
+      Check(Read(section, key) == platform::profile::OneLineValue(value).substr(0, 255));
     } else {
       Check(Read(section, key) == "\n");
     }

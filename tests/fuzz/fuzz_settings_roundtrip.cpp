@@ -68,10 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   strolla2_fuzz::ReplaceControlIni(input.ConsumeRemainingBytesAsString());
   Load();
   const SaverSettings first = g_SaverSettings;
-  // The face name field may hold bytes after its terminator; only the name counts.
+  // The face name field may hold bytes after its terminator; only the name
+  // counts. A text read from a hand-made file may hold a lone carriage
+  // return, which writing makes a blank, as it does every line break.
   SaverSettings written = first;
   const std::size_t n = strnlen(written.Font.lfFaceName, sizeof written.Font.lfFaceName);
   std::memset(written.Font.lfFaceName + n, 0, sizeof written.Font.lfFaceName - n);
+  for (char* text : {written.Font.lfFaceName, written.TimedText}) {
+    for (char* c = text; *c != '\0'; ++c) {
+      if (*c == '\r' || *c == '\n') *c = ' ';
+    }
+  }
   WriteAll(written);
   Load();
   SaverSettings second = g_SaverSettings;
