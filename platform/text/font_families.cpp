@@ -1,7 +1,6 @@
 #include "platform/text/font_families.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 
@@ -12,23 +11,18 @@ namespace platform::text {
 
 namespace {
 
-// LOGFONT's pitch and family bits.
-constexpr std::uint8_t kFixedPitch = 0x01;
-constexpr std::uint8_t kVariablePitch = 0x02;
-constexpr std::uint8_t kRoman = 0x10;
-constexpr std::uint8_t kSwiss = 0x20;
-constexpr std::uint8_t kModern = 0x30;
-
 // The platform's own face names that documents and settings carry.
 constexpr const char* kLegacyNames[] = {"Arial",         "Arial Narrow", "Courier New", "Times New Roman",
                                         "MS Sans Serif", "MS Serif",     "Symbol",      "Wingdings"};
 
-// Family names compare without regard to case, as fontconfig's do.
+// Family names (fontconfig's, in UTF-8) compare without regard to the case of
+// their ASCII letters, as fontconfig's do; other bytes stand as they are.
 int CompareNames(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c); };
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = fold(a[i]);
+    const int cb = fold(b[i]);
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -37,9 +31,9 @@ int CompareNames(std::string_view a, std::string_view b) {
 bool SameName(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
 
 std::uint8_t PitchAndFamilyOf(const std::string& name, int spacing) {
-  if (spacing >= FC_MONO) return kFixedPitch | kModern;
+  if (spacing >= FC_MONO) return kFixedPitch | kFamilyModern;
   const bool serif = name.find("Serif") != std::string::npos && name.find("Sans") == std::string::npos;
-  return kVariablePitch | (serif ? kRoman : kSwiss);
+  return kVariablePitch | (serif ? kFamilyRoman : kFamilySwiss);
 }
 
 struct Listing {

@@ -1,6 +1,7 @@
-// The SDL host's parts, shared by its three files: start-up, clock, cursor
-// and waiting (sdl_host.cpp), presentation (sdl_present.cpp) and input
-// (sdl_input.cpp).
+// The SDL host, shared by the files that make it: start-up, clock, cursor and
+// waiting (sdl_host.cpp), presentation (sdl_present.cpp, and the X11 saver
+// mode's x11_saver_mode.cpp), desktop windows (sdl_desktop_windows.cpp) and
+// input (sdl_input.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -145,6 +146,7 @@ class SdlHost final : public Host {
   std::uint32_t nextSizePoll_ = 0;
 
   std::vector<DesktopWindow> desktop_;  // set-up mode (sdl_desktop_windows.cpp)
+  SDL_Window* spareVideoPopup_ = nullptr;  // a hidden pop-up window kept for the next pop-up
   std::optional<int> requestedScale_;
   int desktopScale_ = 0;                 // 0 until the first desktop window asks
   std::vector<HWND> desktopStacking_;    // the shown desktop windows, bottom first, as last raised
