@@ -219,6 +219,12 @@ void Confirm(HWND dialog) {
     return;
   }
   CHOOSEFONT& cf = *g_chooser->cf;
+  if ((cf.Flags & CF_LIMITSIZE) != 0 && (tenths < cf.nSizeMin * 10 || tenths > cf.nSizeMax * 10)) {
+    const std::string limits = "The size must be from " + std::to_string(cf.nSizeMin) + " to " +
+                               std::to_string(cf.nSizeMax) + " points.";
+    Refuse(dialog, kSizeList, limits.c_str());
+    return;
+  }
   const bool simulated = std::none_of(family->styles.begin(), family->styles.end(), [&](const FontStyle& s) {
     return s.weight == lf.lfWeight && s.italic == (lf.lfItalic != 0);
   });

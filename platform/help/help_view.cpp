@@ -235,15 +235,18 @@ LRESULT HelpViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool EnsureHelpViewClass() {
+bool EnsureHelpClass(LPCSTR name, WNDPROC proc, HBRUSH background) {
   WNDCLASS existing;
-  if (GetClassInfo(0, kHelpViewClass, &existing) != 0) return true;
+  if (GetClassInfo(0, name, &existing) != 0) return true;
   WNDCLASS wc;
-  wc.lpfnWndProc = HelpViewProc;
+  wc.lpfnWndProc = proc;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.lpszClassName = kHelpViewClass;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
   return RegisterClass(&wc) != 0;
 }
+
+bool EnsureHelpViewClass() { return EnsureHelpClass(kHelpViewClass, HelpViewProc, 0); }
 
 void SetHelpTopic(HWND view, const Topic& topic, HWND scrollBar) {
   Page* p = PageOf(view);

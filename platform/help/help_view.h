@@ -13,7 +13,10 @@ namespace platform::help {
 
 inline constexpr char kHelpViewClass[] = "HelpText";
 
-// Registers the class once; false when it cannot be.
+// Registers a class of the help system once, with the arrow cursor and
+// `background` (0: none); false when it cannot be.
+bool EnsureHelpClass(LPCSTR name, WNDPROC proc, HBRUSH background);
+// The page's class, registered once.
 bool EnsureHelpViewClass();
 // The page shows `topic` from the top; `scrollBar` is the SB_CTL scroll
 // bar it keeps in step (its parent sends it the bar's WM_VSCROLL).

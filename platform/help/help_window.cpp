@@ -48,21 +48,12 @@ LRESULT HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool EnsureHelpWindowClass() {
-  WNDCLASS existing;
-  if (GetClassInfo(0, kHelpWindowClass, &existing) != 0) return true;
-  WNDCLASS wc;
-  wc.lpfnWndProc = HelpWindowProc;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kHelpWindowClass;
-  return RegisterClass(&wc) != 0;
-}
-
 }  // namespace
 
 HWND CreateHelpWindow() {
-  if (!EnsureHelpViewClass() || !EnsureHelpWindowClass()) return 0;
+  if (!EnsureHelpViewClass() ||
+      !EnsureHelpClass(kHelpWindowClass, HelpWindowProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))))
+    return 0;
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const int width = std::min(kWidth, screenWidth);

@@ -8,6 +8,7 @@
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_window.h"
 #include "platform/internal/reset.h"
+#include "platform/kernel.h"
 #include "platform/seams.h"
 #include "platform/user.h"
 
@@ -22,9 +23,17 @@ HWND& TheWindow() {
   return window;
 }
 
+// The help window made before, while it lives (a handle that has come to
+// name another window since does not count).
+bool StillTheHelpWindow(HWND window) {
+  char name[32] = {};
+  return window != 0 && IsWindow(window) != 0 && GetClassName(window, name, sizeof name) > 0 &&
+         lstrcmpi(name, kHelpWindowClass) == 0;
+}
+
 HWND EnsureWindow() {
   HWND& window = TheWindow();
-  if (window != 0 && IsWindow(window) != 0) return window;
+  if (StillTheHelpWindow(window)) return window;
   window = 0;
   if (testing::TestSeams().failHelpWindow) return 0;
   window = CreateHelpWindow();
@@ -77,7 +86,7 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     case HELP_CONTENTS: return Show(owner, fileName, true, 0);
     case HELP_QUIT: {
       HWND& window = TheWindow();
-      if (window != 0 && IsWindow(window) != 0) DestroyWindow(window);
+      if (StillTheHelpWindow(window)) DestroyWindow(window);
       window = 0;
       return TRUE;
     }

@@ -9,11 +9,6 @@ namespace platform::text {
 
 namespace {
 
-constexpr std::uint8_t kFixedPitch = 0x01;
-constexpr std::uint8_t kFamilyMask = 0xF0;
-constexpr std::uint8_t kFamilyRoman = 0x10;
-constexpr std::uint8_t kFamilyModern = 0x30;
-constexpr std::uint8_t kFamilyScript = 0x40;
 
 const std::vector<std::string>& SansFamilies() {
   static const std::vector<std::string> v = {"Liberation Sans", "DejaVu Sans", "sans-serif"};

@@ -20,6 +20,16 @@ struct FaceChoice {
   int wantedWeight = 400;  // after the legacy names have had their say
 };
 
+// LOGFONT's pitch (bits 0-1) and family (bits 4-7), as the layer's callers
+// hand them over.
+inline constexpr std::uint8_t kFixedPitch = 0x01;
+inline constexpr std::uint8_t kVariablePitch = 0x02;
+inline constexpr std::uint8_t kFamilyMask = 0xF0;
+inline constexpr std::uint8_t kFamilyRoman = 0x10;
+inline constexpr std::uint8_t kFamilySwiss = 0x20;
+inline constexpr std::uint8_t kFamilyModern = 0x30;
+inline constexpr std::uint8_t kFamilyScript = 0x40;
+
 // Legacy face names of the platform and what we ask fontconfig for instead;
 // the list ends with a generic family so that some face always comes back.
 struct FamilyRequest {

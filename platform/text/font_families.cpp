@@ -12,13 +12,6 @@ namespace platform::text {
 
 namespace {
 
-// LOGFONT's pitch and family bits.
-constexpr std::uint8_t kFixedPitch = 0x01;
-constexpr std::uint8_t kVariablePitch = 0x02;
-constexpr std::uint8_t kRoman = 0x10;
-constexpr std::uint8_t kSwiss = 0x20;
-constexpr std::uint8_t kModern = 0x30;
-
 // The platform's own face names that documents and settings carry.
 constexpr const char* kLegacyNames[] = {"Arial",         "Arial Narrow", "Courier New", "Times New Roman",
                                         "MS Sans Serif", "MS Serif",     "Symbol",      "Wingdings"};
@@ -37,9 +30,9 @@ int CompareNames(std::string_view a, std::string_view b) {
 bool SameName(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
 
 std::uint8_t PitchAndFamilyOf(const std::string& name, int spacing) {
-  if (spacing >= FC_MONO) return kFixedPitch | kModern;
+  if (spacing >= FC_MONO) return kFixedPitch | kFamilyModern;
   const bool serif = name.find("Serif") != std::string::npos && name.find("Sans") == std::string::npos;
-  return kVariablePitch | (serif ? kRoman : kSwiss);
+  return kVariablePitch | (serif ? kFamilyRoman : kFamilySwiss);
 }
 
 struct Listing {

@@ -123,7 +123,7 @@ std::string CheckedOf(HWND hwnd, UINT code) {
   return std::to_string(SendMessage(hwnd, BM_GETCHECK, 0, 0));
 }
 
-// What a scroll bar or a list box holds, after the fields every window has.
+// What a scroll bar, a list box or a combo box holds, after the fields every window has.
 std::string ControlState(HWND hwnd) {
   const std::string kind = FoldedName(ClassOf(hwnd));
   if (kind == "SCROLLBAR") {
@@ -133,13 +133,19 @@ std::string ControlState(HWND hwnd) {
     return " pos=" + std::to_string(GetScrollPos(hwnd, SB_CTL)) + " range=" + std::to_string(min) + "," +
            std::to_string(max);
   }
-  if (kind != "LISTBOX") return "";
-  const auto count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
-  std::string out = " selected=" + std::to_string(static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0))) + " items=[";
+  // A combo box's list is shown as a list box's is.
+  const bool combo = kind == "COMBOBOX";
+  if (kind != "LISTBOX" && !combo) return "";
+  const UINT getCount = combo ? CB_GETCOUNT : LB_GETCOUNT;
+  const UINT getSel = combo ? CB_GETCURSEL : LB_GETCURSEL;
+  const UINT getLength = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+  const UINT getText = combo ? CB_GETLBTEXT : LB_GETTEXT;
+  const auto count = static_cast<int>(SendMessage(hwnd, getCount, 0, 0));
+  std::string out = " selected=" + std::to_string(static_cast<int>(SendMessage(hwnd, getSel, 0, 0))) + " items=[";
   for (int i = 0; i < count; ++i) {
-    const auto length = static_cast<int>(SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+    const auto length = static_cast<int>(SendMessage(hwnd, getLength, static_cast<WPARAM>(i), 0));
     std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
-    SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+    SendMessage(hwnd, getText, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
     item.resize(std::char_traits<char>::length(item.c_str()));
     out += (i > 0 ? "," : "") + Quoted(Utf8FromCp1252(item));
   }

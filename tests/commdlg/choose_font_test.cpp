@@ -3,7 +3,11 @@
 // scripts/deps.sh installs (DejaVu and Liberation).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/commdlg.h"
@@ -18,7 +22,6 @@ namespace {
 constexpr int kFont = 401;
 constexpr int kStyle = 402;
 constexpr int kSize = 403;
-constexpr int kStrikeout = 404;
 constexpr int kUnderline = 405;
 constexpr int kColor = 406;
 
@@ -86,6 +89,20 @@ TEST_F(Chooser, ItStartsFromTheRecordWithTheFocusInFontAndTabSelectsEachField) {
   EXPECT_EQ(Run("probe start\nkey Tab\nprobe look\nkey Tab\nprobe look\nkey Escape\n"), FALSE);
   EXPECT_EQ(fields, (std::vector<std::string>{"Arial", "Italic", "14"}));
   EXPECT_EQ(selections, (std::vector<LRESULT>{MAKELONG(0, 5), MAKELONG(0, 6), MAKELONG(0, 2)}));
+}
+
+TEST_F(Chooser, ADumpShowsACombosItemsAndSelection) {
+  char path[] = "/tmp/strolla2-chooser-dump-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(Run("dump " + std::string(path) + "\nkey Escape\n"), FALSE);
+  std::ifstream in(path);
+  std::stringstream dump;
+  dump << in.rdbuf();
+  unlink(path);
+  EXPECT_NE(dump.str().find("COMBOBOX id=402 text=\"Italic\""), std::string::npos) << dump.str();
+  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos) << dump.str();
 }
 
 TEST_F(Chooser, OkWritesTheChoiceAsTheRecordWantsIt) {
@@ -165,6 +182,7 @@ TEST_F(Chooser, WhatItCannotGiveIsRefusedWithTheFocusBackInTheField) {
       {"key Tab\ntype Wide\nclick-id 1\n", kStyle, "This font has no style by that name.\nChoose a style from the list."},
       {"key Tab\nkey Tab\ntype twelve\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
       {"key Tab\nkey Tab\ntype 1000\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
+      {"key Tab\nkey Tab\ntype 30\nkey Return\n", kSize, "The size must be from 8 to 24 points."},  // CF_LIMITSIZE
   };
   for (const Case& c : cases) {
     std::string caption, message, field;
@@ -183,6 +201,9 @@ TEST_F(Chooser, WhatItCannotGiveIsRefusedWithTheFocusBackInTheField) {
       selection = SendMessage(focus, CB_GETEDITSEL, 0, 0);
     };
     font = DefaultFont();
+    cf.Flags |= CF_LIMITSIZE;
+    cf.nSizeMin = 8;
+    cf.nSizeMax = 24;
     EXPECT_EQ(Run(std::string(c.script) + "probe box\nkey Return\nprobe after\nkey Escape\n"), FALSE) << c.script;
     EXPECT_EQ(caption, "Font") << c.script;
     EXPECT_EQ(message, c.message) << c.script;
@@ -210,6 +231,23 @@ TEST_F(Chooser, TypedNamesFindTheirItemsAndMnemonicsReachTheEffects) {
   EXPECT_EQ(font.lfStrikeOut, 1);
   EXPECT_EQ(font.lfUnderline, 1);
   EXPECT_EQ(cf.rgbColors, RGB(255, 0, 255));  // Fuchsia, after Blue
+}
+
+TEST_F(Chooser, EscClosesAnOpenListFirstAndWithoutEffectsTheColourIsLeftAlone) {
+  bool stillOpen = false;
+  probes["closed"] = [&] {
+    stillOpen = Text(GetActiveWindow()) == "Font" && SendMessage(Item(kColor), CB_GETDROPPEDSTATE, 0, 0) == FALSE;
+  };
+  EXPECT_EQ(Run("focus-id 406\nkey F4\nkey down\nkey Escape\nprobe closed\nkey Escape\n"), FALSE);
+  EXPECT_TRUE(stillOpen);
+
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  cf.rgbColors = RGB(1, 2, 3);
+  bool hidden = false;
+  probes["effects"] = [&] { hidden = IsWindowVisible(Item(kColor)) == 0 && IsWindowVisible(Item(kUnderline)) == 0; };
+  EXPECT_EQ(Run("probe effects\nkey Return\n"), TRUE);
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(cf.rgbColors, RGB(1, 2, 3));
 }
 
 TEST_F(Chooser, ATypedStyleOfTheFamilyAndARecordItCannotUse) {

@@ -147,6 +147,25 @@ TEST_F(ComboBoxes, ADropDownListOpensAPopUpThatClosesOnAChoiceEscOrAClickElsewhe
   EXPECT_EQ(Codes(WM_COMMAND).back(), CBN_KILLFOCUS);
 }
 
+TEST_F(ComboBoxes, ADropDownComboHasAnEditAndAButtonThatOpensTheList) {
+  HWND cb = Make("COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 20, 20, 120, 150);
+  Add(cb, {"alpha", "beta", "gamma"});
+  RECT w = ScreenRect(cb);
+  ClickAt(w.left + 10, (w.top + w.bottom) / 2);  // on the edit: the caret, no list
+  EXPECT_EQ(DroppedList(), 0);
+  Do("type be");
+  EXPECT_EQ(Sel(cb), 1);
+  EXPECT_EQ(Text(cb), "be");
+  ClickAt(w.right - 5, (w.top + w.bottom) / 2);  // on the button
+  HWND list = DroppedList();
+  ASSERT_NE(list, 0);
+  RECT l = ScreenRect(list);
+  const int row = static_cast<int>(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0));
+  ClickAt(l.left + 10, RowY(l.top + 1, 2, row));
+  EXPECT_EQ(Text(cb), "gamma");
+  EXPECT_EQ(SendMessage(cb, CB_GETEDITSEL, 0, 0), MAKELONG(0, 5));
+}
+
 TEST_F(ComboBoxes, ALongDroppedListScrolls) {
   HWND cb = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 20, 20, 120, 100);
   for (int i = 0; i < 20; ++i) SendMessage(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));

@@ -7,6 +7,7 @@ test_multihead.py CASE STROLLA2 STORE_PASSWORD
 Cases: covers, motion_elsewhere, key_elsewhere, prompt.
 """
 
+import contextlib
 import sys
 import tempfile
 import time
@@ -40,15 +41,22 @@ def text_on(x, head):
     return heads[head].bounding_box(test_saver.not_black, step=3)
 
 
-def saver_up(checks, x, saver):
-    box = e2elib.wait_until(lambda: text_on(x, TEXT_HEAD), 10, 0.2)
-    return checks.check(box is not None, "both monitors black, the text on the pointer's (%s)" % (box,))
+@contextlib.contextmanager
+def saver_up(checks, x, binary, windir):
+    """strolla2 /s, once both monitors are black and the text is on the
+    pointer's; None when it does not come up."""
+    saver = test_saver.Saver(x, binary, windir)
+    try:
+        box = e2elib.wait_until(lambda: text_on(x, TEXT_HEAD), 10, 0.2)
+        up = checks.check(box is not None, "both monitors black, the text on the pointer's (%s)" % (box,))
+        yield saver if up else None
+    finally:
+        saver.stop()
 
 
 def case_covers(checks, x, binary, windir):
-    saver = test_saver.Saver(x, binary, windir)
-    try:
-        if not saver_up(checks, x, saver):
+    with saver_up(checks, x, binary, windir) as saver:
+        if saver is None:
             return
         shot = x.screenshot()
         checks.check((shot.width, shot.height) == (2 * HEAD[0], HEAD[1]), "the screenshot is the whole desktop")
@@ -58,14 +66,11 @@ def case_covers(checks, x, binary, windir):
         time.sleep(1.5)
         second = text_on(x, TEXT_HEAD)
         checks.check(second is not None and second != first, "the text moves there (%s, then %s)" % (first, second))
-    finally:
-        saver.stop()
 
 
 def case_motion_elsewhere(checks, x, binary, windir):
-    saver = test_saver.Saver(x, binary, windir)
-    try:
-        if not saver_up(checks, x, saver):
+    with saver_up(checks, x, binary, windir) as saver:
+        if saver is None:
             return
         # The first motion only notes where the pointer is, the next ones
         # measure from there: a few pixels wake, on the other monitor too.
@@ -76,51 +81,32 @@ def case_motion_elsewhere(checks, x, binary, windir):
         checks.check(saver.running(), "a 2-pixel motion on the other monitor leaves the saver running")
         x.xdotool("mousemove_relative", "--", 4, 0)
         checks.check(saver.wait(4) == 0, "a 6-pixel motion on the other monitor ends the saver with 0")
-    finally:
-        saver.stop()
 
 
 def case_key_elsewhere(checks, x, binary, windir):
-    saver = test_saver.Saver(x, binary, windir)
-    try:
-        if not saver_up(checks, x, saver):
+    with saver_up(checks, x, binary, windir) as saver:
+        if saver is None:
             return
         x.xdotool("mousemove", *centre(OTHER_HEAD))
         time.sleep(0.5)
         x.xdotool("key", "x")
         checks.check(saver.wait(5) == 0, "a key with the pointer on the other monitor ends the saver with 0")
-    finally:
-        saver.stop()
-
-
-def prompt_at(shot, cx, cy):
-    grey = 0
-    for py in range(cy - 40, cy + 40, 4):
-        for px in range(cx - 100, cx + 100, 4):
-            p = shot.pixel(px, py)
-            r, g, b = p >> 16, (p >> 8) & 0xFF, p & 0xFF
-            if r == g == b and 0x80 <= r <= 0xE0:
-                grey += 1
-    return grey > 200
 
 
 def case_prompt(checks, x, binary, windir):
     if not checks.check(test_saver.store_password(STORE_PASSWORD, windir, test_saver.PASSWORD),
                         "the password is stored"):
         return
-    saver = test_saver.Saver(x, binary, windir)
-    try:
-        if not saver_up(checks, x, saver):
+    with saver_up(checks, x, binary, windir) as saver:
+        if saver is None:
             return
         x.xdotool("key", "x")
-        shown = e2elib.wait_until(lambda: prompt_at(x.screenshot(), *centre(TEXT_HEAD)), 5, 0.2)
+        shown = e2elib.wait_until(lambda: test_saver.prompt_at(x.screenshot(), *centre(TEXT_HEAD)), 5, 0.2)
         checks.check(shown, "the prompt appears in the middle of the text's monitor")
-        checks.check(not prompt_at(x.screenshot(), *centre(OTHER_HEAD)), "and not on the other")
+        checks.check(not test_saver.prompt_at(x.screenshot(), *centre(OTHER_HEAD)), "and not on the other")
         x.xdotool("type", "--delay", "50", test_saver.PASSWORD)
         x.xdotool("key", "Return")
         checks.check(saver.wait(4) == 0, "the right password ends the saver with 0")
-    finally:
-        saver.stop()
 
 
 STORE_PASSWORD = None

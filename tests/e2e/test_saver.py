@@ -28,11 +28,11 @@ def not_black(p):
 class Saver:
     """strolla2 /s on the test's X server, with its own Windows directory."""
 
-    def __init__(self, x, binary, windir, command=None):
+    def __init__(self, x, binary, windir, command=None, env=None):
         self.x = x
         argv = command or [binary, "/s"]
         self.proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir))
+                                     env=x.env(STROLLA2_WINDIR=windir, **(env or {})))
         self.out = e2elib.LineReader(self.proc.stdout)
 
     def running(self):
@@ -79,17 +79,21 @@ def store_password(store, windir, password):
     return "PWProtected=1" in ini and "Password=" in ini
 
 
-def prompt_visible(x):
-    """The prompt is a grey dialog in the middle of the black saver."""
-    shot = x.screenshot()
+def prompt_at(shot, cx, cy):
+    """Whether a grey dialog stands around (cx, cy) of the screenshot."""
     grey = 0
-    for py in range(HEIGHT // 2 - 40, HEIGHT // 2 + 40, 4):
-        for px in range(WIDTH // 2 - 100, WIDTH // 2 + 100, 4):
+    for py in range(cy - 40, cy + 40, 4):
+        for px in range(cx - 100, cx + 100, 4):
             p = shot.pixel(px, py)
             r, g, b = p >> 16, (p >> 8) & 0xFF, p & 0xFF
             if r == g == b and 0x80 <= r <= 0xE0:
                 grey += 1
     return grey > 200
+
+
+def prompt_visible(x):
+    """The prompt is a grey dialog in the middle of the black saver."""
+    return prompt_at(x.screenshot(), WIDTH // 2, HEIGHT // 2)
 
 
 def case_covers(checks, x, binary, daemon, windir):

@@ -217,6 +217,11 @@ def case_font_chooser(checks, x, binary, windir):
             time.sleep(0.3)
         shot = x.screenshot()
         checks.check(shot.count(RED) > 100, "Red is chosen: the field's swatch and the sample are red")
+        # Opened again, the list goes on Esc and leaves the choice as it was.
+        chooser.click(406)
+        x.xdotool("key", "Escape")
+        time.sleep(0.3)
+        checks.check(x.screenshot().count(RED) == shot.count(RED), "Esc closes the list again without a change")
         chooser.click(1)
         dialog.click(1)
         checks.check(setup.wait(10) == 1, "OK in both dialogs ends set-up with 1")

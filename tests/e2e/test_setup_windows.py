@@ -14,6 +14,7 @@ import tempfile
 import time
 
 import e2elib
+import test_saver
 import test_setup
 
 CONFIG = "Strolla2 Screen Saver"
@@ -23,14 +24,11 @@ WHITE = 0xFFFFFF
 DIALOG_GREY = 0xC0C0C0
 
 
-class Setup:
-    """strolla2 /c on the test's X server, with its own Windows directory."""
+class Setup(test_saver.Saver):
+    """strolla2 /c on the test's X server, and its windows there."""
 
     def __init__(self, x, binary, windir, **env):
-        self.x = x
-        self.proc = subprocess.Popen([binary, "/c"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir, **env))
-        self.out = e2elib.LineReader(self.proc.stdout)
+        super().__init__(x, binary, windir, [binary, "/c"], env)
 
     def window(self, title, timeout=10):
         """The X window of the desktop window titled `title`, once it is mapped."""
@@ -64,17 +62,6 @@ class Setup:
 
     def shot(self, window):
         return self.x.screenshot(window)
-
-    def wait(self, timeout):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
 
 def transient_for(x, window):
@@ -130,7 +117,11 @@ def case_help(checks, x, binary, windir):
         setup.click(config)
         checks.check(e2elib.wait_until(lambda: above(x, int(config), int(help_window))),
                      "the dialog clicked comes forward on the desktop")
-        setup.click(help_window)
+        # The wheel over the page scrolls it.
+        setup.click(help_window, 100, 200)
+        before = setup.shot(help_window).rgb
+        x.xdotool("click", "--repeat", "3", "5")
+        checks.check(e2elib.wait_until(lambda: setup.shot(help_window).rgb != before), "the wheel scrolls the page")
         setup.keys("End", "Escape")
         checks.check(setup.gone(HELP), "Esc closes the help window")
         checks.check(setup.window(CONFIG, 0) is not None, "the dialog stays")

@@ -214,6 +214,23 @@ TEST_F(Help, ThePageScrollsByKeysWheelAndScrollBarAndEscCloses) {
   EXPECT_EQ(HelpWindow(), 0);
 }
 
+TEST_F(Help, ThePageWrapsToTheWindowsWidth) {
+  const std::string path = Write("long.hlp", LongTopic(3, 10));
+  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, 3));
+  HWND bar = GetDlgItem(HelpWindow(), kHelpScrollBarId);
+  int min = 0, wide = 0, narrow = 0;
+  GetScrollRange(bar, SB_CTL, &min, &wide);
+  RECT r;
+  GetWindowRect(HelpWindow(), &r);
+  MoveWindow(HelpWindow(), r.left, r.top, (r.right - r.left) / 2, r.bottom - r.top, TRUE);
+  GetScrollRange(bar, SB_CTL, &min, &narrow);
+  EXPECT_GT(narrow, wide + 100);
+  RECT page, scroll;
+  GetWindowRect(Page(), &page);
+  GetWindowRect(bar, &scroll);
+  EXPECT_EQ(page.right, scroll.left);  // the bar stays at the page's right
+}
+
 TEST_F(Help, AShortTopicHasNothingToScroll) {
   const std::string path = Write("short.hlp", "@topic 1 Short\nOne line.\n");
   ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, 1));

@@ -206,16 +206,10 @@ void CloseUp(HWND hwnd, ComboData& d, bool choose) {
   if (changed && IsWindow(hwnd)) SelectionChanged(hwnd, d);
 }
 
-bool ListKeyOf(WPARAM vk, bool withHomeEnd, ListKey& key) {
-  switch (vk) {
-    case VK_UP: key = ListKey::Up; return true;
-    case VK_DOWN: key = ListKey::Down; return true;
-    case VK_PRIOR: key = ListKey::PageUp; return true;
-    case VK_NEXT: key = ListKey::PageDown; return true;
-    case VK_HOME: key = ListKey::Home; return withHomeEnd;
-    case VK_END: key = ListKey::End; return withHomeEnd;
-    default: return false;
-  }
+// Home and End belong to the edit, where there is one.
+bool ListKeyFor(const ComboData& d, WPARAM vk, ListKey& key) {
+  if (HasEdit(d) && !Dropped(d) && (vk == VK_HOME || vk == VK_END)) return false;
+  return ListKeyOf(vk, key);
 }
 
 bool KeyDown(HWND hwnd, ComboData& d, WPARAM vk) {
@@ -223,14 +217,14 @@ bool KeyDown(HWND hwnd, ComboData& d, WPARAM vk) {
   if (Dropped(d)) {
     if (vk == VK_RETURN || vk == VK_F4) CloseUp(hwnd, d, true);
     else if (vk == VK_ESCAPE) CloseUp(hwnd, d, false);
-    else if (ListKeyOf(vk, true, key) && d.list.Key(key)) Repaint(d.popup);
+    else if (ListKeyFor(d, vk, key) && d.list.Key(key)) Repaint(d.popup);
     return true;
   }
   if (vk == VK_F4) {
     Drop(hwnd, d);
     return true;
   }
-  if (ListKeyOf(vk, !HasEdit(d), key)) {
+  if (ListKeyFor(d, vk, key)) {
     if (d.list.Key(key)) SelectionChanged(hwnd, d);
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls/edit_model.h"
+#include "platform/controls/list_box_model.h"
 #include "platform/gdi.h"
 #include "platform/internal/window_tables.h"
 #include "platform/types.h"
@@ -81,6 +82,19 @@ inline void DrawOwnerItem(HWND hwnd, UINT ctlType, HDC dc, int index, const RECT
   di.itemData = data;
   HWND parent = GetParent(hwnd);
   if (parent != 0) SendMessage(parent, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+}
+
+// The keys that move a list's selection.
+inline bool ListKeyOf(WPARAM vk, ListKey& key) {
+  switch (vk) {
+    case VK_UP: key = ListKey::Up; return true;
+    case VK_DOWN: key = ListKey::Down; return true;
+    case VK_PRIOR: key = ListKey::PageUp; return true;
+    case VK_NEXT: key = ListKey::PageDown; return true;
+    case VK_HOME: key = ListKey::Home; return true;
+    case VK_END: key = ListKey::End; return true;
+    default: return false;
+  }
 }
 
 // The editing keys of a single-line field.

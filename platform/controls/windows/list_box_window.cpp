@@ -60,18 +60,6 @@ void Apply(HWND hwnd, ListMouseResult r) {
 
 void SelChanged(HWND hwnd, ListData&) { Apply(hwnd, {true, true, false}); }
 
-bool KeyOf(WPARAM vk, ListKey& key) {
-  switch (vk) {
-    case VK_UP: key = ListKey::Up; return true;
-    case VK_DOWN: key = ListKey::Down; return true;
-    case VK_PRIOR: key = ListKey::PageUp; return true;
-    case VK_NEXT: key = ListKey::PageDown; return true;
-    case VK_HOME: key = ListKey::Home; return true;
-    case VK_END: key = ListKey::End; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,7 +147,7 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_KEYDOWN: {
       ListKey key{};
-      if (enabled && KeyOf(wParam, key)) {
+      if (enabled && ListKeyOf(wParam, key)) {
         if (d->model.Key(key)) SelChanged(hwnd, *d);
         return 0;
       }

@@ -80,10 +80,13 @@ int DisplayIndexAt(int x, int y) {
 int SdlHost::DesktopScale() {
   if (desktopScale_ != 0) return desktopScale_;
   if (requestedScale_) return desktopScale_ = *requestedScale_;
-  // On X11 the desktop's own setting counts first; SDL knows only what the
+  // Only on X11 is the scale ours to choose: a Wayland compositor scales
+  // the windows of a program that does not draw for dense outputs itself.
+  // There the desktop's own setting counts first; SDL knows only what the
   // monitors report, and often nothing.
-  float dpi = 0.0f;
-  if (SDL_GetCurrentVideoDriver() != nullptr && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") dpi = X11DisplayDpi();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return desktopScale_ = 1;
+  float dpi = X11DisplayDpi();
   if (!(dpi > 0.0f) && SDL_GetDisplayDPI(DisplayIndexAt(display_.x, display_.y), nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
   return desktopScale_ = DesktopScaleForDpi(dpi);
 }
@@ -117,9 +120,17 @@ void SdlHost::PresentDesktopWindows() {
       fresh.title = std::string(top.title);
       fresh.placed = DesktopPlacementOf(top);
       const SDL_Rect r = DesktopRect(fresh.placed);
-      // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
-      const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
-      fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+      if (top.popupMenu && spareVideoPopup_ != nullptr) {
+        // The pop-up of before, placed anew.
+        fresh.window = spareVideoPopup_;
+        spareVideoPopup_ = nullptr;
+        SDL_SetWindowPosition(fresh.window, r.x, r.y);
+        SDL_SetWindowSize(fresh.window, r.w, r.h);
+      } else {
+        // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
+        const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
+        fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+      }
       if (fresh.window == nullptr) continue;
       fresh.popup = top.popupMenu;
       fresh.popupOwner = top.owner;
@@ -133,7 +144,15 @@ void SdlHost::PresentDesktopWindows() {
     if (gone) {
       // The desktop's focus goes back to the window that opened the pop-up.
       if (it->popup) RefocusOwner(*it);
-      SDL_DestroyWindow(it->window);
+      // A pop-up's window is hidden and kept for the next one: menus and
+      // lists come and go quickly, and X events may still be on their way
+      // to a window that was just destroyed.
+      if (it->popup && spareVideoPopup_ == nullptr) {
+        SDL_HideWindow(it->window);
+        spareVideoPopup_ = it->window;
+      } else {
+        SDL_DestroyWindow(it->window);
+      }
       it = desktop_.erase(it);
     } else {
       ++it;
@@ -227,6 +246,8 @@ void SdlHost::CloseDesktopWindows() {
   for (auto& dw : desktop_) SDL_DestroyWindow(dw.window);
   desktop_.clear();
   desktopStacking_.clear();
+  if (spareVideoPopup_ != nullptr) SDL_DestroyWindow(spareVideoPopup_);
+  spareVideoPopup_ = nullptr;
 }
 
 }  // namespace platform::sdl

@@ -1,14 +1,15 @@
-// The real display through SDL2.
+// The real display through SDL2, and X11 saver mode beside it.
 //
-// Two presentations, chosen from the windows the layer has: while a
-// borderless window as large as the screen exists (the saver), one full-screen
-// window (or the daemon's window named by XSCREENSAVER_WINDOW) into which every
-// top-level is composed, so that the password prompt appears on it; otherwise
-// one ordinary desktop window per top-level (set-up mode).
+// The presentations, chosen from the windows the layer has: while a
+// borderless window as large as the screen exists (the saver), one window
+// over the screen (or the daemon's window named by XSCREENSAVER_WINDOW) into
+// which every top-level is composed, so that the password prompt appears on
+// it; otherwise one ordinary desktop window per top-level (set-up mode). On
+// X11 the saver's window goes straight through Xlib (x11_saver_window.h,
+// x11_saver_mode.cpp); elsewhere it is SDL's full-screen window.
 //
-// Drawing goes through SDL's window surface with framebuffer acceleration
-// off, and each present sends only the changed rectangles: on a machine
-// without a GPU that is what keeps a tick as cheap at 4K as at 1080p.
+// Each present sends only the changed rectangles: on a machine without a GPU
+// that is what keeps a tick as cheap at 4K as at 1080p.
 #include "platform/hosts/sdl/sdl_host.h"
 
 #include <unistd.h>

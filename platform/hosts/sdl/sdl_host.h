@@ -98,7 +98,7 @@ class SdlHost final : public Host {
   bool FullScreenWanted() const;
   void PresentX11Saver();
   bool NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline);
-  bool DrainX11();
+  bool DrainX11(bool signalled);
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void PresentFullScreen();
@@ -145,6 +145,7 @@ class SdlHost final : public Host {
   std::uint32_t nextSizePoll_ = 0;
 
   std::vector<DesktopWindow> desktop_;  // set-up mode (sdl_desktop_windows.cpp)
+  SDL_Window* spareVideoPopup_ = nullptr;  // a hidden pop-up window kept for the next pop-up
   std::optional<int> requestedScale_;
   int desktopScale_ = 0;                 // 0 until the first desktop window asks
   std::vector<HWND> desktopStacking_;    // the shown desktop windows, bottom first, as last raised

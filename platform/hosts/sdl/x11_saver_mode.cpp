@@ -26,9 +26,10 @@ void SdlHost::PresentX11Saver() {
   x11_->Present(tops_, damage);
 }
 
-// Reads what the X server and the signals have for us; true when that may
-// have brought events.
-bool SdlHost::DrainX11() {
+// Takes what the X server has sent (flushing what we have for it on the
+// way), SDL's events when its video runs, and a quit signal when `signalled`;
+// true when that may have brought events.
+bool SdlHost::DrainX11(bool signalled) {
   std::deque<InputEvent> raw;
   x11_->Drain(raw);
   bool any = !raw.empty();
@@ -50,7 +51,7 @@ bool SdlHost::DrainX11() {
       any = true;
     }
   }
-  if (quitSignals_.Take()) {
+  if (signalled && quitSignals_.Take()) {
     InputEvent quit;
     quit.kind = InputEvent::Kind::Quit;
     pending_.push_back(quit);
@@ -59,11 +60,16 @@ bool SdlHost::DrainX11() {
   return any;
 }
 
+// A tick that nothing interrupts costs one poll, the write of what it drew
+// and one read that finds nothing: the wait ends at the deadline and returns
+// at once, and what the X server sent meanwhile is read on the next call.
 bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline) {
   Display* display = x11_->display();
+  bool signalled = false;
   for (;;) {
     TryGrab();
-    if (DrainX11() && pending_.empty()) continue;  // drawing an exposure may have read more
+    if (DrainX11(signalled) && pending_.empty()) continue;  // drawing an exposure may have read more
+    signalled = false;
     if (!pending_.empty()) {
       event = pending_.front();
       pending_.pop_front();
@@ -78,13 +84,10 @@ bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadl
       if (deadline) return false;
       continue;
     }
-    XFlush(display);
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {quitSignals_.fd(), POLLIN, 0}};
     int ready = poll(fds, quitSignals_.fd() >= 0 ? 2 : 1, timeout);
-    if (ready == 0 && deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0) {
-      DrainX11();
-      if (pending_.empty()) return false;
-    }
+    signalled = ready > 0 && (fds[1].revents & POLLIN) != 0;
+    if (ready == 0 && deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0) return false;
   }
 }
 
