@@ -95,6 +95,9 @@ TEST_F(TimedText, TimesOutOfRangeAreRefusedAndOtherFieldTextsReadAsNumbersOrZero
       {kFromMinute, "FromMin", "7 7", "0"},  {kToHour, "ToHr", "00012", "12"},
       {kFromHour, "FromHr", "12345", nullptr}, {kToMinute, "ToMin", "65535", nullptr},
       {kToMinute, "ToMin", "65536", "0"},    {kFromMinute, "FromMin", "5x", "0"},
+      // The whole field counts, however long.
+      {kFromHour, "FromHr", "000000000000000000000000000000013", nullptr},
+      {kToMinute, "ToMin", "                                7", "7"},
   };
   for (const auto& c : cases) {
     windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFromHr=3\nFromMin=3\nToHr=3\nToMin=3\n");
