@@ -14,7 +14,8 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston) ;;
+    # weston, and Mesa's software GL for SDL's renderer under it, for the Wayland tests.
+    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri) ;;
     # bench/compare's peers, xscreensaver's noseguy and fontglide.
     --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes

@@ -14,8 +14,8 @@
 //
 // then follows commands from stdin:
 //
-//   rate SECONDS   -> "rate FPS": damage bursts a second (a frame's reports
-//                     come within kBurstGapMs of each other)
+//   rate SECONDS   -> "rate FPS": frames a second over SECONDS, a frame being
+//                     a burst of reports less than kBurstGapMs apart
 //   key            -> presses and releases "q" through XTest, then
 //                     "gone MS RES_MS": until a damaged area shows the root's
 //                     colour again (or "gone none")
@@ -233,13 +233,19 @@ struct Watcher {
     Watch(true);
     double end = NowMs() + seconds * 1000;
     double last = -1e9;
+    double first = 0;
+    double lastStart = 0;
     int bursts = 0;
     while (auto report = Next(end)) {
-      if (report->when - last > kBurstGapMs) ++bursts;
+      if (report->when - last > kBurstGapMs) {
+        if (bursts++ == 0) first = report->when;
+        lastStart = report->when;
+      }
       last = report->when;
     }
     Watch(false);
-    return bursts / seconds;
+    // Frames over the time from the first frame's start to the last one's.
+    return bursts > 1 && lastStart > first ? (bursts - 1) * 1000.0 / (lastStart - first) : 0.0;
   }
 
   void PressQ() {
