@@ -1,7 +1,6 @@
 #include "platform/text/font_families.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 
@@ -16,12 +15,14 @@ namespace {
 constexpr const char* kLegacyNames[] = {"Arial",         "Arial Narrow", "Courier New", "Times New Roman",
                                         "MS Sans Serif", "MS Serif",     "Symbol",      "Wingdings"};
 
-// Family names compare without regard to case, as fontconfig's do.
+// Family names (fontconfig's, in UTF-8) compare without regard to the case of
+// their ASCII letters, as fontconfig's do; other bytes stand as they are.
 int CompareNames(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c); };
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = fold(a[i]);
+    const int cb = fold(b[i]);
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -1,6 +1,7 @@
-// The SDL host's parts, shared by its three files: start-up, clock, cursor
-// and waiting (sdl_host.cpp), presentation (sdl_present.cpp) and input
-// (sdl_input.cpp).
+// The SDL host, shared by the files that make it: start-up, clock, cursor and
+// waiting (sdl_host.cpp), presentation (sdl_present.cpp, and the X11 saver
+// mode's x11_saver_mode.cpp), desktop windows (sdl_desktop_windows.cpp) and
+// input (sdl_input.cpp).
 #pragma once
 
 #include <SDL.h>
