@@ -125,6 +125,8 @@ class Soak : public HeadlessFixture {
 TEST_F(Soak, CountsAndMemoryStayFlat) {
   const int hours = Hours();
   const int runs = hours * 60 / kMinutesARun;
+  // The samples' own room is taken now, or its growth would be measured too.
+  for (auto* samples : {&during, &prompt, &notice, &after}) samples->reserve(static_cast<std::size_t>(runs) * 2);
   for (int run = 0; run < runs; ++run) {
     const int movement = 300 + run % 5;
     const int elapse = run % 2 == 0 ? 1 : 50;

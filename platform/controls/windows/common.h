@@ -2,8 +2,11 @@
 // control font, the WM_COMMAND notification to the parent and repainting.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/controls/edit_model.h"
@@ -108,6 +111,17 @@ inline bool EditKeyOf(WPARAM vk, bool control, EditKey& key) {
     case VK_DELETE: key = EditKey::Delete; return true;
     default: return false;
   }
+}
+
+// WM_GETTEXT from a control that keeps its text itself: as much as the
+// buffer of `size` bytes holds, terminated; the bytes copied.
+inline LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
+  if (buffer == 0 || size == 0) return 0;
+  auto* out = reinterpret_cast<char*>(buffer);
+  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
 }
 
 inline void Repaint(HWND hwnd) {

@@ -115,15 +115,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       d->model.SetText(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
       Repaint(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      if (lParam == 0 || wParam == 0) return 0;
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      const std::string& text = d->model.text();
-      std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(wParam) - 1);
-      std::memcpy(buffer, text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT: return CopyText(d->model.text(), wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d->model.text().size());
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:
