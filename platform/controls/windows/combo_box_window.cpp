@@ -278,12 +278,7 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     ComboData& made = Data().Make(hwnd);
     made.model = ComboBoxModel(static_cast<DWORD>(cs->style));
-    made.model.edit().SetMeasure([hwnd](std::string_view text) {
-      ComboData* d = Data().Find(hwnd);
-      if (text.empty() || d == nullptr) return 0;
-      FontDC dc(hwnd, d->font);
-      return dc.dc() == 0 ? 0 : static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
-    });
+    made.model.edit().SetMeasure([hwnd, &made](std::string_view text) { return TextWidthIn(hwnd, made.font, text); });
     made.droppedHeight = cs->cy;
     TakeBorder(hwnd, cs);  // the field and the list draw their own frames
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));

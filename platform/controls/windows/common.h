@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "platform/controls/edit_model.h"
@@ -162,6 +163,15 @@ class FontDC {
   HDC dc_;
   HGDIOBJ old_ = 0;
 };
+
+// The width of `text` in the control's font (`font`, which may still
+// change, is read at each call).
+inline int TextWidthIn(HWND hwnd, HFONT font, std::string_view text) {
+  if (text.empty()) return 0;
+  FontDC dc(hwnd, font);
+  if (dc.dc() == 0) return 0;
+  return static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
+}
 
 // Paints through BeginPaint/EndPaint with the control's font selected.
 template <class Draw>

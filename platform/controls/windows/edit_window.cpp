@@ -34,12 +34,7 @@ void FitField(HWND hwnd, EditData& d) {
 }
 
 void Measure(HWND hwnd, EditData& d) {
-  d.model.SetMeasure([hwnd, &d](std::string_view text) {
-    if (text.empty()) return 0;
-    FontDC dc(hwnd, d.font);
-    if (dc.dc() == 0) return 0;
-    return static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
-  });
+  d.model.SetMeasure([hwnd, &d](std::string_view text) { return TextWidthIn(hwnd, d.font, text); });
 }
 
 // The text changed by the user or by EM_REPLACESEL: EN_UPDATE before it
