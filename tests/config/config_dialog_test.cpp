@@ -90,6 +90,15 @@ TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
             "Elapse=1\nDispDur=6\nPWProtected=0\nFont=Arial\nMovement=300\nString=2009\n");
 }
 
+TEST_F(Config, OkInFixedModeWritesSelectedFirstAndTheTextsAfterString) {
+  // Keys appear in the file in the order of their first writes.
+  EXPECT_EQ(RunSetup("click-id 2010\nfocus-id 2006\nkey Home\nfocus-id 2019\ntype z\nclick-id 2021\nclick-id 1\n"), 1);
+  EXPECT_EQ(Ini(),
+            "[ScreenSaver.strolla2]\nMaxStrings=2\nString0=The Pellimar Series\nSelected=0\nElapse=1\nDispDur=6\n"
+            "PWProtected=0\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255\nFont=Arial\nMovement=300\nString=2010\n"
+            "String1=z\n");
+}
+
 TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=2\nString0=b\nString1=a\n");
   const std::string before = Ini();
