@@ -99,7 +99,7 @@ class SdlHost final : public Host {
   bool FullScreenWanted() const;
   void PresentX11Saver();
   bool NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline);
-  bool DrainX11(bool signalled);
+  bool DrainX11(bool signalled, bool read);
   bool EnsureScreenWindow();
   void CloseScreenWindow();
   void GiveUpShowing();
@@ -126,6 +126,7 @@ class SdlHost final : public Host {
   const WindowSystemView* view_ = nullptr;
   std::vector<TopLevelView> tops_;
   std::deque<InputEvent> pending_;
+  std::deque<InputEvent> x11Raw_;  // DrainX11's, kept to spare an allocation a call
 
   // X11 saver mode (x11_saver_window.h): the saver's window straight through
   // Xlib, SDL's video not started unless a desktop window needs it.

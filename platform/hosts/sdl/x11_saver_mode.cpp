@@ -26,14 +26,14 @@ void SdlHost::PresentX11Saver() {
   x11_->Present(tops_, damage);
 }
 
-// Takes what the X server has sent (flushing what we have for it on the
-// way), SDL's events when its video runs, and a quit signal when `signalled`;
-// true when that may have brought events.
-bool SdlHost::DrainX11(bool signalled) {
-  std::deque<InputEvent> raw;
-  x11_->Drain(raw);
-  bool any = !raw.empty();
-  for (const auto& e : raw) {
+// Takes the X server's events (reading the connection first when `read`),
+// SDL's events when its video runs, and a quit signal when `signalled`; true
+// when that may have brought events.
+bool SdlHost::DrainX11(bool signalled, bool read) {
+  x11Raw_.clear();
+  x11_->Drain(x11Raw_, read);
+  bool any = !x11Raw_.empty();
+  for (const auto& e : x11Raw_) {
     if (e.kind == InputEvent::Kind::MouseMove) {
       if (!IsWarpEcho(e.x, e.y)) QueueMotion(e.x, e.y, 0);
     } else {
@@ -60,21 +60,25 @@ bool SdlHost::DrainX11(bool signalled) {
   return any;
 }
 
-// A tick that nothing interrupts costs one poll, the write of what it drew
-// and one read that finds nothing: the wait ends at the deadline and returns
-// at once, and what the X server sent meanwhile is read on the next call.
+// A tick that nothing interrupts costs one poll that ends at the deadline and
+// the sending of what it drew (Flush): the connection is read only when the
+// poll says it has something, when requests went out since the last look
+// (they may have read it on the way), and when the call cannot wait.
 bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline) {
   Display* display = x11_->display();
   bool signalled = false;
+  bool readable = deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0;
   for (;;) {
     TryGrab();
-    if (DrainX11(signalled) && pending_.empty()) continue;  // drawing an exposure may have read more
-    signalled = false;
+    if (DrainX11(signalled, readable) && pending_.empty()) continue;  // drawing an exposure may have read more
+    signalled = readable = false;
     if (!pending_.empty()) {
       event = pending_.front();
       pending_.pop_front();
       return true;
     }
+    x11_->Flush();
+    if (x11_->HasQueued()) continue;
     int timeout = -1;
     if (deadline) timeout = std::max(static_cast<std::int32_t>(*deadline - SDL_GetTicks()), 0);
     // While the grab is not yet in place (another program holds one), come
@@ -86,6 +90,7 @@ bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadl
     }
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {quitSignals_.fd(), POLLIN, 0}};
     int ready = poll(fds, quitSignals_.fd() >= 0 ? 2 : 1, timeout);
+    readable = ready > 0 && fds[0].revents != 0;
     signalled = ready > 0 && (fds[1].revents & POLLIN) != 0;
     if (ready == 0 && deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0) return false;
   }

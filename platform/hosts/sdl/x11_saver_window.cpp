@@ -190,7 +190,7 @@ void X11SaverWindow::Present(const std::vector<TopLevelView>& tops, const std::v
   // What was exposed shows the window's background: black for our own window.
   for (const auto& r : exposed_) presenter_->Draw(tops, Intersect(Offset(r, -dx, -dy), local), dx, dy, !foreign_);
   exposed_.clear();
-  XFlush(display_.get());
+  Flush();
 }
 
 POINT X11SaverWindow::Warp(int x, int y) {
@@ -206,9 +206,18 @@ POINT X11SaverWindow::Warp(int x, int y) {
   return {Clamp16(x), Clamp16(y)};
 }
 
-void X11SaverWindow::Drain(std::deque<InputEvent>& out) {
+void X11SaverWindow::Flush() {
   Display* d = display_.get();
-  while (XPending(d) > 0) {
+  if (NextRequest(d) == flushedAt_) return;
+  XEventsQueued(d, QueuedAfterFlush);
+  flushedAt_ = NextRequest(d);
+}
+
+bool X11SaverWindow::HasQueued() const { return XEventsQueued(display_.get(), QueuedAlready) > 0; }
+
+void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
+  Display* d = display_.get();
+  while ((read ? XPending(d) : XEventsQueued(d, QueuedAlready)) > 0) {
     XEvent event;
     XNextEvent(d, &event);
     // The input method sees keys first (dead keys, compose sequences).

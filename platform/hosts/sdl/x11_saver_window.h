@@ -60,9 +60,17 @@ class X11SaverWindow {
   // Draws everything again on the next Present.
   void RedrawAll() { redrawAll_ = true; }
 
-  // Reads every event the X server has sent without waiting, turning it into
-  // the layer's events (pointer motion raw, in the layer's coordinates).
-  void Drain(std::deque<InputEvent>& out);
+  // Turns the events Xlib holds into the layer's events (pointer motion raw,
+  // in the layer's coordinates); with `read`, first reads all the X server
+  // has sent, without waiting.
+  void Drain(std::deque<InputEvent>& out, bool read);
+  // Sends the requests made since the last call. Xlib may read what the X
+  // server sent while it writes, which a later poll would not see: that is
+  // taken into the queue here, so that when this returns with nothing
+  // queued, a poll of the connection tells of anything new.
+  void Flush();
+  // Events wait in Xlib's queue, read already.
+  bool HasQueued() const;
   // Moves the pointer to (x, y) of the layer's screen, kept on it; returns
   // where it went.
   POINT Warp(int x, int y);
@@ -94,6 +102,7 @@ class X11SaverWindow {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool lost_ = false;
+  unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;
   XIM inputMethod_ = nullptr;
