@@ -7,9 +7,24 @@
 using namespace platform::user;
 
 namespace {
-bool ExtraRange(const Window& w, int index, int size) {
-  return index >= 0 && static_cast<std::size_t>(index + size) <= w.extra.size();
+
+// The window's extra bytes at `index` as a T; 0 when they lie outside.
+template <class T>
+T ReadExtra(const Window& w, int index) {
+  T v = 0;
+  if (index >= 0 && static_cast<std::size_t>(index) + sizeof v <= w.extra.size())
+    std::memcpy(&v, w.extra.data() + index, sizeof v);
+  return v;
 }
+
+// Stores `value` there; false when the bytes lie outside.
+template <class T>
+bool WriteExtra(Window& w, int index, T value) {
+  if (index < 0 || static_cast<std::size_t>(index) + sizeof value > w.extra.size()) return false;
+  std::memcpy(w.extra.data() + index, &value, sizeof value);
+  return true;
+}
+
 }  // namespace
 
 LONG GetWindowLong(HWND hwnd, int index) {
@@ -21,10 +36,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
     case GWL_WNDPROC: return static_cast<LONG>(reinterpret_cast<std::uintptr_t>(w->proc));
     default: break;
   }
-  if (!ExtraRange(*w, index, 4)) return 0;
-  LONG v = 0;
-  std::memcpy(&v, w->extra.data() + index, 4);
-  return v;
+  return ReadExtra<LONG>(*w, index);
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
@@ -37,9 +49,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     case GWL_WNDPROC: return 0;  // pointers do not fit; SetWindowProc takes them
     default: break;
   }
-  if (!ExtraRange(*w, index, 4)) return 0;
-  std::memcpy(w->extra.data() + index, &value, 4);
-  return old;
+  return WriteExtra(*w, index, value) ? old : 0;
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
@@ -51,10 +61,7 @@ WORD GetWindowWord(HWND hwnd, int index) {
     case GWW_HINSTANCE: return w->instance;
     default: break;
   }
-  if (!ExtraRange(*w, index, 2)) return 0;
-  WORD v = 0;
-  std::memcpy(&v, w->extra.data() + index, 2);
-  return v;
+  return ReadExtra<WORD>(*w, index);
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
@@ -69,9 +76,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
       return old;
     default: break;
   }
-  if (!ExtraRange(*w, index, 2)) return 0;
-  std::memcpy(w->extra.data() + index, &value, 2);
-  return old;
+  return WriteExtra(*w, index, value) ? old : 0;
 }
 
 WNDPROC GetWindowProc(HWND hwnd) {

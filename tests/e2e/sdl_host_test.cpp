@@ -507,10 +507,19 @@ TEST(ComposeArea, WindowsBottomFirstAndBlackWhereNoneIs) {
   EXPECT_EQ(at(49, 29), kBlue);
   EXPECT_EQ(at(45, 30), kRed);
   EXPECT_EQ(at(35, 50), kBlack);
-  EXPECT_FALSE(platform::sdl::AllBlack(out.data(), out.size()));
   tops[1].visible = false;
   platform::sdl::ComposeArea(tops, {40, 20, 60, 30}, out);
   EXPECT_EQ(out.front(), kRed);
+}
+
+TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
+  platform::Surface s(40, 30, kBlack);
+  EXPECT_TRUE(platform::sdl::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}).empty());
+  s.Fill({12, 5, 20, 9}, kBlue);
+  s.Fill({25, 7, 26, 20}, kRed);
+  // The part at (10, 4) of the surface, standing for (110, 204) of the screen.
+  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 10, 4, {110, 204, 140, 224}), (platform::Rect{112, 205, 126, 220}));
+  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 0, 10, {0, 0, 40, 5}), (platform::Rect{25, 0, 26, 5}));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ into weston's X window, real screenshots of it.
 test_wayland.py CASE STROLLA2 STORE_PASSWORD [SHOT.png]
 
 Cases: covers, key, motion_small, motion_large, password_right, setup,
-lost_saver, lost_setup. SHOT.png, with covers, keeps the screenshot.
+lost_saver, lost_setup, no_renderer. SHOT.png, with covers, keeps the screenshot.
 """
 
 import shutil
@@ -105,6 +105,15 @@ def case_lost_saver(checks, d, binary, windir, shot_path):
 
 def case_lost_setup(checks, d, binary, windir, shot_path):
     _lost(checks, d, binary, windir, [binary, "/c"], dialog_shown, "set-up")
+
+
+def case_no_renderer(checks, d, binary, windir, shot_path):
+    # SDL's software renderer draws into the window surface, which Wayland never shows.
+    run = subprocess.run([binary, "/s"], env=d.env(STROLLA2_WINDIR=windir, SDL_RENDER_DRIVER="software"),
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=20)
+    said = run.stdout.decode(errors="replace").splitlines()
+    checks.check(run.returncode == 1, "a saver that cannot be shown ends with 1 (%s)" % run.returncode)
+    checks.check(sum("cannot show the saver" in line for line in said) == 1, "and says so once: %s" % said)
 
 
 CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}

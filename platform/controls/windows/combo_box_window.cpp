@@ -1,18 +1,15 @@
 #include "platform/controls/windows/combo_box_window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/controls.h"
-#include "platform/controls/control_messages.h"
-#include "platform/controls/edit_model.h"
-#include "platform/controls/list_box_model.h"
+#include "platform/controls/combo_box_model.h"
 #include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_combo_box.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_edit.h"
-#include "platform/controls/paint_list_box.h"
+#include "platform/controls/windows/combo_list_window.h"
 #include "platform/controls/windows/common.h"
 
 namespace platform::controls {
@@ -20,21 +17,15 @@ namespace {
 
 using namespace windows;
 
-constexpr char kListClass[] = "ComboLBox";
-
 struct ComboData {
-  ListBoxModel list;
-  EditModel edit;
-  DWORD kind = CBS_SIMPLE;
-  bool ownerDraw = false;
-  bool measured = false;  // an owner-drawn combo has asked its owner for the heights
+  ComboBoxModel model;
   HFONT font = 0;
+  bool measured = false;  // an owner-drawn combo has asked its owner for the item height
   bool focused = false;
   int itemHeight = 13;
   int fieldHeight = 21;
   int droppedHeight = 0;  // the height it was made with: the field and its list
   HWND popup = 0;         // the dropped-down list, while it is open
-  int openSel = -1;       // the selection when the list opened, back on a cancel
   bool editDragging = false;
   ListMouse mouse;
 };
@@ -44,28 +35,14 @@ Records<ComboData>& Data() {
   return records;
 }
 
-// The one list that is dropped down (only the focused combo box has one).
-HWND g_droppedCombo = 0;
-
-bool Simple(const ComboData& d) { return d.kind == CBS_SIMPLE; }
-bool HasEdit(const ComboData& d) { return d.kind != CBS_DROPDOWNLIST; }
-bool Dropped(const ComboData& d) { return d.popup != 0; }
-
-ComboBoxLayout Layout(HWND hwnd, const ComboData& d) { return LayoutComboBox(ClientRect(hwnd), d.fieldHeight, Simple(d)); }
-
-RECT EditRect(const ComboBoxLayout& l) {
-  return l.button.right > l.button.left ? MakeRect(l.field.left, l.field.top, l.button.left, l.field.bottom) : l.field;
+ComboBoxLayout Layout(HWND hwnd, const ComboData& d) {
+  return LayoutComboBox(ClientRect(hwnd), d.fieldHeight, d.model.simple());
 }
-
-ListBoxLayout SimpleListLayout(HWND hwnd, const ComboData& d) {
-  return LayoutListBox(Layout(hwnd, d).list, d.itemHeight, true, true);
-}
-
+ListBoxLayout SimpleListLayout(HWND hwnd, const ComboData& d) { return ComboListLayout(Layout(hwnd, d), d.itemHeight); }
 ListBoxLayout PopupLayout(const ComboData& d) {
-  RECT r = ClientRect(d.popup);
-  int rows = std::max(1, (r.bottom - r.top - 2) / std::max(1, d.itemHeight));
-  return LayoutListBox(r, d.itemHeight, true, d.list.count() > rows);
+  return DroppedListLayout(ClientRect(d.popup), d.itemHeight, d.model.list().count());
 }
+int EditTextLeft(HWND hwnd, const ComboData& d) { return EditTextRect(ComboEditRect(Layout(hwnd, d)), true).left; }
 
 // The combo's client coordinates to the dropped list's.
 POINT ToPopup(HWND hwnd, const ComboData& d, POINT p) {
@@ -76,27 +53,26 @@ POINT ToPopup(HWND hwnd, const ComboData& d, POINT p) {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+void Resize(HWND hwnd, int height) {
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  if (w.bottom - w.top != height)
+    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A drop-down kind is as high as its field; a simple one keeps whole rows
+// in its list, as a list box does, unless told otherwise.
 void Relayout(HWND hwnd, ComboData& d) {
   d.fieldHeight = ComboFieldHeight(d.itemHeight);
-  if (!Simple(d)) {
-    RECT w;
-    GetWindowRect(hwnd, &w);
-    if (w.bottom - w.top != d.fieldHeight)
-      SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, d.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else {
-    // Whole rows only, as a list box has, unless told otherwise.
-    RECT w;
-    GetWindowRect(hwnd, &w);
-    const int listHeight = w.bottom - w.top - d.fieldHeight - 2;
-    if ((StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) == 0 && listHeight > 0) {
-      const int height = d.fieldHeight + 2 + IntegralListBoxHeight(listHeight, d.itemHeight, true);
-      if (height != w.bottom - w.top)
-        SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    d.list.SetVisibleRows(SimpleListLayout(hwnd, d).visibleRows);
-  }
-  RECT t = EditTextRect(EditRect(Layout(hwnd, d)), true);
-  d.edit.SetFieldWidth(std::max(0, t.right - t.left));
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  const int listHeight = w.bottom - w.top - d.fieldHeight - 2;
+  if (!d.model.simple()) Resize(hwnd, d.fieldHeight);
+  else if ((StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) == 0 && listHeight > 0)
+    Resize(hwnd, d.fieldHeight + 2 + IntegralListBoxHeight(listHeight, d.itemHeight, true));
+  if (d.model.simple()) d.model.list().SetVisibleRows(SimpleListLayout(hwnd, d).visibleRows);
+  RECT t = EditTextRect(ComboEditRect(Layout(hwnd, d)), true);
+  d.model.edit().SetFieldWidth(std::max(0, t.right - t.left));
 }
 
 void MeasureFont(HWND hwnd, ComboData& d) {
@@ -104,10 +80,10 @@ void MeasureFont(HWND hwnd, ComboData& d) {
   if (dc.dc() != 0) d.itemHeight = std::max(1, FontHeight(dc.dc()));
 }
 
-// The owner is asked when the heights are first needed: the dialog
+// The owner is asked when the height is first needed: the dialog
 // procedure only joins after its controls are made.
 void MeasureOwnerItems(HWND hwnd, ComboData& d) {
-  if (!d.ownerDraw || d.measured) return;
+  if (!d.model.ownerDraw() || d.measured) return;
   d.measured = true;
   d.itemHeight = std::max(1, MeasureOwnerItem(hwnd, ODT_COMBOBOX, 0, d.itemHeight));
   Relayout(hwnd, d);
@@ -118,255 +94,179 @@ void RepaintAll(HWND hwnd, const ComboData& d) {
   if (d.popup != 0) Repaint(d.popup);
 }
 
-// The edit shows the selected item, all of it selected.
-void SyncField(ComboData& d) {
-  if (!HasEdit(d)) return;
-  d.edit.SetText(d.list.curSel() >= 0 ? d.list.text(d.list.curSel()) : std::string());
-  d.edit.SelectAll();
+// What a change asks of the window: the edit's notifications first, then
+// the selection's, typing having selected the first item that starts with
+// the text.
+void Apply(HWND hwnd, ComboData& d, ComboChange c) {
+  if (c.refused) MessageBeep(0);
+  if (c.edited) {
+    Notify(hwnd, CBN_EDITUPDATE);
+    Repaint(hwnd);
+    Notify(hwnd, CBN_EDITCHANGE);
+    if (IsWindow(hwnd) && d.model.FollowEdit()) c.selChanged = true;
+  }
+  if (c.repaint || c.selChanged) RepaintAll(hwnd, d);
+  if (c.selChanged) Notify(hwnd, CBN_SELCHANGE);
 }
 
-void SelectionChanged(HWND hwnd, ComboData& d) {
-  SyncField(d);
-  RepaintAll(hwnd, d);
-  Notify(hwnd, CBN_SELCHANGE);
-}
-
-// Typing in the edit selects the first item that starts with its text.
-void EditChanged(HWND hwnd, ComboData& d) {
-  d.edit.SetModified(true);
-  Notify(hwnd, CBN_EDITUPDATE);
-  Repaint(hwnd);
-  Notify(hwnd, CBN_EDITCHANGE);
-  if (d.edit.text().empty()) return;
-  int found = d.list.FindString(-1, d.edit.text());
-  if (found == LB_ERR || found == d.list.curSel()) return;
-  d.list.SetCurSel(found);
-  Repaint(hwnd);
-  Notify(hwnd, CBN_SELCHANGE);
-}
-
-void DrawItemFor(HWND hwnd, const ComboData& d, HDC dc, int index, const RECT& r, UINT state) {
-  DWORD data = index >= 0 ? static_cast<DWORD>(d.list.ItemData(index)) : 0;
-  DrawOwnerItem(hwnd, ODT_COMBOBOX, dc, index, r, data, state | (IsWindowEnabled(hwnd) != 0 ? 0 : ODS_DISABLED));
-}
-
-ListBoxPaintState ListPaintState(HWND hwnd, const ComboData& d, const ListBoxLayout& layout) {
-  ListBoxPaintState state;
+ComboBoxPaintState PaintState(HWND hwnd, const ComboData& d) {
+  ComboBoxPaintState state;
+  state.focused = d.focused;
   state.enabled = IsWindowEnabled(hwnd) != 0;
-  state.scrollBar = layout.scrollBar.right > layout.scrollBar.left;
-  state.rowHeight = d.itemHeight;
-  if (d.ownerDraw) {
-    state.drawItem = [hwnd, &d](HDC dc, int index, const RECT& item, bool selected, bool) {
-      DrawItemFor(hwnd, d, dc, index, item, selected ? ODS_SELECTED | ODS_FOCUS : 0);
+  state.fieldHeight = d.fieldHeight;
+  state.itemHeight = d.itemHeight;
+  if (d.model.ownerDraw()) {
+    state.drawItem = [hwnd, &d, enabled = state.enabled](HDC dc, int index, const RECT& r, UINT itemState) {
+      DWORD data = index >= 0 ? static_cast<DWORD>(d.model.list().ItemData(index)) : 0;
+      DrawOwnerItem(hwnd, ODT_COMBOBOX, dc, index, r, data, itemState | (enabled ? 0 : ODS_DISABLED));
     };
   }
   return state;
 }
 
 void Drop(HWND hwnd, ComboData& d) {
-  if (Simple(d) || Dropped(d) || IsWindowEnabled(hwnd) == 0) return;
+  if (d.model.simple() || d.popup != 0 || IsWindowEnabled(hwnd) == 0) return;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   Notify(hwnd, CBN_DROPDOWN);
-  if (GetFocus() != hwnd || !IsWindow(hwnd)) return;
+  if (GetFocus() != hwnd) return;  // the owner took the focus away (or the window)
   RECT w;
   GetWindowRect(hwnd, &w);
-  const int row = std::max(1, d.itemHeight);
-  const int room = std::max(row, d.droppedHeight - d.fieldHeight - 2);
-  const int rows = std::clamp(d.list.count(), 1, std::max(1, room / row));
-  const int height = rows * row + 2;
-  int top = w.bottom;
-  if (top + height > GetSystemMetrics(SM_CYSCREEN) && w.top - height >= 0) top = w.top - height;  // no room below
+  const int rows = DroppedListRows(d.model.list().count(), d.droppedHeight - d.fieldHeight, d.itemHeight);
+  const RECT at = PlaceDroppedList(w, rows, d.itemHeight, GetSystemMetrics(SM_CYSCREEN));
   HWND owner = hwnd;
   while (GetParent(owner) != 0 && (StyleOf(owner) & WS_CHILD) != 0) owner = GetParent(owner);
-  d.popup = CreateWindowEx(WS_EX_TOPMOST, kListClass, "", WS_POPUP, w.left, top, w.right - w.left, height, owner, 0, 0,
-                           nullptr);
-  if (d.popup == 0) return;
-  g_droppedCombo = hwnd;
-  d.openSel = d.list.curSel();
-  d.list.SetVisibleRows(rows);
-  if (d.openSel >= 0) d.list.SetCurSel(d.openSel);  // scrolled into view
-  ShowWindow(d.popup, SW_SHOWNOACTIVATE);
+  d.model.list().SetVisibleRows(rows);
+  d.model.Open();
+  d.popup = ShowDroppedList(owner, at, [hwnd](HDC dc, const RECT& r) {
+    ComboData* data = Data().Find(hwnd);
+    if (data == nullptr) return;
+    HGDIOBJ old = SelectObject(dc, FontOr(data->font));
+    PaintDroppedList(dc, r, data->model, PaintState(hwnd, *data));
+    SelectObject(dc, old);
+  });
+  if (d.popup == 0) {
+    d.model.Close(false);
+    return;
+  }
   SetCapture(hwnd);
-  RepaintAll(hwnd, d);
+  Repaint(hwnd);
 }
 
 void CloseUp(HWND hwnd, ComboData& d, bool choose) {
-  if (!Dropped(d)) return;
+  if (d.popup == 0) return;
   HWND popup = d.popup;
   d.popup = 0;
-  g_droppedCombo = 0;
   d.mouse.Release();
   KillTimer(hwnd, kRepeatTimer);
   if (GetCapture() == hwnd) ReleaseCapture();
   DestroyWindow(popup);
-  bool changed = choose && d.list.curSel() != d.openSel;
-  if (!choose) d.list.SetCurSel(d.openSel);
+  const bool changed = d.model.Close(choose);
   Repaint(hwnd);
   Notify(hwnd, CBN_CLOSEUP);
-  if (changed && IsWindow(hwnd)) SelectionChanged(hwnd, d);
-}
-
-// Home and End belong to the edit, where there is one.
-bool ListKeyFor(const ComboData& d, WPARAM vk, ListKey& key) {
-  if (HasEdit(d) && !Dropped(d) && (vk == VK_HOME || vk == VK_END)) return false;
-  return ListKeyOf(vk, key);
+  if (changed && IsWindow(hwnd)) Apply(hwnd, d, {true, true, false, false});
 }
 
 bool KeyDown(HWND hwnd, ComboData& d, WPARAM vk) {
-  ListKey key{};
-  if (Dropped(d)) {
-    if (vk == VK_RETURN || vk == VK_F4) CloseUp(hwnd, d, true);
-    else if (vk == VK_ESCAPE) CloseUp(hwnd, d, false);
-    else if (ListKeyFor(d, vk, key) && d.list.Key(key)) Repaint(d.popup);
+  if (d.popup != 0 && (vk == VK_RETURN || vk == VK_F4 || vk == VK_ESCAPE)) {
+    CloseUp(hwnd, d, vk != VK_ESCAPE);
     return true;
   }
   if (vk == VK_F4) {
     Drop(hwnd, d);
     return true;
   }
-  if (ListKeyFor(d, vk, key)) {
-    if (d.list.Key(key)) SelectionChanged(hwnd, d);
+  ListKey key{};
+  // Home and End belong to the edit, where there is one, while the list is closed.
+  const bool editKeys = d.model.hasEdit() && d.popup == 0;
+  if (ListKeyOf(vk, key) && !(editKeys && (vk == VK_HOME || vk == VK_END))) {
+    Apply(hwnd, d, d.model.MoveSelection(key));
     return true;
   }
   EditKey edit{};
-  if (!HasEdit(d) || !EditKeyOf(vk, ControlDown(), edit)) return false;
-  if (d.edit.Key(edit, ShiftDown())) EditChanged(hwnd, d);
-  else Repaint(hwnd);
+  if (!d.model.hasEdit() || !EditKeyOf(vk, ControlDown(), edit)) return false;
+  Apply(hwnd, d, d.model.EditKey(edit, ShiftDown()));
   return true;
 }
 
-void TypeChar(HWND hwnd, ComboData& d, char c) {
-  if (!HasEdit(d)) {
-    if (!d.list.TypeChar(c)) return;
-    if (Dropped(d)) Repaint(d.popup);
-    else SelectionChanged(hwnd, d);
-    return;
-  }
-  switch (d.edit.TypeChar(c)) {
-    case EditInput::Inserted: EditChanged(hwnd, d); break;
-    case EditInput::RefusedLimit:
-    case EditInput::RefusedWidth: MessageBeep(0); break;
-    case EditInput::Ignored: break;
-  }
-}
-
-void Apply(HWND hwnd, ComboData& d, ListMouseResult r, bool notify) {
+void Follow(HWND hwnd, ComboData& d, ListMouseResult r, bool choose) {
   if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
-  if (r.selChanged && notify) SelectionChanged(hwnd, d);
+  if (r.selChanged && choose) Apply(hwnd, d, d.model.Picked());
   else if (r.repaint) RepaintAll(hwnd, d);
 }
 
 void Press(HWND hwnd, ComboData& d, POINT p, bool doubleClick) {
-  if (Dropped(d)) {
+  if (d.popup != 0) {
     POINT q = ToPopup(hwnd, d, p);
-    if (Inside(ClientRect(d.popup), q)) Apply(hwnd, d, d.mouse.Press(d.list, PopupLayout(d), d.itemHeight, q), false);
+    if (Inside(ClientRect(d.popup), q)) Follow(hwnd, d, d.mouse.Press(d.model.list(), PopupLayout(d), d.itemHeight, q), false);
     else CloseUp(hwnd, d, false);  // on the field again, or anywhere else
     return;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (GetFocus() != hwnd) return;
-  ComboBoxLayout l = Layout(hwnd, d);
-  if (HasEdit(d) && Inside(EditRect(l), p)) {
-    d.edit.PointAt(p.x - EditTextRect(EditRect(l), true).left, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+  const ComboBoxLayout l = Layout(hwnd, d);
+  if (d.model.hasEdit() && Inside(ComboEditRect(l), p)) {
+    d.model.edit().PointAt(p.x - EditTextLeft(hwnd, d), ShiftDown());
     d.editDragging = true;
     SetCapture(hwnd);
     Repaint(hwnd);
-  } else if (!Simple(d) && (Inside(l.button, p) || !HasEdit(d))) {
+  } else if (!d.model.simple() && (Inside(l.button, p) || !d.model.hasEdit())) {
     Drop(hwnd, d);
-    if (Dropped(d)) d.mouse.FollowRows();  // the held button picks an item where it is let go
-  } else if (Simple(d) && Inside(l.list, p)) {
-    ListBoxLayout ll = SimpleListLayout(hwnd, d);
+    if (d.popup != 0) d.mouse.FollowRows();  // the held button picks the item where it is let go
+  } else if (d.model.simple() && Inside(l.list, p)) {
+    const ListBoxLayout ll = SimpleListLayout(hwnd, d);
     SetCapture(hwnd);
-    Apply(hwnd, d, d.mouse.Press(d.list, ll, d.itemHeight, p), true);
-    int row = ListBoxRowAt(ll, d.itemHeight, p.y);
-    if (doubleClick && d.mouse.selecting() && row >= 0 && d.list.topIndex() + row == d.list.curSel())
+    Follow(hwnd, d, d.mouse.Press(d.model.list(), ll, d.itemHeight, p), true);
+    const int row = ListBoxRowAt(ll, d.itemHeight, p.y);
+    if (doubleClick && d.mouse.selecting() && row >= 0 && d.model.list().topIndex() + row == d.model.list().curSel())
       Notify(hwnd, CBN_DBLCLK);
   }
 }
 
 void Move(HWND hwnd, ComboData& d, POINT p) {
   if (d.editDragging) {
-    d.edit.PointAt(p.x - EditTextRect(EditRect(Layout(hwnd, d)), true).left, true);
+    d.model.edit().PointAt(p.x - EditTextLeft(hwnd, d), true);
     Repaint(hwnd);
-  } else if (Dropped(d) && d.mouse.active()) {
+  } else if (d.popup != 0 && d.mouse.active()) {
     POINT q = ToPopup(hwnd, d, p);
     // The rows follow the pointer only over the list, not over the field it came from.
     if (!d.mouse.selecting() || Inside(PopupLayout(d).rows, q))
-      Apply(hwnd, d, d.mouse.Move(d.list, PopupLayout(d), d.itemHeight, q), false);
+      Follow(hwnd, d, d.mouse.Move(d.model.list(), PopupLayout(d), d.itemHeight, q), false);
   } else if (d.mouse.active()) {
-    Apply(hwnd, d, d.mouse.Move(d.list, SimpleListLayout(hwnd, d), d.itemHeight, p), true);
+    Follow(hwnd, d, d.mouse.Move(d.model.list(), SimpleListLayout(hwnd, d), d.itemHeight, p), true);
   }
 }
 
 void Release(HWND hwnd, ComboData& d, POINT p) {
   d.editDragging = false;
-  if (Dropped(d)) {
-    bool chosen = d.mouse.selecting() && Inside(PopupLayout(d).rows, ToPopup(hwnd, d, p));
-    d.mouse.Release();
-    KillTimer(hwnd, kRepeatTimer);
-    if (chosen) CloseUp(hwnd, d, true);
-    return;  // still open: the capture stays to see the next press
-  }
+  const bool chosen = d.popup != 0 && d.mouse.selecting() && Inside(PopupLayout(d).rows, ToPopup(hwnd, d, p));
   d.mouse.Release();
   KillTimer(hwnd, kRepeatTimer);
-  if (GetCapture() == hwnd) ReleaseCapture();
+  if (chosen) CloseUp(hwnd, d, true);
+  else if (d.popup == 0 && GetCapture() == hwnd) ReleaseCapture();  // an open list keeps it for the next press
 }
 
-void Paint(HWND hwnd, ComboData& d) {
-  bool enabled = IsWindowEnabled(hwnd) != 0;
-  PaintWith(hwnd, d.font, [&](HDC dc, const RECT& r) {
-    ComboBoxLayout l = Layout(hwnd, d);
-    FillSolid(dc, r, colors::kFace);
-    ComboFieldPaintState field;
-    field.focused = d.focused && !Dropped(d);
-    field.enabled = enabled;
-    field.buttonPushed = Dropped(d);
-    field.ownerDrawn = d.ownerDraw;
-    if (HasEdit(d)) {
-      EditPaintState edit;
-      edit.focused = d.focused;
-      edit.enabled = enabled;
-      PaintEdit(dc, EditRect(l), d.edit, edit);
-      PaintComboButton(dc, l, field);
-    } else {
-      PaintComboField(dc, l, d.list.text(d.list.curSel()), field);
-      if (d.ownerDraw) DrawItemFor(hwnd, d, dc, d.list.curSel(), l.text, field.focused ? ODS_SELECTED | ODS_FOCUS : 0);
-    }
-    if (Simple(d)) {
-      ListBoxLayout ll = SimpleListLayout(hwnd, d);
-      PaintListBox(dc, l.list, d.list, ListPaintState(hwnd, d, ll));
-    }
-  });
+void Repeat(HWND hwnd, ComboData& d) {
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(d.popup != 0 ? d.popup : hwnd, &p);
+  ListMouseResult r = d.mouse.Repeat(d.model.list(), d.popup != 0 ? PopupLayout(d) : SimpleListLayout(hwnd, d), p);
+  if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+  r.startRepeat = false;
+  Follow(hwnd, d, r, d.popup == 0);
 }
-
-std::string TextOf(const ComboData& d) { return HasEdit(d) ? d.edit.text() : d.list.text(d.list.curSel()); }
 
 LRESULT ComboMessage(HWND hwnd, ComboData& d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case CB_LIMITTEXT:
-      if (!HasEdit(d)) return CB_ERR;
-      d.edit.SetLimit(wParam);
-      return TRUE;
-    case CB_GETEDITSEL:
-      if (!HasEdit(d)) return CB_ERR;
-      return MAKELONG(static_cast<WORD>(d.edit.selStart()), static_cast<WORD>(d.edit.selEnd()));
-    case CB_SETEDITSEL:
-      if (!HasEdit(d)) return CB_ERR;
-      d.edit.SetSel(static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam)));
-      Repaint(hwnd);
-      return TRUE;
     case CB_SHOWDROPDOWN:
       if (wParam != 0) Drop(hwnd, d);
       else CloseUp(hwnd, d, true);
       return TRUE;
-    case CB_GETDROPPEDSTATE: return Dropped(d) ? TRUE : FALSE;
+    case CB_GETDROPPEDSTATE: return d.popup != 0 ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return static_cast<std::int16_t>(wParam) == -1 ? d.fieldHeight : d.itemHeight;
     default: break;
   }
-  ControlReply reply = ComboListMessage(d.list, message, wParam, lParam);
+  ControlReply reply = d.model.Message(message, wParam, lParam);
   if (!reply.handled) return DefWindowProc(hwnd, message, wParam, lParam);
-  bool selection = message == CB_SETCURSEL || (message == CB_SELECTSTRING && reply.result != CB_ERR);
-  if (selection || message == CB_RESETCONTENT) SyncField(d);
   if (reply.repaint) RepaintAll(hwnd, d);
   return reply.result;
 }
@@ -376,19 +276,9 @@ LRESULT ComboMessage(HWND hwnd, ComboData& d, UINT message, WPARAM wParam, LPARA
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    const auto style = static_cast<DWORD>(cs->style);
     ComboData& made = Data().Make(hwnd);
-    made.kind = (style & 0x03) == 0 ? CBS_SIMPLE : (style & 0x03);
-    made.ownerDraw = (style & CBS_OWNERDRAWFIXED) != 0;
-    made.list = ListBoxModel((style & CBS_SORT) != 0);
-    made.list.SetTextless(made.ownerDraw && (style & CBS_HASSTRINGS) == 0);
-    made.edit = EditModel((style & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0);
-    made.edit.SetMeasure([hwnd](std::string_view text) {
-      ComboData* d = Data().Find(hwnd);
-      if (text.empty() || d == nullptr) return 0;
-      FontDC dc(hwnd, d->font);
-      return dc.dc() == 0 ? 0 : static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
-    });
+    made.model = ComboBoxModel(static_cast<DWORD>(cs->style));
+    made.model.edit().SetMeasure([hwnd, &made](std::string_view text) { return TextWidthIn(hwnd, made.font, text); });
     made.droppedHeight = cs->cy;
     TakeBorder(hwnd, cs);  // the field and the list draw their own frames
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
@@ -397,62 +287,45 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   ComboData* d = Data().Find(hwnd);
   if (d == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
   if (message != WM_NCDESTROY && message != WM_CREATE && message != WM_SETFONT) MeasureOwnerItems(hwnd, *d);
+  const bool enabled = IsWindowEnabled(hwnd) != 0;
   switch (message) {
     case WM_NCDESTROY:
       if (d->popup != 0) DestroyWindow(d->popup);
-      if (g_droppedCombo == hwnd) g_droppedCombo = 0;
       Data().Drop(hwnd);
       break;
     case WM_CREATE:
-      MeasureFont(hwnd, *d);
+    case WM_SIZE:
+      if (message == WM_CREATE) MeasureFont(hwnd, *d);
       Relayout(hwnd, *d);
       return 0;
-    case WM_SIZE: Relayout(hwnd, *d); return 0;
     case WM_SETFONT:
       d->font = wParam;
-      if (!d->ownerDraw || !d->measured) MeasureFont(hwnd, *d);
-      d->edit.SetText(std::string(d->edit.text()));  // laid out again with the new widths
+      if (!d->model.ownerDraw() || !d->measured) MeasureFont(hwnd, *d);
+      d->model.edit().SetText(std::string(d->model.edit().text()));  // laid out again with the new widths
       Relayout(hwnd, *d);
       if (LOWORD(lParam) != 0) Repaint(hwnd);
       return 0;
     case WM_GETFONT: return d->font;
     case WM_GETDLGCODE: {
-      const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-      UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       // An open list takes Enter and Esc for itself.
-      if (Dropped(*d) && msg != nullptr && msg->message == WM_KEYDOWN &&
-          (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
-        code |= DLGC_WANTMESSAGE;
-      return code;
+      const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+      const bool own = d->popup != 0 && msg != nullptr && msg->message == WM_KEYDOWN &&
+                       (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (own ? DLGC_WANTMESSAGE : 0);
     }
-    case WM_SETTEXT: {
-      const char* text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      if (!HasEdit(*d)) {
-        int found = d->list.FindStringExact(-1, text);
-        if (found == LB_ERR) return CB_ERR;
-        d->list.SetCurSel(found);
-      } else {
-        d->edit.SetText(text);
-      }
+    case WM_SETTEXT:
+      if (!d->model.SetText(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "")) return CB_ERR;
       Repaint(hwnd);
       return TRUE;
-    }
-    case WM_GETTEXT: {
-      if (lParam == 0 || wParam == 0) return 0;
-      std::string text = TextOf(*d);
-      std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(wParam) - 1);
-      std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(TextOf(*d).size());
+    case WM_GETTEXT: return CopyText(d->model.text(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d->model.text().size());
     case WM_ENABLE:
       if (wParam == 0) CloseUp(hwnd, *d, false);
       Repaint(hwnd);
       return 0;
     case WM_SETFOCUS:
       d->focused = true;
-      if (HasEdit(*d)) d->edit.SelectAll();
+      if (d->model.hasEdit()) d->model.edit().SelectAll();
       Repaint(hwnd);
       Notify(hwnd, CBN_SETFOCUS);
       return 0;
@@ -466,56 +339,33 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (IsWindowEnabled(hwnd) != 0) Press(hwnd, *d, PointOf(lParam), message == WM_LBUTTONDBLCLK);
+      if (enabled) Press(hwnd, *d, PointOf(lParam), message == WM_LBUTTONDBLCLK);
       return 0;
     case WM_MOUSEMOVE: Move(hwnd, *d, PointOf(lParam)); return 0;
     case WM_LBUTTONUP: Release(hwnd, *d, PointOf(lParam)); return 0;
     case WM_TIMER:
-      if (wParam == kRepeatTimer && d->mouse.active()) {
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(Dropped(*d) ? d->popup : hwnd, &p);
-        ListMouseResult r = d->mouse.Repeat(d->list, Dropped(*d) ? PopupLayout(*d) : SimpleListLayout(hwnd, *d), p);
-        if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
-        r.startRepeat = false;
-        Apply(hwnd, *d, r, !Dropped(*d));
-      }
+      if (wParam == kRepeatTimer && d->mouse.active()) Repeat(hwnd, *d);
       return 0;
     case WM_KEYDOWN:
-      if (IsWindowEnabled(hwnd) != 0 && KeyDown(hwnd, *d, wParam)) return 0;
+      if (enabled && KeyDown(hwnd, *d, wParam)) return 0;
       break;
     case WM_SYSKEYDOWN:
-      if (!Simple(*d) && (wParam == VK_DOWN || wParam == VK_UP)) {
-        if (Dropped(*d)) CloseUp(hwnd, *d, true);
+      if (!d->model.simple() && (wParam == VK_DOWN || wParam == VK_UP)) {
+        if (d->popup != 0) CloseUp(hwnd, *d, true);
         else Drop(hwnd, *d);
         return 0;
       }
       break;
     case WM_CHAR: {
-      auto c = static_cast<unsigned char>(wParam);
-      if (IsWindowEnabled(hwnd) != 0 && c >= 0x20 && c != 0x7F) TypeChar(hwnd, *d, static_cast<char>(c));
+      const auto c = static_cast<unsigned char>(wParam);
+      if (enabled && c >= 0x20 && c != 0x7F) Apply(hwnd, *d, d->model.TypeChar(static_cast<char>(c)));
       return 0;
     }
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole control
-    case WM_PAINT: Paint(hwnd, *d); return 0;
-    default: return ComboMessage(hwnd, *d, message, wParam, lParam);
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      ComboData* d = Data().Find(g_droppedCombo);
-      if (d == nullptr || d->popup != hwnd) break;
-      HWND combo = g_droppedCombo;
-      PaintWith(hwnd, d->font, [&](HDC dc, const RECT& r) {
-        PaintListBox(dc, r, d->list, ListPaintState(combo, *d, PopupLayout(*d)));
-      });
+    case WM_PAINT:
+      PaintWith(hwnd, d->font, [&](HDC dc, const RECT& r) { PaintComboBox(dc, r, d->model, PaintState(hwnd, *d)); });
       return 0;
-    }
-    default: break;
+    default: return ComboMessage(hwnd, *d, message, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -1,7 +1,7 @@
 // The "COMBOBOX" class: an edit field (CBS_SIMPLE, CBS_DROPDOWN) or a
 // selection field (CBS_DROPDOWNLIST) over a list that is always open below
 // it (CBS_SIMPLE) or dropped down on a click, F4 or Alt+Down as a pop-up
-// of its own ("ComboLBox") that closes on a choice, Esc or a press anywhere
+// (combo_list_window.h) that closes on a choice, Esc or a press anywhere
 // else. Sorted lists, owner-drawn items, the CB_* messages and the CBN_*
 // notifications to the parent.
 #pragma once
@@ -11,7 +11,5 @@
 namespace platform::controls {
 
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The dropped-down list; it only paints, its combo box takes the input.
-LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::controls

@@ -2,8 +2,12 @@
 // control font, the WM_COMMAND notification to the parent and repainting.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "platform/controls/edit_model.h"
@@ -110,6 +114,17 @@ inline bool EditKeyOf(WPARAM vk, bool control, EditKey& key) {
   }
 }
 
+// WM_GETTEXT from a control that keeps its text itself: as much as the
+// buffer of `size` bytes holds, terminated; the bytes copied.
+inline LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
+  if (buffer == 0 || size == 0) return 0;
+  auto* out = reinterpret_cast<char*>(buffer);
+  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
 inline void Repaint(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
@@ -148,6 +163,15 @@ class FontDC {
   HDC dc_;
   HGDIOBJ old_ = 0;
 };
+
+// The width of `text` in the control's font (`font`, which may still
+// change, is read at each call).
+inline int TextWidthIn(HWND hwnd, HFONT font, std::string_view text) {
+  if (text.empty()) return 0;
+  FontDC dc(hwnd, font);
+  if (dc.dc() == 0) return 0;
+  return static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
+}
 
 // Paints through BeginPaint/EndPaint with the control's font selected.
 template <class Draw>

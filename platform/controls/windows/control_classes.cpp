@@ -6,6 +6,7 @@
 
 #include "platform/controls/windows/button_window.h"
 #include "platform/controls/windows/combo_box_window.h"
+#include "platform/controls/windows/combo_list_window.h"
 #include "platform/controls/windows/edit_window.h"
 #include "platform/controls/windows/list_box_window.h"
 #include "platform/controls/windows/scroll_bar_window.h"

@@ -34,12 +34,7 @@ void FitField(HWND hwnd, EditData& d) {
 }
 
 void Measure(HWND hwnd, EditData& d) {
-  d.model.SetMeasure([hwnd, &d](std::string_view text) {
-    if (text.empty()) return 0;
-    FontDC dc(hwnd, d.font);
-    if (dc.dc() == 0) return 0;
-    return static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
-  });
+  d.model.SetMeasure([hwnd, &d](std::string_view text) { return TextWidthIn(hwnd, d.font, text); });
 }
 
 // The text changed by the user or by EM_REPLACESEL: EN_UPDATE before it
@@ -115,15 +110,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       d->model.SetText(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
       Repaint(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      if (lParam == 0 || wParam == 0) return 0;
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      const std::string& text = d->model.text();
-      std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(wParam) - 1);
-      std::memcpy(buffer, text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT: return CopyText(d->model.text(), wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d->model.text().size());
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:

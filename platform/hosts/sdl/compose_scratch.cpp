@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace platform::sdl {
+
+namespace {
+
+Rect ScreenArea(const TopLevelView& top) {
+  return {top.x, top.y, top.x + top.surface->width(), top.y + top.surface->height()};
+}
+
+}  // namespace
 
 void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::vector<std::uint32_t>& out) {
   if (area.empty()) {
@@ -20,7 +29,7 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
   const auto width = static_cast<std::size_t>(area.width());
   auto shows = [](const TopLevelView& t) { return t.visible && t.surface != nullptr; };
   auto covers = [&](const TopLevelView& t) {
-    return shows(t) && Intersect(area, Rect{t.x, t.y, t.x + t.surface->width(), t.y + t.surface->height()}) == area;
+    return shows(t) && Intersect(area, ScreenArea(t)) == area;
   };
   // Whatever lies below the topmost window that covers all of the area is
   // never seen: start there, and fill black only when no window covers it.
@@ -31,7 +40,7 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
     const TopLevelView& top = tops[i];
     if (!shows(top)) continue;
     const Surface& s = *top.surface;
-    Rect part = Intersect(area, Rect{top.x, top.y, top.x + s.width(), top.y + s.height()});
+    Rect part = Intersect(area, ScreenArea(top));
     if (part.empty()) continue;
     const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(std::uint32_t);
     for (int y = part.top; y < part.bottom; ++y) {
@@ -42,8 +51,30 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
   }
 }
 
-bool AllBlack(const std::uint32_t* pixels, std::size_t count) {
-  return std::all_of(pixels, pixels + count, [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; });
+const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect& area) {
+  for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
+    if (!top->visible || top->surface == nullptr) continue;
+    const Rect shown = Intersect(area, ScreenArea(*top));
+    if (shown.empty()) continue;
+    return shown == area ? &*top : nullptr;
+  }
+  return nullptr;
+}
+
+Rect InkBox(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area) {
+  Rect box;
+  for (int y = 0; y < area.height(); ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(sy + y) * width + sx;
+    auto ink = [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; };
+    const std::uint32_t* first = std::find_if(row, row + area.width(), ink);
+    if (first == row + area.width()) continue;
+    const std::uint32_t* last = std::find_if(std::make_reverse_iterator(row + area.width()),
+                                             std::make_reverse_iterator(first), ink).base();
+    const int left = area.left + static_cast<int>(first - row);
+    const int right = area.left + static_cast<int>(last - row);
+    box = Union(box, Rect{left, area.top + y, right, area.top + y + 1});
+  }
+  return box;
 }
 
 }  // namespace platform::sdl

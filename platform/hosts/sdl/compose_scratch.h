@@ -19,7 +19,13 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::v
 // The same into `out`, which holds area.width() x area.height() pixels.
 void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::uint32_t* out);
 
-// Whether all `count` pixels from `pixels` on are black.
-bool AllBlack(const std::uint32_t* pixels, std::size_t count);
+// The window that alone shows all of `area`: visible, covering it, with no
+// visible window above it there. Null when there is none.
+const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect& area);
+
+// The box of the pixels that are not black, among the area.width() x
+// area.height() pixels at (sx, sy) of `pixels` (rows `width` pixels apart)
+// that show `area`; in `area`'s coordinates, empty when all are black.
+Rect InkBox(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area);
 
 }  // namespace platform::sdl

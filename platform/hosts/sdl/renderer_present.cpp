@@ -17,6 +17,14 @@ bool RendererScreen::Open(SDL_Window* window, int width, int height) {
   Close();
   renderer_ = SDL_CreateRenderer(window, -1, 0);
   if (renderer_ == nullptr) return false;
+  // SDL's software renderer draws into the window surface, which is what
+  // cannot be shown here: without GL there is no way to show anything.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    Close();
+    SDL_SetError("SDL has no renderer for this display but its software one (is GL missing?)");
+    return false;
+  }
   // The layer's pixels as they are: no conversion on the way.
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (texture_ == nullptr) {

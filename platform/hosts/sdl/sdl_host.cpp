@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -191,6 +192,7 @@ void SdlHost::Beep() {
 
 bool SdlHost::EnsureScreenWindow() {
   if (screenWindow_ != nullptr) return true;
+  if (cannotShow_) return false;
   if (foreign_) {
     screenWindow_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(*foreign_)));
     if (screenWindow_ == nullptr) return false;
@@ -204,10 +206,9 @@ bool SdlHost::EnsureScreenWindow() {
     constexpr Uint32 kFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                               SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_GRABBED;
     screenWindow_ = SDL_CreateWindow("Strolla2", display_.x, display_.y, display_.w, display_.h, kFlags);
-    if (screenWindow_ == nullptr) return false;
-    if (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(), screen_.height())) {
-      SDL_DestroyWindow(screenWindow_);
-      screenWindow_ = nullptr;
+    if (screenWindow_ == nullptr || (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(),
+                                                                               screen_.height()))) {
+      GiveUpShowing();
       return false;
     }
     SDL_SetWindowKeyboardGrab(screenWindow_, SDL_TRUE);
@@ -220,6 +221,19 @@ bool SdlHost::EnsureScreenWindow() {
   redrawAll_ = true;
   ApplyCursor();
   return true;
+}
+
+// Nothing can be shown: say so once and end with 1, rather than try to make
+// the window again at every tick.
+void SdlHost::GiveUpShowing() {
+  std::fprintf(stderr, "strolla2: cannot show the saver on this display: %s\n", SDL_GetError());
+  if (screenWindow_ != nullptr) SDL_DestroyWindow(screenWindow_);
+  screenWindow_ = nullptr;
+  cannotShow_ = true;
+  InputEvent quit;
+  quit.kind = InputEvent::Kind::Quit;
+  quit.exitCode = 1;
+  pending_.push_back(quit);
 }
 
 void SdlHost::CloseScreenWindow() {

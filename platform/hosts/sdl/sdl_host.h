@@ -102,6 +102,7 @@ class SdlHost final : public Host {
   bool DrainX11(bool signalled);
   bool EnsureScreenWindow();
   void CloseScreenWindow();
+  void GiveUpShowing();
   void PresentFullScreen();
   void PresentRendered(const std::vector<Rect>& damage);
   void CollectDamage(std::vector<Rect>& damage);
@@ -137,6 +138,7 @@ class SdlHost final : public Host {
   SDL_Window* screenWindow_ = nullptr;
   RendererScreen rendered_;  // the screen window's presentation where SDL has no framebuffer (Wayland)
   std::vector<std::uint32_t> renderScratch_;  // one changed rectangle on its way into rendered_
+  bool cannotShow_ = false;                    // the screen window cannot be made or shown here
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;

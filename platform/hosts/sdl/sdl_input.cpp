@@ -171,8 +171,11 @@ void SdlHost::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Showing a pop-up may hand it the desktop's focus; for the layer
-          // the window that opened it stays the active one.
-          if (dw->popup || (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown())) return;
+          // the window that opened it stays the active one. Focus that goes
+          // to another program's window still deactivates (and so closes the
+          // pop-up).
+          if (dw->popup) return;
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown() && SDL_GetKeyboardFocus() != nullptr) return;
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           pending_.push_back(event);

@@ -17,6 +17,7 @@ namespace {
 // segment, one band of it at a time.
 constexpr std::size_t kScratchBytes = 256 * 1024;
 constexpr std::size_t kSegmentBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxInkBoxes = 16;
 
 int BandRows(int width, std::size_t bytes) {
   return std::max(1, static_cast<int>(bytes / (static_cast<std::size_t>(width) * sizeof(std::uint32_t))));
@@ -39,8 +40,13 @@ bool X11Presenter::Suits(Display* display, const Visual* visual, int depth) {
   return fits;
 }
 
-X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth)
-    : display_(display), window_(window), visual_(visual), depth_(depth), gc_(XCreateGC(display, window, 0, nullptr)) {}
+X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth, bool blackBackground)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      depth_(depth),
+      gc_(XCreateGC(display, window, 0, nullptr)),
+      blackBackground_(blackBackground) {}
 
 X11Presenter::~X11Presenter() {
   ReleaseSegment();
@@ -87,32 +93,36 @@ void X11Presenter::ReleaseSegment() {
   segment_ = {};
 }
 
-void X11Presenter::Put(std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared) {
+// `pixels` holds `width` x `height` pixels row after row; the part of them
+// at (sx, sy) of the size of `band` goes to `band` moved by (dx, dy).
+void X11Presenter::Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx,
+                       int dy, bool shared) {
   XImage image{};
-  image.width = band.width();
-  image.height = band.height();
+  image.width = width;
+  image.height = height;
   image.format = ZPixmap;
-  image.data = reinterpret_cast<char*>(pixels);
+  // Xlib only reads the pixels of an image it sends.
+  image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
   image.byte_order = LSBFirst;
   image.bitmap_unit = 32;
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = 32;
   image.depth = depth_;
-  image.bytes_per_line = band.width() * 4;
+  image.bytes_per_line = width * 4;
   image.bits_per_pixel = 32;
   image.red_mask = visual_->red_mask;
   image.green_mask = visual_->green_mask;
   image.blue_mask = visual_->blue_mask;
   if (XInitImage(&image) == 0) return;
+  const auto w = static_cast<unsigned>(band.width());
+  const auto h = static_cast<unsigned>(band.height());
   if (shared) {
     image.obdata = reinterpret_cast<char*>(&segment_.info);
-    XShmPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy,
-                 static_cast<unsigned>(band.width()), static_cast<unsigned>(band.height()), True);
+    XShmPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h, True);
     // The next band goes into the same memory: wait until the server has read it.
     AwaitCompletion();
   } else {
-    XPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, static_cast<unsigned>(band.width()),
-              static_cast<unsigned>(band.height()));
+    XPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h);
   }
 }
 
@@ -131,12 +141,19 @@ void X11Presenter::AwaitCompletion() {
 
 void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack) {
   if (area.empty()) return;
+  if (onBlack) std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
   const std::size_t bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
   const bool shared = bytes > kScratchBytes && EnsureSegment();
+  // What one window shows alone (a tick of the saver) goes straight from its
+  // surface, with no copy of our own.
+  if (const TopLevelView* only = SoleCover(tops, area); only != nullptr && !shared) {
+    const Surface& s = *only->surface;
+    Send(s.row(0), s.width(), area.left - only->x, area.top - only->y, area, dx, dy, false);
+    return;
+  }
   const int rows = BandRows(area.width(), shared ? segment_.bytes : kScratchBytes);
   for (int top = area.top; top < area.bottom; top += rows) {
     Rect band{area.left, top, area.right, std::min(area.bottom, top + rows)};
-    const std::size_t count = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
     std::uint32_t* pixels = nullptr;
     if (shared) {
       pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);
@@ -145,9 +162,32 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
       ComposeArea(tops, band, scratch_);
       pixels = scratch_.data();
     }
-    if (onBlack && AllBlack(pixels, count)) continue;
-    Put(pixels, band, dx, dy, shared);
+    Send(pixels, band.width(), 0, 0, band, dx, dy, shared);
   }
+}
+
+// `area` is shown by the pixels at (sx, sy) of `pixels`, rows `width` apart.
+void X11Presenter::Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy,
+                        bool shared) {
+  const int height = sy + area.height();
+  if (!blackBackground_) {
+    Put(pixels, width, height, sx, sy, area, dx, dy, shared);
+    return;
+  }
+  // What changes is what is not black now or was not before: the moving text
+  // and not the black around it.
+  const Rect ink = InkBox(pixels, width, sx, sy, area);
+  Rect changed = ink;
+  for (const auto& r : ink_) changed = Union(changed, Intersect(r, area));
+  std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
+  if (!ink.empty()) ink_.push_back(ink);
+  if (ink_.size() > kMaxInkBoxes) {
+    Rect all;
+    for (const auto& r : ink_) all = Union(all, r);
+    ink_.assign(1, all);
+  }
+  if (changed.empty()) return;
+  Put(pixels, width, height, sx + changed.left - area.left, sy + changed.top - area.top, changed, dx, dy, shared);
 }
 
 }  // namespace platform::sdl

@@ -19,14 +19,15 @@ class X11Presenter {
   // are (24-bit true colour, 32 bits a pixel): the only kind drawn directly.
   static bool Suits(Display* display, const Visual* visual, int depth);
 
-  X11Presenter(Display* display, Window window, Visual* visual, int depth);
+  // `blackBackground`: the window is ours, black wherever nothing was drawn.
+  X11Presenter(Display* display, Window window, Visual* visual, int depth, bool blackBackground);
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
   ~X11Presenter();
 
   // Draws `area` of the screen composed from `tops` at `area` moved by
   // (dx, dy) in the window. `onBlack`: the window shows its black background
-  // there (just exposed), so black bands need not be sent.
+  // there now (it was just mapped or exposed).
   void Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack);
 
  private:
@@ -37,8 +38,10 @@ class X11Presenter {
   };
   bool EnsureSegment();
   void ReleaseSegment();
-  void Put(std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared);
+  void Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx, int dy,
+           bool shared);
   void AwaitCompletion();
+  void Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy, bool shared);
 
   Display* display_;
   Window window_;
@@ -49,6 +52,11 @@ class X11Presenter {
   Segment segment_;
   bool shmTried_ = false;
   int completionEvent_ = 0;
+  // On a black background only what differs from what the window shows is
+  // sent: these boxes (the layer's screen coordinates) hold every pixel
+  // drawn that is not black, so that outside them the window is black.
+  bool blackBackground_;
+  std::vector<Rect> ink_;
 };
 
 }  // namespace platform::sdl

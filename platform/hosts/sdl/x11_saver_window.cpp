@@ -135,7 +135,7 @@ bool X11SaverWindow::Show() {
     mapSerial_ = NextRequest(d) - 1;
     keyboardGrabbed_ = pointerGrabbed_ = false;
   }
-  presenter_ = std::make_unique<X11Presenter>(d, window_, visual_, depth_);
+  presenter_ = std::make_unique<X11Presenter>(d, window_, visual_, depth_, !foreign_);
   redrawAll_ = true;
   freshlyMapped_ = !foreign_;
   exposed_.clear();
