@@ -26,6 +26,9 @@ constexpr DWORD kConfigHelpContext = 2100;
 // One list text: 127 characters and the terminator.
 constexpr int kTextBufferSize = 128;
 constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
+// The timed-text template is named "TIMEDTEXT"; resource names are found
+// without regard to case.
+constexpr char kTimedTextTemplate[] = "TimedText";
 
 COLORREF PackedColour() {
   const SaverSettings& s = g_SaverSettings;
@@ -47,9 +50,21 @@ void FillTextList(HWND dialog) {
   }
 }
 
+// A stored value that no button of the dialog shows (a damaged or
+// hand-edited file) is taken as the button's default, so that OK stores
+// what the dialog showed. Protection is on wherever a non-zero value is
+// read, so such a value shows as ticked.
+void TakeShowableValues() {
+  SaverSettings& s = g_SaverSettings;
+  if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
+  if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
+  if (s.PWProtected != 0) s.PWProtected = 1;
+}
+
 BOOL Initialise(HWND dialog) {
   LoadResourceStrings();
   LoadSaverSettings();
+  TakeShowableValues();
   const SaverSettings& s = g_SaverSettings;
   CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
   CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);
@@ -216,7 +231,7 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification) {
     case kEditText: EditTextChanged(dialog); break;
     case kAdd: AddText(dialog); break;
     case kDelete: DeleteText(dialog); break;
-    case kTimedText: RunNested(dialog, TIMEDTEXT, template_ids::kTimedText); break;
+    case kTimedText: RunNested(dialog, TIMEDTEXT, kTimedTextTemplate); break;
     default: break;
   }
   return FALSE;

@@ -40,10 +40,13 @@ BOOL Initialise(HWND dialog) {
   ShowMinutes(dialog, kFromMinute, s.FromMin);
   SetDlgItemInt(dialog, kToHour, s.ToHr, FALSE);
   ShowMinutes(dialog, kToMinute, s.ToMin);
-  g_TimedText.toAmPm = s.ToAmPm;
-  g_TimedText.fromAmPm = s.FromAmPm;
-  CheckRadioButton(dialog, kFromAm, kFromPm, s.FromAmPm);
-  CheckRadioButton(dialog, kToAm, kToPm, s.ToAmPm);
+  // A stored choice that neither button of its pair shows (a damaged or
+  // hand-edited file) starts as the pair's default, so that OK stores what
+  // the dialog showed.
+  g_TimedText.toAmPm = s.ToAmPm == kToAm || s.ToAmPm == kToPm ? s.ToAmPm : kToPm;
+  g_TimedText.fromAmPm = s.FromAmPm == kFromAm || s.FromAmPm == kFromPm ? s.FromAmPm : kFromAm;
+  CheckRadioButton(dialog, kFromAm, kFromPm, g_TimedText.fromAmPm);
+  CheckRadioButton(dialog, kToAm, kToPm, g_TimedText.toAmPm);
   CheckDlgButton(dialog, kEnable, s.Enable);
   // No focus on the text field: that would tick the check box.
   return FALSE;

@@ -7,7 +7,9 @@ server over 10 seconds, as a share of one core.
   python3 bench/sdl/present_cpu.py build/tests/e2e/host_probe [WxH ...]
 
 Each size is measured twice: presenting the changed rectangles (what the host
-does) and, for comparison, the whole screen every tick.
+does) and, for comparison, the whole screen every tick. On X11 the host sends
+only what differs from the black its window shows, so the second row is the
+cost of composing and scanning the whole screen rather than of sending it.
 """
 
 import os

@@ -34,9 +34,13 @@ void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   if (translated != nullptr) *translated = FALSE;
-  char text[32];
-  if (GetDlgItemText(dialog, id, text, sizeof text) <= 0) return 0;
-  const char* p = text;
+  // The whole text counts: blanks or zeros in front do not push digits out.
+  HWND c = GetDlgItem(dialog, id);
+  const int length = c != 0 ? GetWindowTextLength(c) : 0;
+  if (length <= 0) return 0;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowText(c, text.data(), length + 1);
+  const char* p = text.c_str();
   while (*p == ' ') ++p;
   bool negative = false;
   if (isSigned != 0 && *p == '-') {

@@ -59,6 +59,28 @@ TEST_F(Config, TheFirstOpeningShowsTheDefaultsAndCancelWritesNothingMore) {
   EXPECT_EQ(Ini(), "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=The Pellimar Series\n");
 }
 
+TEST_F(Config, TheTextListShowsWholeRowsInTheDialogsFont) {
+  int height = 0;
+  int row = 0;
+  probes["open"] = [&] {
+    HWND list = Item(kTextList);
+    RECT r;
+    GetWindowRect(list, &r);
+    height = r.bottom - r.top - 2;  // inside its border
+    HDC dc = GetDC(list);
+    HGDIOBJ kept = SelectObject(dc, static_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    row = tm.tmHeight;
+    SelectObject(dc, kept);
+    ReleaseDC(list, dc);
+  };
+  EXPECT_EQ(RunSetup("probe open\nkey Escape\n"), 1);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(height % row, 0) << height << " / " << row;
+  EXPECT_GE(height / row, 2);
+}
+
 TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 10 20 30\n");
   EXPECT_EQ(RunSetup("click-id 1\n"), 1);
@@ -66,6 +88,15 @@ TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
             "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\n"
             "Attr=-19 0 0 0 400 255 0 0 0 3 2 1 34 10 20 30\n"
             "Elapse=1\nDispDur=6\nPWProtected=0\nFont=Arial\nMovement=300\nString=2009\n");
+}
+
+TEST_F(Config, OkInFixedModeWritesSelectedFirstAndTheTextsAfterString) {
+  // Keys appear in the file in the order of their first writes.
+  EXPECT_EQ(RunSetup("click-id 2010\nfocus-id 2006\nkey Home\nfocus-id 2019\ntype z\nclick-id 2021\nclick-id 1\n"), 1);
+  EXPECT_EQ(Ini(),
+            "[ScreenSaver.strolla2]\nMaxStrings=2\nString0=The Pellimar Series\nSelected=0\nElapse=1\nDispDur=6\n"
+            "PWProtected=0\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255\nFont=Arial\nMovement=300\nString=2010\n"
+            "String1=z\n");
 }
 
 TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
@@ -309,6 +340,72 @@ TEST(HelpPath, TheHelpFileStandsBesideTheModule) {
   EXPECT_EQ(std::string(full.data()).substr(kHelpPathSize - 4), "ff?");
 }
 
+TEST_F(Config, TheSystemCloseEndsEachDialogAsCancelDoes) {
+  struct Case {
+    std::string open;  // opens the dialog and changes something in it
+    const char* caption;
+    const char* after;  // what ends the configuration dialog afterwards
+  };
+  const Case cases[] = {
+      {"click-id 302\nclick-id 108\n", "Strolla2 Screen Saver", ""},
+      {"click-id 2023\nfocus-id 103\ntype Lunch\nclick-id 1001\n", "Timed Text", "key Escape\n"},
+      {"click-id 109\ntype new\nfocus-id 106\ntype new\n", "Change Password", "key Escape\n"},
+  };
+  for (const auto& c : cases) {
+    windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
+    const std::string before = Ini();
+    std::string closed;
+    probes["close"] = [&] { closed = TextOf(GetActiveWindow()); };
+    // Alt+F4: the system menu's Close command.
+    EXPECT_EQ(RunSetupAgain(c.open + "probe close\nkeydown Alt\nkey F4\nkeyup Alt\n" + c.after), 1) << c.caption;
+    EXPECT_FALSE(ScriptRanOut()) << c.caption;
+    EXPECT_EQ(closed, c.caption);
+    EXPECT_EQ(Ini(), before) << c.caption;
+  }
+}
+
+TEST_F(Config, EachProcedureAnswersTrueOnlyWhereItsRulesSay) {
+  std::vector<BOOL> answers;
+  auto command = [](HWND d, int id, WORD code) {
+    return std::pair<WPARAM, LPARAM>{static_cast<WPARAM>(id), MAKELONG(GetDlgItem(d, id), code)};
+  };
+  probes["config"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, kMovementVertical, BN_CLICKED);
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_HSCROLL, SB_LINERIGHT, MAKELONG(0, Item(kSpeed))));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_SaverState.helpMessageId, 0, 0));
+  };
+  probes["timed"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, kFromPm, BN_CLICKED);
+    answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));
+    answers.push_back(TIMEDTEXT(d, g_SaverState.helpMessageId, 0, 0));
+    std::tie(id, lp) = command(d, IDOK, BN_CLICKED);
+    answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));  // accepted: ends the dialog
+  };
+  probes["password"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, change_password_ids::kNew, EN_CHANGE);
+    answers.push_back(DLGCHANGEPASSWORD(d, WM_COMMAND, id, lp));
+    std::tie(id, lp) = command(d, IDCANCEL, BN_CLICKED);
+    answers.push_back(DLGCHANGEPASSWORD(d, WM_COMMAND, id, lp));  // ends the dialog, and says FALSE
+  };
+  probes["cancel"] = [&] {
+    HWND d = GetActiveWindow();
+    auto [id, lp] = command(d, IDCANCEL, BN_CLICKED);
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
+  };
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
+  // A probe is no input: after one that ends a dialog, a pointer move lets the modal loop see it ended.
+  EXPECT_EQ(RunSetup("probe config\nclick-id 2023\nprobe timed\nmove 5 5\nclick-id 109\nprobe password\nmove 5 5\n"
+                     "probe cancel\nmove 5 5\n"),
+            1);
+  EXPECT_FALSE(ScriptRanOut());
+  EXPECT_EQ(answers, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE}));
+  EXPECT_EQ(Key("FromAmPm"), "1001");  // the timed text's OK went through
+}
+
 TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
   HWND dialog = 0;
   HWND owner = 0;
@@ -368,6 +465,40 @@ TEST_F(Config, ADamagedFileOpensWithTheDefaultsAndOkWritesASoundOne) {
   EXPECT_EQ(Key("MaxStrings"), "1");
   EXPECT_EQ(Key("String0"), "The Pellimar Series");
   EXPECT_EQ(Key("Elapse"), "1");
+  EXPECT_EQ(Key("Movement"), "300");
+  EXPECT_EQ(Key("String"), "2009");
+}
+
+TEST_F(Config, AValueNoButtonShowsOpensAsTheButtonsDefaultAndOkStoresThat) {
+  struct Case {
+    const char* line;  // in the saver's section, by hand or damaged
+    const char* key;
+    int marked;  // the button that shows the value
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Movement=", "Movement", kMovementBouncing, "300"},
+      {"Movement=299", "Movement", kMovementBouncing, "300"},
+      {"Movement=305", "Movement", kMovementBouncing, "300"},
+      {"String=??", "String", kTextAtRandom, "2009"},
+      {"String=2011", "String", kTextAtRandom, "2009"},
+      // Protection is on wherever a non-zero value is read: the box shows it.
+      {"PWProtected=2", "PWProtected", kPasswordProtected, "1"},
+      {"PWProtected=7", "PWProtected", kPasswordProtected, "1"},
+  };
+  for (const auto& c : cases) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\n") + c.line + "\n");
+    bool marked = false;
+    bool setPassword = false;
+    probes["open"] = [&] {
+      marked = IsDlgButtonChecked(GetActiveWindow(), c.marked) == 1;
+      setPassword = Enabled(kSetPassword);
+    };
+    EXPECT_EQ(RunSetupAgain("probe open\nclick-id 1\n"), 1) << c.line;
+    EXPECT_TRUE(marked) << c.line;
+    EXPECT_EQ(setPassword, c.marked == kPasswordProtected) << c.line;
+    EXPECT_EQ(Key(c.key), c.stored) << c.line;
+  }
 }
 
 }  // namespace

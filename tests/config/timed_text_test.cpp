@@ -93,6 +93,11 @@ TEST_F(TimedText, TimesOutOfRangeAreRefusedAndOtherFieldTextsReadAsNumbersOrZero
       {kFromMinute, "FromMin", " 5", "5"},   {kToHour, "ToHr", "-1", "0"},
       {kFromMinute, "FromMin", "+5", "0"},   {kToHour, "ToHr", "99999", "0"},
       {kFromMinute, "FromMin", "7 7", "0"},  {kToHour, "ToHr", "00012", "12"},
+      {kFromHour, "FromHr", "12345", nullptr}, {kToMinute, "ToMin", "65535", nullptr},
+      {kToMinute, "ToMin", "65536", "0"},    {kFromMinute, "FromMin", "5x", "0"},
+      // The whole field counts, however long.
+      {kFromHour, "FromHr", "000000000000000000000000000000013", nullptr},
+      {kToMinute, "ToMin", "                                7", "7"},
   };
   for (const auto& c : cases) {
     windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFromHr=3\nFromMin=3\nToHr=3\nToMin=3\n");
@@ -155,6 +160,51 @@ TEST_F(TimedText, AStoredEightyCharacterTextSurvivesAnUnchangedOk) {
   // A longer text typed by the user is stored with its first 80 characters.
   EXPECT_EQ(RunSetupAgain(std::string(kOpen) + Retype(kText, std::string(90, 'u')) + "click-id 1\nkey Escape\n"), 1);
   EXPECT_EQ(Key("TimedText"), std::string(80, 'u'));
+}
+
+TEST_F(TimedText, AwkwardTextsAreStoredSoThatTheyReadBackExactly) {
+  struct Case {
+    std::string typed;  // UTF-8, as the script types; "key Space" gives blanks at the end
+    std::string stored;  // Windows-1252
+  };
+  const Case cases[] = {
+      {"  lead & = [x] ;semi", "  lead & = [x] ;semi"},
+      {"trail\nkey Space\nkey Space", "trail  "},
+      {"\"quoted\" 'too'", "\"quoted\" 'too'"},
+      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 \x80" "5"},
+  };
+  for (const auto& c : cases) {
+    std::string reopened;
+    probes["reopened"] = [&] { reopened = FieldText(kText); };
+    EXPECT_EQ(RunSetupAgain(std::string(kOpen) + Retype(kText, c.typed) + "click-id 1\n" + kOpen +
+                            "probe reopened\nkey Escape\nkey Escape\n"),
+              1);
+    EXPECT_EQ(Key("TimedText"), c.stored);
+    EXPECT_EQ(reopened, c.stored);
+  }
+}
+
+TEST_F(TimedText, AnAmPmValueNoButtonShowsOpensAsTheDefault) {
+  struct Case {
+    const char* line;  // in the saver's section, by hand or damaged
+    const char* key;
+    int marked;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"FromAmPm=", "FromAmPm", kFromAm, "1000"},
+      {"FromAmPm=1002", "FromAmPm", kFromAm, "1000"},
+      {"ToAmPm=0", "ToAmPm", kToPm, "1003"},
+      {"ToAmPm=1001", "ToAmPm", kToPm, "1003"},
+  };
+  for (const auto& c : cases) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\n") + c.line + "\n");
+    bool marked = false;
+    probes["open"] = [&] { marked = Checked(c.marked); };
+    EXPECT_EQ(RunSetupAgain(std::string(kOpen) + "probe open\nclick-id 1\nkey Escape\n"), 1) << c.line;
+    EXPECT_TRUE(marked) << c.line;
+    EXPECT_EQ(Key(c.key), c.stored) << c.line;
+  }
 }
 
 TEST_F(TimedText, HelpOpensContext2000AndF1DoesNothing) {

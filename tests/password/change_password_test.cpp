@@ -87,6 +87,19 @@ TEST_F(ChangePassword, WithAStoredPasswordTheOldOneComesFirst) {
   EXPECT_EQ(shapes, (std::vector<Shape>{kWith, typed, kWith}));
 }
 
+TEST_F(ChangePassword, EachFieldTakesAtMostTwentyCharacters) {
+  Store("secret");
+  std::vector<int> lengths;
+  probes["limits"] = [&] {
+    for (int id : {kOld, kNew, kRetype}) lengths.push_back(GetWindowTextLength(Item(id)));
+  };
+  const std::string typed = "type abcdefghijklmnopqrstuvwxyz\n";
+  EXPECT_EQ(RunSetup(std::string(kOpen) + typed + "focus-id 105\n" + typed + "focus-id 106\n" + typed +
+                     "probe limits\nkey Escape\nkey Escape\n"),
+            1);
+  EXPECT_EQ(lengths, (std::vector<int>{20, 20, 20}));
+}
+
 TEST_F(ChangePassword, SetChangeAndRemoveAPassword) {
   Store(nullptr);
   EXPECT_EQ(RunSetup(std::string(kOpen) + "type Secret\nfocus-id 106\ntype SECRET\nclick-id 1\nkey Escape\n"), 1);

@@ -25,6 +25,7 @@ struct ListData {
   bool ownerDraw = false;
   bool measured = false;  // the owner has been asked for the item height
   int rowHeight = 13;
+  int askedHeight = 0;  // the height it was made with, before whole rows cut it
   ListMouse mouse;
 };
 
@@ -41,6 +42,17 @@ void MeasureRows(HWND hwnd, ListData& d) {
   FontDC dc(hwnd, d.font);
   if (dc.dc() != 0) d.rowHeight = std::max(1, FontHeight(dc.dc()));
   d.model.SetVisibleRows(Layout(hwnd, d).visibleRows);
+}
+
+// Without LBS_NOINTEGRALHEIGHT the list is as tall as the whole rows of its
+// font that fit in the height it was made with; again when its font changes.
+void FitWholeRows(HWND hwnd, const ListData& d) {
+  if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) != 0 || d.ownerDraw) return;
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  const int height = IntegralListBoxHeight(d.askedHeight, d.rowHeight, d.border);
+  if (height != w.bottom - w.top)
+    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // An owner-drawn list asks its owner for the item height when it first
@@ -80,21 +92,21 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_NCDESTROY: Data().Drop(hwnd); break;
     case WM_CREATE: {
+      RECT w;
+      GetWindowRect(hwnd, &w);
+      d->askedHeight = w.bottom - w.top;
       MeasureRows(hwnd, *d);
-      if ((StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) == 0 && !d->ownerDraw) {
-        RECT w;
-        GetWindowRect(hwnd, &w);
-        int height = IntegralListBoxHeight(w.bottom - w.top, d->rowHeight, d->border);
-        if (height != w.bottom - w.top)
-          SetWindowPos(hwnd, 0, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
+      FitWholeRows(hwnd, *d);
       return 0;
     }
     case WM_SIZE: d->model.SetVisibleRows(Layout(hwnd, *d).visibleRows); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
       d->font = wParam;
-      if (!d->ownerDraw || !d->measured) MeasureRows(hwnd, *d);
+      if (!d->ownerDraw || !d->measured) {
+        MeasureRows(hwnd, *d);
+        FitWholeRows(hwnd, *d);
+      }
       if (LOWORD(lParam) != 0) Repaint(hwnd);
       return 0;
     case WM_GETFONT: return d->font;
