@@ -24,8 +24,13 @@ class PrivateDirectory {
  public:
   PrivateDirectory() {
     std::error_code ec;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    // libFuzzer may end the process without destructors: tests/fuzz/run.sh
+    // names a directory of its own and removes it afterwards.
+    const char* given = std::getenv("STROLLA2_FUZZ_TMPDIR");
+    const std::filesystem::path base = given != nullptr && *given != '\0' ? std::filesystem::path(given)
+                                       : std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "strolla2-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     setenv("STROLLA2_WINDIR", pattern.c_str(), 1);
