@@ -94,4 +94,9 @@ std::vector<Rect> Surface::TakeDirty() {
   return out;
 }
 
+void Surface::TakeDirty(std::vector<Rect>& out) {
+  out.assign(dirty_.begin(), dirty_.end());
+  dirty_.clear();
+}
+
 }  // namespace platform

@@ -73,6 +73,9 @@ class Surface {
   // The changed rectangles since the last call, at most a few: close ones
   // are merged.
   std::vector<Rect> TakeDirty();
+  // The same into `out`, replacing what it held: both keep their memory for
+  // the next time.
+  void TakeDirty(std::vector<Rect>& out);
 
  private:
   int width_ = 0;

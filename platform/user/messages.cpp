@@ -1,8 +1,11 @@
 // The message queue and loop, sending and posting, timers, registered
 // messages and the message-filter hook chain.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/internal/message_loop.h"
@@ -112,8 +115,18 @@ Got Retrieve(MSG& out, HWND filter, UINT filterMin, UINT filterMax, bool remove,
     if (InRange(WM_PAINT, filterMin, filterMax)) {
       std::size_t queued = s.queue.size();
       bool quitBefore = s.quitPosted;
-      std::vector<HWND> tops;
-      for (auto& t : s.topLevels) tops.push_back(t->hwnd);
+      // A copy: painting the frames may make or destroy windows. On the
+      // stack for the usual few, so that a wait allocates nothing.
+      std::array<HWND, 8> few{};
+      std::vector<HWND> many;
+      std::span<const HWND> tops;
+      if (s.topLevels.size() <= few.size()) {
+        for (std::size_t i = 0; i < s.topLevels.size(); ++i) few[i] = s.topLevels[i]->hwnd;
+        tops = std::span<const HWND>(few.data(), s.topLevels.size());
+      } else {
+        for (auto& t : s.topLevels) many.push_back(t->hwnd);
+        tops = many;
+      }
       for (HWND h : tops) {
         Window* t = Find(h);
         if (t == nullptr) continue;

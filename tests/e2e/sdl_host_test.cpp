@@ -520,6 +520,13 @@ TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
   // The part at (10, 4) of the surface, standing for (110, 204) of the screen.
   EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 10, 4, {110, 204, 140, 224}), (platform::Rect{112, 205, 126, 220}));
   EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 0, 10, {0, 0, 40, 5}), (platform::Rect{25, 0, 26, 5}));
+  // Rows between the first and the last with ink widen the box too.
+  s.Fill({3, 12, 4, 13}, kBlue);
+  s.Fill({38, 14, 39, 15}, kRed);
+  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}), (platform::Rect{3, 5, 39, 20}));
+  platform::Surface dot(5, 5, kBlack);
+  dot.Fill({2, 3, 3, 4}, kRed);
+  EXPECT_EQ(platform::sdl::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (platform::Rect{2, 3, 3, 4}));
 }
 
 }  // namespace

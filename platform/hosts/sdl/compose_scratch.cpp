@@ -61,20 +61,50 @@ const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect&
   return nullptr;
 }
 
+namespace {
+
+bool Ink(std::uint32_t p) { return (p & 0xFFFFFF) != 0; }
+
+// The first column in [from, to) of `row` that is not black, or `to`.
+int FirstInk(const std::uint32_t* row, int from, int to) {
+  while (from < to && !Ink(row[from])) ++from;
+  return from;
+}
+
+// One past the last column in [from, to) of `row` that is not black, or `from`.
+int EndOfInk(const std::uint32_t* row, int from, int to) {
+  while (to > from && !Ink(row[to - 1])) --to;
+  return to;
+}
+
+}  // namespace
+
+// Found from the first and the last row with ink; the rows between them only
+// need looking at where they could widen the box, left and right of it.
 Rect InkBox(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area) {
-  Rect box;
-  for (int y = 0; y < area.height(); ++y) {
-    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(sy + y) * width + sx;
-    auto ink = [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; };
-    const std::uint32_t* first = std::find_if(row, row + area.width(), ink);
-    if (first == row + area.width()) continue;
-    const std::uint32_t* last = std::find_if(std::make_reverse_iterator(row + area.width()),
-                                             std::make_reverse_iterator(first), ink).base();
-    const int left = area.left + static_cast<int>(first - row);
-    const int right = area.left + static_cast<int>(last - row);
-    box = Union(box, Rect{left, area.top + y, right, area.top + y + 1});
+  const int w = area.width();
+  auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(sy + y) * width + sx; };
+  int top = 0;
+  int left = w;
+  for (; top < area.height(); ++top) {
+    left = FirstInk(row(top), 0, w);
+    if (left < w) break;
   }
-  return box;
+  if (top == area.height()) return {};
+  int right = EndOfInk(row(top), left, w);
+  int bottom = area.height() - 1;
+  for (; bottom > top; --bottom) {
+    const int first = FirstInk(row(bottom), 0, w);
+    if (first == w) continue;
+    left = std::min(left, first);
+    right = std::max(right, EndOfInk(row(bottom), first, w));
+    break;
+  }
+  for (int y = top + 1; y < bottom; ++y) {
+    left = FirstInk(row(y), 0, left);
+    right = EndOfInk(row(y), right, w);
+  }
+  return {area.left + left, area.top + top, area.left + right, area.top + bottom + 1};
 }
 
 }  // namespace platform::sdl

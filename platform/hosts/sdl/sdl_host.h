@@ -143,6 +143,11 @@ class SdlHost final : public Host {
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   std::vector<Placement> placed_;
+  // CollectDamage's working space and PresentX11Saver's damage, kept from
+  // one tick to the next.
+  std::vector<Placement> placing_;
+  std::vector<Rect> dirtyScratch_;
+  std::vector<Rect> damage_;
   bool redrawAll_ = true;
   int grabAttempts_ = 0;
   bool grabbed_ = false;

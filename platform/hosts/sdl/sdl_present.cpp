@@ -93,8 +93,8 @@ void SdlHost::Present() {
 }
 
 void SdlHost::CollectDamage(std::vector<Rect>& damage) {
-  std::vector<Placement> now;
-  now.reserve(tops_.size());
+  std::vector<Placement>& now = placing_;
+  now.clear();
   for (const auto& top : tops_) now.push_back(PlacementOf(top));
   // A change of stacking order can reveal anything: redraw all.
   bool sameOrder = now.size() == placed_.size() &&
@@ -103,7 +103,9 @@ void SdlHost::CollectDamage(std::vector<Rect>& damage) {
   for (std::size_t i = 0; i < now.size(); ++i) {
     const Placement& p = now[i];
     auto old = std::find_if(placed_.begin(), placed_.end(), [&](const Placement& o) { return o.hwnd == p.hwnd; });
-    std::vector<Rect> dirty = TakeDirty(p.surface);
+    std::vector<Rect>& dirty = dirtyScratch_;
+    dirty.clear();
+    if (p.surface != nullptr) const_cast<Surface*>(p.surface)->TakeDirty(dirty);
     if (old == placed_.end() || !(*old == p)) {
       if (old != placed_.end() && old->visible) damage.push_back(old->rect());
       if (p.visible) damage.push_back(p.rect());
@@ -116,7 +118,7 @@ void SdlHost::CollectDamage(std::vector<Rect>& damage) {
     if (gone && old.visible) damage.push_back(old.rect());
   }
   if (!sameOrder && !placed_.empty()) redrawAll_ = true;
-  placed_ = std::move(now);
+  placed_.swap(now);
 }
 
 void SdlHost::PresentFullScreen() {

@@ -17,7 +17,8 @@ void SdlHost::PresentX11Saver() {
     grabbed_ = false;
     TryGrab();
   }
-  std::vector<Rect> damage;
+  std::vector<Rect>& damage = damage_;
+  damage.clear();
   CollectDamage(damage);
   if (redrawAll_) x11_->RedrawAll();
   redrawAll_ = false;
