@@ -1,7 +1,6 @@
 #include "platform/hosts/sdl/x11_present.h"
 
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -22,25 +21,6 @@ constexpr std::size_t kMaxInkBoxes = 16;
 
 int BandRows(int width, std::size_t bytes) {
   return std::max(1, static_cast<int>(bytes / (static_cast<std::size_t>(width) * sizeof(std::uint32_t))));
-}
-
-// A tick touches a few rows of a screen-sized surface, each on a page of its
-// own: with large pages they share one or two entries of the TLB, which the
-// rest of the system has emptied in the 50 ms between ticks. Only advice:
-// where the kernel cannot, nothing changes.
-void PreferLargePages(const Surface& surface) {
-  constexpr std::uintptr_t kLarge = 2 * 1024 * 1024;
-  const auto begin = reinterpret_cast<std::uintptr_t>(surface.pixels().data());
-  const std::uintptr_t end = begin + surface.pixels().size() * sizeof(std::uint32_t);
-  const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t last = end & ~(kLarge - 1);
-  if (last <= first) return;
-  void* start = reinterpret_cast<void*>(first);
-  madvise(start, last - first, MADV_HUGEPAGE);
-  // Now rather than when the kernel's scan comes by (Linux 6.1; older
-  // kernels refuse it, and the advice above still holds).
-  constexpr int kCollapse = 25;  // MADV_COLLAPSE, newer than this C library's headers
-  madvise(start, last - first, kCollapse);
 }
 
 }  // namespace
@@ -168,11 +148,6 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
   // surface, with no copy of our own.
   if (const TopLevelView* only = SoleCover(tops, area); only != nullptr && !shared) {
     const Surface& s = *only->surface;
-    if (&s != advised_ || s.pixels().data() != advisedPixels_) {
-      PreferLargePages(s);
-      advised_ = &s;
-      advisedPixels_ = s.pixels().data();
-    }
     Send(s.row(0), s.width(), area.left - only->x, area.top - only->y, area, dx, dy, false);
     return;
   }

@@ -57,9 +57,6 @@ class X11Presenter {
   // drawn that is not black, so that outside them the window is black.
   bool blackBackground_;
   std::vector<Rect> ink_;
-  // The surface whose pixels were last given large pages (PreferLargePages).
-  const Surface* advised_ = nullptr;
-  const std::uint32_t* advisedPixels_ = nullptr;
 };
 
 }  // namespace platform::sdl
