@@ -9,8 +9,11 @@
 //   pid N
 //   first-frame MS RES_MS   exec to the first drawn frame: the first damage
 //                           report whose area, read back, holds a pixel that
-//                           is neither black nor the root's colour (or
-//                           "first-frame none")
+//                           is not the root's colour, so that the program's
+//                           window hides the desktop (or "first-frame none")
+//   first-ink MS RES_MS     exec to the first frame with something drawn on
+//                           the black: a pixel that is neither black nor the
+//                           root's colour (or "first-ink none")
 //
 // then follows commands from stdin:
 //
@@ -204,22 +207,32 @@ struct Watcher {
   // up to the last report that came before the read-back's answer: the
   // frame is dated by that last report (never too early), and the span
   // between the two is the measurement's resolution.
+  // `found`, when given, is the report that answered.
   template <typename Wanted>
-  std::optional<Timing> Until(double start, Wanted wanted) {
+  std::optional<Timing> Until(double start, Wanted wanted, std::optional<Damaged>* found = nullptr) {
     double deadline = NowMs() + kPhaseSeconds * 1000;
     while (auto report = Next(deadline)) {
-      double readStart = NowMs();
-      bool found = AreaHas(report->area, wanted);
-      double readEnd = NowMs();
-      Collect();
-      if (!found) continue;
-      double latest = report->when;
-      for (const auto& q : queued) latest = std::max(latest, q.when);
-      // Without the server's stamps, reports wait while others are read back.
-      double resolution = serverClock ? std::max(latest - report->when, 1.0) : readEnd - readStart;
-      return Timing{latest - start, resolution};
+      if (auto timing = Check(start, *report, wanted)) {
+        if (found != nullptr) *found = report;
+        return timing;
+      }
     }
     return std::nullopt;
+  }
+
+  // Whether `report`'s area, read back now, shows `wanted`, and when.
+  template <typename Wanted>
+  std::optional<Timing> Check(double start, const Damaged& report, Wanted wanted) {
+    double readStart = NowMs();
+    bool found = AreaHas(report.area, wanted);
+    double readEnd = NowMs();
+    Collect();
+    if (!found) return std::nullopt;
+    double latest = report.when;
+    for (const auto& q : queued) latest = std::max(latest, q.when);
+    // Without the server's stamps, reports wait while others are read back.
+    double resolution = serverClock ? std::max(latest - report.when, 1.0) : readEnd - readStart;
+    return Timing{latest - start, resolution};
   }
 
   // Waits for a quiet screen (what came before has finished drawing and
@@ -285,8 +298,16 @@ int main(int argc, char** argv) {
   }
   std::printf("pid %d\n", static_cast<int>(child));
   std::fflush(stdout);
-  auto first = w.Until(start, [](std::uint32_t p) { return p != 0 && p != kRootColour; });
+  // The window that hides the desktop, then what is drawn on it; the report
+  // that showed the one may already show the other.
+  auto ink = [](std::uint32_t p) { return p != 0 && p != kRootColour; };
+  std::optional<Damaged> cover;
+  auto first = w.Until(start, [](std::uint32_t p) { return p != kRootColour; }, &cover);
   Report("first-frame", first);
+  std::optional<Timing> inked;
+  if (cover) inked = w.Check(start, *cover, ink);
+  if (first && !inked) inked = w.Until(start, ink);
+  Report("first-ink", inked);
   w.Watch(false);
 
   int status = 0;
