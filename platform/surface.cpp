@@ -30,7 +30,11 @@ Surface::Surface(int width, int height, std::uint32_t fill) { Resize(width, heig
 void Surface::Resize(int width, int height, std::uint32_t fill) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+  // Fresh memory each time: zero as it comes, and untouched until drawn on.
+  PixelBuffer().swap(pixels_);
+  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  inked_ = {};
+  if (fill != 0) Fill(bounds(), fill);
   dirty_.clear();
   MarkDirty(bounds());
 }
@@ -38,7 +42,15 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
 void Surface::Fill(const Rect& area, std::uint32_t pixel, const Rect& clip) {
   Rect r = Intersect(Intersect(area, clip), bounds());
   if (r.empty()) return;
-  for (int y = r.top; y < r.bottom; ++y) std::fill(row(y) + r.left, row(y) + r.right, pixel);
+  // Black needs writing only where something was drawn; a fill that covers
+  // all of that leaves the surface black throughout.
+  const Rect write = pixel == 0 ? Intersect(r, inked_) : r;
+  for (int y = write.top; y < write.bottom; ++y) std::fill(at(y) + write.left, at(y) + write.right, pixel);
+  if (pixel != 0) {
+    inked_ = Union(inked_, r);
+  } else if (Intersect(inked_, r) == inked_) {
+    inked_ = {};
+  }
   MarkDirty(r);
 }
 
@@ -53,10 +65,11 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
   const int offY = sy - dy;
   const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
   if (&src == this && offY < 0) {
-    for (int y = r.bottom - 1; y >= r.top; --y) std::memmove(row(y) + r.left, src.row(y + offY) + r.left + offX, bytes);
+    for (int y = r.bottom - 1; y >= r.top; --y) std::memmove(at(y) + r.left, src.at(y + offY) + r.left + offX, bytes);
   } else {
-    for (int y = r.top; y < r.bottom; ++y) std::memmove(row(y) + r.left, src.row(y + offY) + r.left + offX, bytes);
+    for (int y = r.top; y < r.bottom; ++y) std::memmove(at(y) + r.left, src.at(y + offY) + r.left + offX, bytes);
   }
+  inked_ = Union(inked_, r);
   MarkDirty(r);
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -39,6 +42,38 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
   return RGB(static_cast<BYTE>((p >> 16) & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF));
 }
 
+// The pixels' memory: taken from the system already zero (calloc), and not
+// written again when a surface is made black, so that the pages of a large
+// surface are touched only where something is drawn.
+template <typename T>
+struct ZeroedPixels {
+  using value_type = T;
+  ZeroedPixels() = default;
+  template <typename U>
+  ZeroedPixels(const ZeroedPixels<U>&) {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  // A new element is left as calloc gave it, zero.
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  friend bool operator==(const ZeroedPixels&, const ZeroedPixels<U>&) {
+    return true;
+  }
+};
+
+using PixelBuffer = std::vector<std::uint32_t, ZeroedPixels<std::uint32_t>>;
+
 class Surface {
  public:
   Surface() = default;
@@ -48,12 +83,18 @@ class Surface {
   int height() const { return height_; }
   Rect bounds() const { return {0, 0, width_, height_}; }
 
-  std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-  const std::uint32_t* row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  // Row y for writing: whoever writes several rows asks for each of them.
+  std::uint32_t* row(int y) {
+    if (y < inked_.top || y >= inked_.bottom || inked_.left != 0 || inked_.right != width_) {
+      inked_ = Union(inked_, {0, y, width_, y + 1});
+    }
+    return at(y);
   }
+  const std::uint32_t* row(int y) const { return at(y); }
   std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  const PixelBuffer& pixels() const { return pixels_; }
+  // Outside this box every pixel is 0 (black); it may hold black pixels too.
+  Rect InkBounds() const { return inked_; }
 
   // New size; the content is lost and the whole surface counts as changed.
   void Resize(int width, int height, std::uint32_t fill = 0);
@@ -78,9 +119,15 @@ class Surface {
   void TakeDirty(std::vector<Rect>& out);
 
  private:
+  std::uint32_t* at(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const std::uint32_t* at(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
+  Rect inked_;
   std::vector<Rect> dirty_;
 };
 

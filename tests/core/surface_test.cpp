@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -161,13 +162,64 @@ TEST(Surface, ResizeStartsOverAndCountsAsChanged) {
   Surface s(4, 4, 0x1);
   s.TakeDirty();
   s.Resize(6, 3, 0x2);
-  EXPECT_EQ(s.pixels(), std::vector<std::uint32_t>(18, 0x2));
+  EXPECT_EQ(s.pixels(), platform::PixelBuffer(18, 0x2));
   EXPECT_EQ(s.TakeDirty(), (std::vector<Rect>{{0, 0, 6, 3}}));
   s.Resize(-3, 5);
   EXPECT_EQ(s.width(), 0);
   EXPECT_TRUE(s.pixels().empty());
   s.Fill({0, 0, 10, 10}, 0x3);  // nothing to fill, nothing to fail
   EXPECT_FALSE(s.HasDirty());
+}
+
+// A black fill writes only where something was drawn before (InkBounds),
+// and whatever is drawn, by any way in, stays inside that box: checked
+// against a plain copy of the pixels after every step.
+TEST(Surface, InkBoundsHoldEveryDrawnPixelAndBlackFillsKeepThePicture) {
+  constexpr int kW = 24;
+  constexpr int kH = 12;
+  const Surface numbered = Numbered(kW, kH);
+  struct Step {
+    const char* what;
+    void (*apply)(Surface& s, const Surface& numbered);
+  };
+  const Step steps[] = {
+      {"fill", [](Surface& s, const Surface&) { s.Fill({3, 2, 9, 5}, 0x123456); }},
+      {"black over part", [](Surface& s, const Surface&) { s.Fill({5, 0, 20, 3}, 0); }},
+      {"row written", [](Surface& s, const Surface&) { s.row(9)[20] = 0xFF; }},
+      {"blit", [](Surface& s, const Surface& n) { s.Blit(n, 0, 0, 4, 3, 15, 6, s.bounds()); }},
+      {"blit within", [](Surface& s, const Surface&) { s.Blit(s, 3, 2, 8, 5, 1, 4, s.bounds()); }},
+      {"black clipped", [](Surface& s, const Surface&) { s.Fill({0, 0, kW, kH}, 0, {0, 5, 12, 12}); }},
+      {"black everywhere", [](Surface& s, const Surface&) { s.Fill({-1, -1, kW + 1, kH + 1}, 0); }},
+      {"fill after black", [](Surface& s, const Surface&) { s.Fill({10, 10, 30, 30}, 0xABCDEF); }},
+  };
+  Surface s(kW, kH);
+  EXPECT_TRUE(s.InkBounds().empty());
+  Surface model(kW, kH);
+  for (const auto& step : steps) {
+    step.apply(s, numbered);
+    // The model's every row is asked for writing, so that its bounds are the
+    // whole surface and its black fills write every pixel they cover.
+    for (int y = 0; y < kH; ++y) model.row(y);
+    ASSERT_EQ(model.InkBounds(), model.bounds());
+    step.apply(model, numbered);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        ASSERT_EQ(s.pixel(x, y), model.pixel(x, y)) << step.what << " at " << x << "," << y;
+        if (s.pixel(x, y) != 0) {
+          EXPECT_TRUE(s.InkBounds().contains(x, y)) << step.what << " at " << x << "," << y;
+        }
+      }
+    }
+    if (std::string_view(step.what) == "black everywhere") {
+      EXPECT_TRUE(s.InkBounds().empty());
+    }
+  }
+  // Made again, the surface is black and holds nothing; filled, it holds all.
+  s.Resize(kW, kH);
+  EXPECT_TRUE(s.InkBounds().empty());
+  EXPECT_EQ(s.pixels(), platform::PixelBuffer(kW * kH, 0));
+  s.Resize(kW, kH, 0x7);
+  EXPECT_EQ(s.InkBounds(), s.bounds());
 }
 
 }  // namespace

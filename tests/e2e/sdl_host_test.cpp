@@ -533,6 +533,29 @@ TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
 
 namespace {
 
+// Where the visible windows have drawn, in screen coordinates: what a freshly
+// mapped black window is sent, and nothing else.
+TEST(ComposeArea, TheInkBoundsAreWhereTheVisibleWindowsDrew) {
+  std::vector<platform::TopLevelView> tops(3);
+  platform::Surface saver(100, 80);
+  platform::Surface prompt(30, 20);
+  platform::Surface hidden(50, 50, 0xFFFFFF);
+  tops[0].surface = &saver;
+  tops[0].visible = true;
+  tops[1].surface = &prompt;
+  tops[1].visible = true;
+  tops[1].x = 40;
+  tops[1].y = 30;
+  tops[2].surface = &hidden;
+  EXPECT_TRUE(platform::sdl::InkBounds(tops).empty());
+  saver.Fill({10, 5, 20, 15}, 0xFF0000);
+  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{10, 5, 20, 15}));
+  prompt.Fill({0, 0, 30, 20}, 0x0000FF);
+  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{10, 5, 70, 50}));
+  saver.Fill(saver.bounds(), 0);
+  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{40, 30, 70, 50}));
+}
+
 TEST(DesktopScale, FromTheVariableOrTheDensity) {
   struct Case {
     const char* text;

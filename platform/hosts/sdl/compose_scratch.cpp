@@ -61,6 +61,15 @@ const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect&
   return nullptr;
 }
 
+Rect InkBounds(const std::vector<TopLevelView>& tops) {
+  Rect all;
+  for (const auto& top : tops) {
+    if (!top.visible || top.surface == nullptr) continue;
+    all = Union(all, Offset(top.surface->InkBounds(), top.x, top.y));
+  }
+  return all;
+}
+
 namespace {
 
 bool Ink(std::uint32_t p) { return (p & 0xFFFFFF) != 0; }

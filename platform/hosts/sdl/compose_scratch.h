@@ -23,6 +23,10 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
 // visible window above it there. Null when there is none.
 const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect& area);
 
+// The box (screen coordinates) outside which the composed screen is black:
+// the part of each visible window where its surface may have drawn.
+Rect InkBounds(const std::vector<TopLevelView>& tops);
+
 // The box of the pixels that are not black, among the area.width() x
 // area.height() pixels at (sx, sy) of `pixels` (rows `width` pixels apart)
 // that show `area`; in `area`'s coordinates, empty when all are black.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "platform/hosts/sdl/compose_scratch.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"
 #include "platform/hosts/sdl/x11_monitors.h"
@@ -130,6 +131,7 @@ bool X11SaverWindow::Show() {
     XClassHint hint{const_cast<char*>("strolla2"), const_cast<char*>("Strolla2")};
     XSetClassHint(d, window_, &hint);
     XMapRaised(d, window_);
+    XFlush(d);  // up at once, black, while the first picture is composed
     // The map's own exposure of the whole window is answered by the full
     // drawing that follows; only later ones need drawing again.
     mapSerial_ = NextRequest(d) - 1;
@@ -176,7 +178,8 @@ void X11SaverWindow::Present(const std::vector<TopLevelView>& tops, const std::v
   const int dx = screen_.left;
   const int dy = screen_.top;
   if (redrawAll_) {
-    presenter_->Draw(tops, local, dx, dy, freshlyMapped_);
+    // A window just mapped is black: only what the windows drew goes to it.
+    presenter_->Draw(tops, freshlyMapped_ ? Intersect(local, InkBounds(tops)) : local, dx, dy, freshlyMapped_);
   } else {
     for (const auto& r : damage) presenter_->Draw(tops, Intersect(r, local), dx, dy, false);
   }
