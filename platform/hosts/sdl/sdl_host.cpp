@@ -20,6 +20,7 @@
 
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/sdl/sdl_library.h"
 #include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/x11_saver_window.h"
@@ -45,6 +46,7 @@ void SetSdlHints() {
 }
 
 bool InitVideo(bool needX11, std::string& error) {
+  if (!LoadSdl(error)) return false;
   SetSdlHints();
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -91,7 +93,7 @@ SdlHost::~SdlHost() {
   CloseDesktopWindows();
   CloseScreenWindow();
   x11_.reset();
-  SDL_Quit();
+  if (SdlLoaded()) SDL_Quit();
   StopToleratingLoss();
 }
 
@@ -155,7 +157,7 @@ bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& 
   if (foreignWindow) {
     if (!X11WindowExists(*foreignWindow)) {
       char id[32];
-      SDL_snprintf(id, sizeof id, "0x%lx", *foreignWindow);
+      std::snprintf(id, sizeof id, "0x%lx", *foreignWindow);
       error = std::string("XSCREENSAVER_WINDOW ") + id + " is not a window on this display";
       return false;
     }
@@ -163,7 +165,7 @@ bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& 
     TolerateLossOf(*foreignWindow);
     if (!EnsureScreenWindow()) {
       char id[32];
-      SDL_snprintf(id, sizeof id, "0x%lx", *foreignWindow);
+      std::snprintf(id, sizeof id, "0x%lx", *foreignWindow);
       error = std::string("cannot draw into XSCREENSAVER_WINDOW ") + id + ": " + SDL_GetError();
       return false;
     }
@@ -174,6 +176,11 @@ bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& 
 SIZE SdlHost::ScreenSize() {
   if (x11_) return x11_->ScreenSize();
   return {Clamp16(screen_.width()), Clamp16(screen_.height())};
+}
+
+std::uint32_t SdlHost::TickCount() {
+  const auto since = std::chrono::steady_clock::now() - started_;
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 TimeOfDay SdlHost::LocalTime() {
@@ -201,7 +208,7 @@ bool SdlHost::EnsureScreenWindow() {
     WindowSize now = size.value_or(WindowSize{0, 0});
     if (!size) SDL_GetWindowSize(screenWindow_, &now.width, &now.height);
     if (now.width != screen_.width() || now.height != screen_.height()) screen_.Resize(now.width, now.height);
-    nextSizePoll_ = SDL_GetTicks() + kSizePollMs;
+    nextSizePoll_ = TickCount() + kSizePollMs;
   } else {
     constexpr Uint32 kFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                               SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_GRABBED;
@@ -303,7 +310,7 @@ void SdlHost::SetCursorPos(POINT p) {
   // the warp arrives later and is dropped then, so that the pointer does not
   // seem to move back.
   if (!havePointer_ || x != pointerX_ || y != pointerY_) {
-    warps_.push_back({x, y, SDL_GetTicks()});
+    warps_.push_back({x, y, TickCount()});
     if (warps_.size() > 8) warps_.pop_front();
   }
   QueueMotion(x, y, 0);
@@ -311,7 +318,7 @@ void SdlHost::SetCursorPos(POINT p) {
 
 void SdlHost::PollForeignSize() {
   if (!foreign_ || screenWindow_ == nullptr) return;
-  std::uint32_t now = SDL_GetTicks();
+  std::uint32_t now = TickCount();
   if (static_cast<std::int32_t>(now - nextSizePoll_) < 0) return;
   nextSizePoll_ = now + kSizePollMs;
   auto size = QueryX11WindowSize(screenWindow_);
@@ -349,7 +356,7 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     }
     int timeout = -1;
     if (deadline) {
-      auto left = static_cast<std::int32_t>(*deadline - SDL_GetTicks());
+      auto left = static_cast<std::int32_t>(*deadline - TickCount());
       timeout = std::max(left, 0);
     }
     // Size changes of a daemon's window are only seen by asking.
@@ -366,7 +373,7 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
       Translate(e);
       continue;
     }
-    if (deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0) {
+    if (deadline && static_cast<std::int32_t>(*deadline - TickCount()) <= 0) {
       TryGrab();
       PollForeignSize();
       if (pending_.empty()) return false;

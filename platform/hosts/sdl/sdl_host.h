@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -79,7 +80,7 @@ class SdlHost final : public Host {
 
   std::string_view Name() const override { return "sdl"; }
   SIZE ScreenSize() override;
-  std::uint32_t TickCount() override { return SDL_GetTicks(); }
+  std::uint32_t TickCount() override;
   TimeOfDay LocalTime() override;
   bool NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) override;
   POINT CursorPos() override;
@@ -123,6 +124,9 @@ class SdlHost final : public Host {
   bool ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const;
   HWND SaverWindow() const;
 
+  // The host's clock, milliseconds from its start: SDL's is there only once
+  // SDL is (not in X11 saver mode), so every time the host keeps is of this.
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   const WindowSystemView* view_ = nullptr;
   std::vector<TopLevelView> tops_;
   std::deque<InputEvent> pending_;

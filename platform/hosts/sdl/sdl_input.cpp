@@ -6,7 +6,7 @@
 namespace platform::sdl {
 
 bool SdlHost::IsWarpEcho(int x, int y) {
-  std::uint32_t now = SDL_GetTicks();
+  std::uint32_t now = TickCount();
   while (!warps_.empty() && now - warps_.front().when > kWarpEchoMs) warps_.pop_front();
   for (auto it = warps_.begin(); it != warps_.end(); ++it) {
     if (it->x == x && it->y == y) {

@@ -68,7 +68,7 @@ bool SdlHost::DrainX11(bool signalled, bool read) {
 bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadline) {
   Display* display = x11_->display();
   bool signalled = false;
-  bool readable = deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0;
+  bool readable = deadline && static_cast<std::int32_t>(*deadline - TickCount()) <= 0;
   for (;;) {
     TryGrab();
     if (DrainX11(signalled, readable) && pending_.empty()) continue;  // drawing an exposure may have read more
@@ -81,7 +81,7 @@ bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadl
     x11_->Flush();
     if (x11_->HasQueued()) continue;
     int timeout = -1;
-    if (deadline) timeout = std::max(static_cast<std::int32_t>(*deadline - SDL_GetTicks()), 0);
+    if (deadline) timeout = std::max(static_cast<std::int32_t>(*deadline - TickCount()), 0);
     // While the grab is not yet in place (another program holds one), come
     // back soon to try again.
     if (x11_->shown() && !grabbed_ && grabAttempts_ < kGrabAttempts) timeout = timeout < 0 ? 50 : std::min(timeout, 50);
@@ -93,7 +93,7 @@ bool SdlHost::NextX11Event(InputEvent& event, std::optional<std::uint32_t> deadl
     int ready = poll(fds, quitSignals_.fd() >= 0 ? 2 : 1, timeout);
     readable = ready > 0 && fds[0].revents != 0;
     signalled = ready > 0 && (fds[1].revents & POLLIN) != 0;
-    if (ready == 0 && deadline && static_cast<std::int32_t>(*deadline - SDL_GetTicks()) <= 0) return false;
+    if (ready == 0 && deadline && static_cast<std::int32_t>(*deadline - TickCount()) <= 0) return false;
   }
 }
 
