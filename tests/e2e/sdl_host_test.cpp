@@ -529,6 +529,24 @@ TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
   EXPECT_EQ(platform::sdl::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (platform::Rect{2, 3, 3, 4}));
 }
 
+// Black is passed over several pixels at a time: a lone pixel is found at
+// every column and row of areas of every width around such a run, including
+// a pixel whose only colour is in the alpha byte, which counts as black.
+TEST(ComposeArea, TheInkBoxFindsALonePixelAnywhere) {
+  for (int width = 1; width <= 35; ++width) {
+    for (int x = 0; x < width; ++x) {
+      for (int y : {0, 2, 4}) {
+        platform::Surface s(width + 6, 5, kBlack);
+        s.Fill({0, 0, width + 6, 5}, 0xFF000000u);
+        s.Fill({x + 3, y, x + 4, y + 1}, kRed);
+        SCOPED_TRACE("width " + std::to_string(width) + ", pixel at " + std::to_string(x) + "," + std::to_string(y));
+        EXPECT_EQ(platform::sdl::InkBox(s.row(0), width + 6, 3, 0, {100, 50, 100 + width, 55}),
+                  (platform::Rect{100 + x, 50 + y, 101 + x, 51 + y}));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
