@@ -12,6 +12,7 @@
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/compose_scratch.h"
 #include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"
 #include "platform/hosts/sdl/x11_monitors.h"
@@ -550,6 +551,39 @@ TEST(ComposeArea, TheInkBoxFindsALonePixelAnywhere) {
 }  // namespace
 
 namespace {
+
+// SDL may still send to a set-up window that has just been destroyed (the
+// About box closing): that error on its connection must not end set-up mode
+// as Xlib's own handler would, while other errors reach the handler before.
+TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb_run.py";
+  static int passedOn = 0;
+  XSetErrorHandler([](Display*, XErrorEvent* error) {
+    passedOn = error->error_code;
+    return 0;
+  });
+  platform::sdl::DisplayPtr ours = platform::sdl::OpenDisplay();
+  platform::sdl::DisplayPtr other = platform::sdl::OpenDisplay();
+  ASSERT_TRUE(ours && other);
+  platform::sdl::KeepErrorsOf(ours.get());
+  Display* d = other.get();
+  Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gone;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  XSendEvent(d, gone, False, NoEventMask, &event);
+  XClearWindow(d, gone);
+  XSync(d, False);
+  EXPECT_EQ(passedOn, 0) << "an error about a window that is gone was passed on";
+  XFree(XGetAtomName(d, static_cast<Atom>(0x7FFFFFF)));
+  XSync(d, False);
+  EXPECT_EQ(passedOn, BadAtom);
+  platform::sdl::ForgetErrorsOf(ours.get());
+  XSetErrorHandler(nullptr);
+}
 
 TEST(DesktopScale, FromTheVariableOrTheDensity) {
   struct Case {
