@@ -60,6 +60,20 @@ void ComposeTick(benchmark::State& state) {
 }
 BENCHMARK(ComposeTick)->Args({1920, 1080})->Args({3840, 2160});
 
+// Finding what of a tick's rectangle is not black (the text, without the
+// bitmap's black margins and the strip), which is all that gets sent.
+void InkBoxOfATick(benchmark::State& state) {
+  platform::Surface window(1920, 1080, 0);
+  const platform::Rect area = TickArea(1920, 1080);
+  // The bitmap's margins: 2 pixels left and top, 6 right, a line's height below.
+  window.Fill({area.left + 2, area.top + 2, area.right - kStrip - 6, area.bottom - 16}, 0x0000FF);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::sdl::InkBox(window.row(0), window.width(), area.left, area.top, area));
+  }
+  Label(state, 1920, 1080);
+}
+BENCHMARK(InkBoxOfATick);
+
 void MemcpyOfATick(benchmark::State& state) {
   std::vector<std::uint32_t> from(TickBytes() / 4, 0x0000FF);
   std::vector<std::uint32_t> to(TickBytes() / 4);

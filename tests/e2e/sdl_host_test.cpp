@@ -12,6 +12,7 @@
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/sdl/compose_scratch.h"
 #include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"
 #include "platform/hosts/sdl/x11_monitors.h"
@@ -529,6 +530,24 @@ TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
   EXPECT_EQ(platform::sdl::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (platform::Rect{2, 3, 3, 4}));
 }
 
+// Black is passed over several pixels at a time: a lone pixel is found at
+// every column and row of areas of every width around such a run, including
+// a pixel whose only colour is in the alpha byte, which counts as black.
+TEST(ComposeArea, TheInkBoxFindsALonePixelAnywhere) {
+  for (int width = 1; width <= 35; ++width) {
+    for (int x = 0; x < width; ++x) {
+      for (int y : {0, 2, 4}) {
+        platform::Surface s(width + 6, 5, kBlack);
+        s.Fill({0, 0, width + 6, 5}, 0xFF000000u);
+        s.Fill({x + 3, y, x + 4, y + 1}, kRed);
+        SCOPED_TRACE("width " + std::to_string(width) + ", pixel at " + std::to_string(x) + "," + std::to_string(y));
+        EXPECT_EQ(platform::sdl::InkBox(s.row(0), width + 6, 3, 0, {100, 50, 100 + width, 55}),
+                  (platform::Rect{100 + x, 50 + y, 101 + x, 51 + y}));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -554,6 +573,39 @@ TEST(ComposeArea, TheInkBoundsAreWhereTheVisibleWindowsDrew) {
   EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{10, 5, 70, 50}));
   saver.Fill(saver.bounds(), 0);
   EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{40, 30, 70, 50}));
+}
+
+// SDL may still send to a set-up window that has just been destroyed (the
+// About box closing): that error on its connection must not end set-up mode
+// as Xlib's own handler would, while other errors reach the handler before.
+TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb_run.py";
+  static int passedOn = 0;
+  XSetErrorHandler([](Display*, XErrorEvent* error) {
+    passedOn = error->error_code;
+    return 0;
+  });
+  platform::sdl::DisplayPtr ours = platform::sdl::OpenDisplay();
+  platform::sdl::DisplayPtr other = platform::sdl::OpenDisplay();
+  ASSERT_TRUE(ours && other);
+  platform::sdl::KeepErrorsOf(ours.get());
+  Display* d = other.get();
+  Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gone;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  XSendEvent(d, gone, False, NoEventMask, &event);
+  XClearWindow(d, gone);
+  XSync(d, False);
+  EXPECT_EQ(passedOn, 0) << "an error about a window that is gone was passed on";
+  XFree(XGetAtomName(d, static_cast<Atom>(0x7FFFFFF)));
+  XSync(d, False);
+  EXPECT_EQ(passedOn, BadAtom);
+  platform::sdl::ForgetErrorsOf(ours.get());
+  XSetErrorHandler(nullptr);
 }
 
 TEST(DesktopScale, FromTheVariableOrTheDensity) {

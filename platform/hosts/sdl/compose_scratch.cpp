@@ -74,14 +74,25 @@ namespace {
 
 bool Ink(std::uint32_t p) { return (p & 0xFFFFFF) != 0; }
 
+// Whether any of the eight pixels from `p` is not black: the black margins
+// and rows are passed over eight pixels at a time.
+constexpr int kRun = 8;
+bool InkIn8(const std::uint32_t* p) {
+  std::uint32_t any = 0;
+  for (int i = 0; i < kRun; ++i) any |= p[i];
+  return Ink(any);
+}
+
 // The first column in [from, to) of `row` that is not black, or `to`.
 int FirstInk(const std::uint32_t* row, int from, int to) {
+  while (to - from >= kRun && !InkIn8(row + from)) from += kRun;
   while (from < to && !Ink(row[from])) ++from;
   return from;
 }
 
 // One past the last column in [from, to) of `row` that is not black, or `from`.
 int EndOfInk(const std::uint32_t* row, int from, int to) {
+  while (to - from >= kRun && !InkIn8(row + to - kRun)) to -= kRun;
   while (to > from && !Ink(row[to - 1])) --to;
   return to;
 }

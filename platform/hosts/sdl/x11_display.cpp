@@ -29,8 +29,17 @@ bool g_watchedLost = false;
 unsigned long g_errors = 0;
 XErrorHandler g_otherHandler = nullptr;
 
+// A request about a window that was destroyed meanwhile (SDL's, as a
+// set-up window closes) is late, not wrong.
+bool AboutAWindowGone(const XErrorEvent& error) {
+  return error.error_code == BadWindow || error.error_code == BadDrawable;
+}
+
 int OnError(Display* display, XErrorEvent* error) {
-  if (display != g_kept) return g_otherHandler != nullptr ? g_otherHandler(display, error) : 0;
+  if (display != g_kept) {
+    if (AboutAWindowGone(*error)) return 0;
+    return g_otherHandler != nullptr ? g_otherHandler(display, error) : 0;
+  }
   ++g_errors;
   if (g_watched != 0 && error->resourceid == g_watched) g_watchedLost = true;
   return 0;

@@ -27,7 +27,9 @@ DisplayPtr OpenDisplay();
 
 // X errors on `display` never end the program (Xlib's default handler would):
 // they are counted, and an error about `watched` (a daemon's window that its
-// owner destroyed) is noted. Errors on other connections (SDL's) go to the
+// owner destroyed) is noted. On other connections (SDL's) an error about a
+// window or drawable that no longer exists is dropped (SDL may still send to
+// a set-up window that has just been destroyed); other errors go to the
 // handler that was in place.
 void KeepErrorsOf(Display* display, unsigned long watched = 0);
 bool WatchedWindowLost();
