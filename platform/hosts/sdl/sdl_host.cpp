@@ -119,12 +119,20 @@ bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& err
 
 bool SdlHost::EnsureSdlVideo() {
   if (sdlVideo_) return true;
+  if (sdlVideoFailed_) return false;
   // SDL's own SIGTERM handling takes over, as it is installed only where
   // nobody else catches the signal.
   quitSignals_.Release();
   std::string error;
   if (!InitVideo(false, error)) {
+    // No window of set-up mode can be shown: say so once and end with 1,
+    // rather than run on where nobody sees it.
     std::fprintf(stderr, "strolla2: %s\n", error.c_str());
+    sdlVideoFailed_ = true;
+    InputEvent quit;
+    quit.kind = InputEvent::Kind::Quit;
+    quit.exitCode = 1;
+    pending_.push_back(quit);
     return false;
   }
   WatchForLostDisplay();

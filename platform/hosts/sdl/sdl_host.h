@@ -136,6 +136,7 @@ class SdlHost final : public Host {
   // Xlib, SDL's video not started unless a desktop window needs it.
   std::unique_ptr<X11SaverWindow> x11_;
   bool sdlVideo_ = false;
+  bool sdlVideoFailed_ = false;  // SDL's video could not be started for a desktop window
   QuitSignals quitSignals_;
 
   Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
