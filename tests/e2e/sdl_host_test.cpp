@@ -2,6 +2,8 @@
 // through real screenshots, and what real input (xdotool) turns into.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -585,8 +587,18 @@ TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
     passedOn = error->error_code;
     return 0;
   });
-  platform::sdl::DisplayPtr ours = platform::sdl::OpenDisplay();
-  platform::sdl::DisplayPtr other = platform::sdl::OpenDisplay();
+  // Xvfb resets when the last client of the tests before has gone, and
+  // refuses connections for that moment.
+  auto open = [] {
+    platform::sdl::DisplayPtr display;
+    for (int attempt = 0; attempt < 40 && !display; ++attempt) {
+      if (attempt > 0) usleep(50 * 1000);
+      display = platform::sdl::OpenDisplay();
+    }
+    return display;
+  };
+  platform::sdl::DisplayPtr ours = open();
+  platform::sdl::DisplayPtr other = open();
   ASSERT_TRUE(ours && other);
   platform::sdl::KeepErrorsOf(ours.get());
   Display* d = other.get();
