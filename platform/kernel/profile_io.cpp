@@ -81,21 +81,57 @@ bool ReadAll(const FileDescriptor& fd, std::string& bytes) {
   }
 }
 
+namespace {
+
+// The turnstile in front of the lock: a lock on the first byte of the same
+// file (independent of flock). A writer takes it before the lock and lets it
+// go once it has the lock, so that while one writer waits for the lock the
+// writer holding it cannot take the lock again at once for its next key (a
+// dialog writes its keys one after another) and keep the waiter out for
+// good. Where the file system has no such locks the turnstile is open.
+enum class Turnstile { Passed, Busy, Missing };
+
+Turnstile Enter(int fd) {
+  struct flock range{};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Turnstile::Passed;
+  return errno == EAGAIN || errno == EACCES || errno == EINTR ? Turnstile::Busy : Turnstile::Missing;
+}
+
+void Leave(int fd) {
+  struct flock range{};
+  range.l_type = F_UNLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  fcntl(fd, F_OFD_SETLK, &range);
+}
+
+}  // namespace
+
 WriterLock::WriterLock(const std::string& path)
     : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockFileMode)) {
   if (!fd_) return;
   // Polled rather than waited for, so that the wait has an end; a writer
   // holds the lock for milliseconds, so a poll this fine finds it free.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  Turnstile turnstile = Turnstile::Busy;
   for (;;) {
-    if (flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
-      locked_ = true;
-      return;
+    if (turnstile == Turnstile::Busy) turnstile = Enter(fd_.get());
+    if (turnstile != Turnstile::Busy) {
+      if (flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+        locked_ = true;
+        break;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) return;
-    if (std::chrono::steady_clock::now() >= deadline) return;
+    if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kLockPoll);
   }
+  if (turnstile == Turnstile::Passed) Leave(fd_.get());
 }
 
 WriterLock::~WriterLock() {
