@@ -91,23 +91,19 @@ namespace {
 // good. Where the file system has no such locks the turnstile is open.
 enum class Turnstile { Passed, Busy, Missing };
 
-Turnstile Enter(int fd) {
+// Takes (F_WRLCK) or lets go (F_UNLCK) of the turnstile; false when not done.
+bool SetTurnstile(int fd, short type) {
   struct flock range{};
-  range.l_type = F_WRLCK;
+  range.l_type = type;
   range.l_whence = SEEK_SET;
   range.l_start = 0;
   range.l_len = 1;
-  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return Turnstile::Passed;
-  return errno == EAGAIN || errno == EACCES || errno == EINTR ? Turnstile::Busy : Turnstile::Missing;
+  return fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
-void Leave(int fd) {
-  struct flock range{};
-  range.l_type = F_UNLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = 0;
-  range.l_len = 1;
-  fcntl(fd, F_OFD_SETLK, &range);
+Turnstile Enter(int fd) {
+  if (SetTurnstile(fd, F_WRLCK)) return Turnstile::Passed;
+  return errno == EAGAIN || errno == EACCES || errno == EINTR ? Turnstile::Busy : Turnstile::Missing;
 }
 
 }  // namespace
@@ -131,7 +127,7 @@ WriterLock::WriterLock(const std::string& path)
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kLockPoll);
   }
-  if (turnstile == Turnstile::Passed) Leave(fd_.get());
+  if (turnstile == Turnstile::Passed) SetTurnstile(fd_.get(), F_UNLCK);
 }
 
 WriterLock::~WriterLock() {
