@@ -23,8 +23,6 @@ namespace {
 using namespace config_ids;
 
 constexpr DWORD kConfigHelpContext = 2100;
-// One list text: 127 characters and the terminator.
-constexpr int kTextBufferSize = 128;
 constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
 // The timed-text template is named "TIMEDTEXT"; resource names are found
 // without regard to case.
@@ -46,6 +44,7 @@ void FillTextList(HWND dialog) {
     char text[kTextBufferSize];
     TextKey(key, i);
     GetPrivateProfileString(g_SaverState.sectionName, key, "", text, sizeof text, g_ResourceStrings.iniFile);
+    CutToCharacters(text, kTextCharacters);
     SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
 }
@@ -121,7 +120,7 @@ BOOL Confirm(HWND dialog) {
   WriteIntSetting(section, g_ResourceStrings.pwProtectedKey, s.PWProtected);
 
   const COLORREF colour = g_ConfigDialog.chooseFont.rgbColors;
-  char attr[kTextBufferSize];
+  char attr[128];
   FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
   WritePrivateProfileString(section, "Attr", attr, g_ResourceStrings.iniFile);
   WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_ResourceStrings.iniFile);
@@ -191,6 +190,7 @@ void EditTextChanged(HWND dialog) {
 void AddText(HWND dialog) {
   char text[kTextBufferSize];
   GetDlgItemText(dialog, kEditText, text, sizeof text);
+  CutToCharacters(text, kTextCharacters);
   SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 

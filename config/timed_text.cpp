@@ -73,6 +73,7 @@ BOOL Confirm(HWND dialog) {
   s.Enable = IsDlgButtonChecked(dialog, kEnable);
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
 
   LPCSTR section = g_SaverState.sectionName;
   WritePrivateProfileString(section, "TimedText", s.TimedText, g_ResourceStrings.iniFile);

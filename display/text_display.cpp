@@ -17,7 +17,7 @@ constexpr UINT kMeasureFlags = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;  // 31
 constexpr UINT kDrawFlags = DT_SINGLELINE | DT_NOPREFIX;                   // 2080
 
 // The text buffer: a list text of at most 127 characters, or the timed text.
-char g_TextBuffer[129];
+char g_TextBuffer[kTextBufferSize];
 
 COLORREF TextColour() {
   return RGB(static_cast<BYTE>(g_SaverSettings.Red & 0xFF), static_cast<BYTE>(g_SaverSettings.Green & 0xFF),
@@ -94,7 +94,8 @@ void PrepareTextBitmap(HWND hwnd) {
   if (g_TextBuffer[0] == '\0') {
     char key[20];
     wsprintf(key, "String%d", static_cast<int>(static_cast<std::int16_t>(index)));
-    GetPrivateProfileString(g_SaverState.sectionName, key, "", g_TextBuffer, 128, g_ResourceStrings.iniFile);
+    GetPrivateProfileString(g_SaverState.sectionName, key, "", g_TextBuffer, sizeof g_TextBuffer, g_ResourceStrings.iniFile);
+    CutToCharacters(g_TextBuffer, kTextCharacters);
   }
 
   RECT area{2, 2, 2, 2};

@@ -157,6 +157,13 @@ void LoadSaverSettings() {
   s.Enable = ReadInt("Enable", 0);
 
   GetPrivateProfileString(section, "TimedText", "", s.TimedText, sizeof s.TimedText, file);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
+}
+
+void CutToCharacters(char* text, int characters) {
+  char* end = text;
+  for (int i = 0; i < characters && *end != '\0'; ++i) end = AnsiNext(end);
+  *end = '\0';
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

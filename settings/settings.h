@@ -9,6 +9,15 @@
 #include "platform/types.h"
 #include "resources/resource_ids.h"
 
+// The longest list text and timed text, in characters as a person sees them.
+inline constexpr int kTextCharacters = 127;
+inline constexpr int kTimedTextCharacters = 80;
+// A buffer for a list text (or the timed text), terminator included.
+inline constexpr int kTextBufferSize = kTextCharacters * kMaxCharBytes + 1;
+
+// Cuts `text` in place after its first `characters` characters.
+void CutToCharacters(char* text, int characters);
+
 // Every setting of the saver's own section, named by its control.ini key.
 // Process-wide, zero at start; filled by LoadSaverSettings.
 struct SaverSettings {
@@ -32,7 +41,7 @@ struct SaverSettings {
   std::uint16_t FromAmPm;  // 1000 am, 1001 pm
   std::uint16_t ToAmPm;    // 1002 am, 1003 pm
   std::uint16_t Enable;
-  char TimedText[81];
+  char TimedText[kTimedTextCharacters * kMaxCharBytes + 1];
 };
 
 extern SaverSettings g_SaverSettings;

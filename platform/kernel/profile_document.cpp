@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp1252.h"
+#include "platform/unicode.h"
 
 namespace platform::profile {
 
@@ -63,7 +64,7 @@ std::string OneLineValue(std::string_view value) {
   return line;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
+bool SameName(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
 Document::Document(std::string bytes) : storage_(std::move(bytes)) {
   std::size_t at = 0;
@@ -104,13 +105,13 @@ std::string_view Document::Text(const Line& line) const {
 
 std::string Document::Decoded(const Line& line, Range range) const {
   const std::string_view raw = Text(line).substr(range.begin, range.size);
-  return utf8_ ? Cp1252FromUtf8(raw) : std::string(raw);
+  return utf8_ ? std::string(raw) : Utf8FromCp1252(raw);
 }
 
 bool Document::NameIs(const Line& line, std::string_view name) const {
   const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
   // Most names are ASCII, the same in either encoding.
-  return !utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
+  return utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
 }
 
 Document::Line Document::AddedLine(std::string_view text, Ending ending) {
@@ -177,8 +178,26 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
   return std::nullopt;
 }
 
-std::string Document::Encode(std::string_view cp1252) const {
-  return utf8_ ? Utf8FromCp1252(cp1252) : std::string(cp1252);
+std::string Document::Encode(std::string_view text) const {
+  if (utf8_) return Utf8FromText(text);
+  return Cp1252FromText(text).value_or(Cp1252FromUtf8(Utf8FromText(text)));
+}
+
+void Document::TakeText(std::string_view text) {
+  if (utf8_ || IsWithinCp1252(text)) return;
+  // A Windows-1252 file cannot hold it: the whole file becomes UTF-8, every
+  // line converted, so that no other text changes its meaning.
+  std::string converted;
+  converted.reserve(storage_.size() + storage_.size() / 8);
+  for (Line& line : lines_) {
+    const std::string text8 = Utf8FromCp1252(Text(line));
+    line.begin = converted.size();
+    line.size = text8.size();
+    converted += text8;
+  }
+  storage_ = std::move(converted);
+  utf8_ = true;
+  for (Line& line : lines_) line = Parsed(line);
 }
 
 bool Document::IsBlankLine(const Line& line) const { return Trim(Text(line)).empty(); }
@@ -192,6 +211,9 @@ Document::Ending Document::EndingAfter(std::size_t index) const {
 }
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+  TakeText(section);
+  TakeText(key);
+  TakeText(value);
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) {
     const Ending ending = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);

@@ -1,5 +1,5 @@
 // Fonts for the drawing layer: matching a requested face through fontconfig
-// and rendering Windows-1252 text with FreeType. Knows nothing of DCs or
+// and rendering the program's UTF-8 text with FreeType. Knows nothing of DCs or
 // handles; the GDI side wraps it.
 #pragma once
 
@@ -14,7 +14,7 @@
 namespace platform::text {
 
 struct FontSpec {
-  std::string face;  // Windows-1252 face name as a LOGFONT gives it; legacy names are mapped
+  std::string face;  // the face name as a LOGFONT gives it (UTF-8); legacy names are mapped
   int height = 0;    // LOGFONT rules: < 0 character height, > 0 cell height, 0 a default size
   int width = 0;     // average character width, 0 for the face's own proportions
   int weight = 400;  // 100 to 900; 0 means normal
@@ -37,14 +37,14 @@ struct FontMetrics {
   bool underlined = false;
   bool struckOut = false;
   std::uint8_t pitchAndFamily = 0;
-  std::string faceName;  // the family actually used, in Windows-1252 like every text of the program
+  std::string faceName;  // the family actually used, in UTF-8 like every text of the program
 };
 
 class Font {
  public:
   virtual ~Font() = default;
   virtual const FontMetrics& Metrics() const = 0;
-  // Advance width in pixels of `text` (Windows-1252 bytes) drawn as one line.
+  // Advance width in pixels of `text` (UTF-8, platform/unicode.h) drawn as one line.
   virtual int MeasureWidth(std::string_view text) const = 0;
   // Draws `text` as one line with the top-left of its cell at (x, y): glyphs
   // in `color` (a pixel, 0x00RRGGBB), antialiased against `opaqueBackground`

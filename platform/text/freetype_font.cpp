@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cp1252.h"
+#include "platform/unicode.h"
 
 namespace platform::text {
 
@@ -156,7 +156,7 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
   m.underlined = spec.underline;
   m.struckOut = spec.strikeOut;
   m.pitchAndFamily = PitchAndFamilyOf(face);
-  m.faceName = Cp1252FromUtf8(choice.family);
+  m.faceName = choice.family;
 
   const auto lineThickness = [&](FT_Short units) { return std::max(1, Round26(FT_MulFix(units, size.y_scale))); };
   const auto clampLine = [&](Line line) {
@@ -190,15 +190,15 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
   return font;
 }
 
-const Glyph& FreeTypeFont::GlyphFor(std::uint8_t byte) const {
+const Glyph& FreeTypeFont::GlyphFor(char32_t c) const {
   std::lock_guard<std::mutex> guard(lock_);
-  auto& slotGlyph = glyphs_[byte];
+  auto& slotGlyph = c < glyphs_.size() ? glyphs_[c] : otherGlyphs_[c];
   if (slotGlyph) return *slotGlyph;
   slotGlyph = std::make_unique<Glyph>();
   Glyph& g = *slotGlyph;
 
   FT_Face face = face_->get();
-  const FT_UInt index = FT_Get_Char_Index(face, UnicodeFromCp1252(byte));
+  const FT_UInt index = FT_Get_Char_Index(face, c);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
   if (oblique_) FT_GlyphSlot_Oblique(slot);
@@ -224,7 +224,7 @@ const Glyph& FreeTypeFont::GlyphFor(std::uint8_t byte) const {
 
 int FreeTypeFont::MeasureWidth(std::string_view text) const {
   int width = 0;
-  for (char ch : text) width += GlyphFor(static_cast<std::uint8_t>(ch)).advance;
+  for (std::size_t i = 0; i < text.size();) width += GlyphFor(NextCodePoint(text, i)).advance;
   return width;
 }
 
@@ -238,8 +238,8 @@ void FreeTypeFont::Draw(Surface& target, int x, int y, std::string_view text, st
   const int baseline = y + metrics_.ascent;
   int pen = x;
   Rect touched;
-  for (char ch : text) {
-    const Glyph& g = GlyphFor(static_cast<std::uint8_t>(ch));
+  for (std::size_t i = 0; i < text.size();) {
+    const Glyph& g = GlyphFor(NextCodePoint(text, i));
     const int gx = pen + g.left;
     const int gy = baseline - g.top;
     pen += g.advance;

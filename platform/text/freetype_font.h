@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/face_match.h"
@@ -32,8 +33,8 @@ class FreeTypeFont final : public Font {
   void Draw(Surface& target, int x, int y, std::string_view text, std::uint32_t color,
             std::optional<std::uint32_t> opaqueBackground, const Rect& clip) const override;
 
-  // The glyph for a Windows-1252 byte, rendered on first use.
-  const Glyph& GlyphFor(std::uint8_t byte) const;
+  // The glyph for a character, rendered on first use.
+  const Glyph& GlyphFor(char32_t c) const;
 
   FreeTypeFont(std::unique_ptr<FtFace> face, bool embolden, bool oblique);
 
@@ -50,7 +51,8 @@ class FreeTypeFont final : public Font {
   Line underline_;
   Line strikeOut_;
   mutable std::mutex lock_;  // FreeType faces are not safe to share between threads
-  mutable std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+  mutable std::array<std::unique_ptr<Glyph>, 256> glyphs_;  // U+0000 to U+00FF
+  mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> otherGlyphs_;
 };
 
 }  // namespace platform::text

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "platform/unicode.h"
 #include "platform/internal/message_loop.h"
 #include "platform/seams.h"
 #include "platform/user/remote_windows.h"
@@ -204,7 +204,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   auto token = static_cast<BYTE>((static_cast<std::uint32_t>(msg->lParam) >> 16) & 0xFF);
-  BYTE ch = token != 0 ? S().charsByToken[token] : 0;
+  const char32_t ch = token != 0 ? S().charsByToken[token] : 0;
   if (ch == 0) return FALSE;
   MSG c = *msg;
   c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -269,7 +269,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0' || platform::testing::TestSeams().failRegisterWindowMessage) return 0;
-  const std::string key = platform::UpperCp1252(name);
+  const std::string key = platform::UpperText(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);
   if (it != s.registeredMessages.end()) return it->second;

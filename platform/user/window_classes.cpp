@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp1252.h"
+#include "platform/unicode.h"
 #include "platform/controls/windows/control_classes.h"
 #include "platform/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
 
-std::string FoldedName(std::string_view name) { return UpperCp1252(name); }
+std::string FoldedName(std::string_view name) { return UpperText(name); }
 
 std::shared_ptr<WindowClass> FindClass(std::string_view name) {
   auto& classes = S().classes;

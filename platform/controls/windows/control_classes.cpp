@@ -1,4 +1,4 @@
-#include "platform/cp1252.h"
+#include "platform/unicode.h"
 #include "platform/controls/windows/control_classes.h"
 
 #include <cctype>
@@ -50,7 +50,7 @@ void RegisterControlClasses() {
 
 bool IsControlClassName(const char* className) {
   if (className == nullptr || IS_INTRESOURCE(className)) return false;
-  const std::string upper = UpperCp1252(className);
+  const std::string upper = UpperText(className);
   for (const ControlClass& c : kClasses)
     if (upper == c.name) return true;
   return false;
