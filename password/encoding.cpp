@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
-#include "platform/unicode.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
+#include "platform/base/unicode.h"
 
 bool IsAcceptedPasswordByte(BYTE b) {
   if (b >= 0x21 && b <= 0x7E) return b != '=' && b != '[' && b != ']';

@@ -5,7 +5,7 @@
 // header does not depend on the window manager's.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 // WM_USER of the 16-bit platform; the window manager's header names it.

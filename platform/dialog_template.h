@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // text and blits, drawing into the surfaces of the window manager.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 inline constexpr int LF_FACESIZE = 32;
 

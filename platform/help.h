@@ -11,7 +11,7 @@
 // copy when the program runs from there).
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 inline constexpr UINT HELP_CONTEXT = 0x0001;   // data: the context number of the topic to show
 inline constexpr UINT HELP_QUIT = 0x0002;      // closes the help window; file and data do not count

@@ -1,6 +1,6 @@
 // The host in use, and the composition of the top-level windows that both
 // hosts present.
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/surface.h"
-#include "platform/types.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Private-profile files. The file is a plain file name ("control.ini") in the
 // Windows directory: $STROLLA2_WINDIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/strolla2,
@@ -80,7 +80,7 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 HMODULE GetModuleHandle(LPCSTR name);
 
 // Library modules: the layer's stand-ins for the libraries a program loads
-// at run time (the maker's library "ORVEK", platform/orvek.h). LoadLibrary
+// at run time (the maker's library "ORVEK", platform/orvek/orvek.h). LoadLibrary
 // takes the module name, with or without ".DLL" and a directory, in any
 // case, and gives the module's handle, counting one more user; when there is
 // no such library it gives 2 (file not found), a value below

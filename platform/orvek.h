@@ -14,7 +14,7 @@
 // gives a value below HINSTANCE_ERROR.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "platform/dialog_template.h"
-#include "platform/types.h"
+#include "platform/kernel/dialog_template.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 struct IconImage;  // the controls draw it; the module only lists its own

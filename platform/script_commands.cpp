@@ -1,4 +1,4 @@
-#include "platform/script_commands.h"
+#include "platform/base/script_commands.h"
 
 #include <map>
 

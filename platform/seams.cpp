@@ -1,4 +1,4 @@
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 
 namespace platform::testing {
 

@@ -1,7 +1,7 @@
-#include "platform/start_layer.h"
+#include "platform/start/start_layer.h"
 
 #include "platform/kernel/library_modules.h"
-#include "platform/orvek.h"
+#include "platform/orvek/orvek.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
-#include "platform/internal/reset.h"
-#include "platform/script_commands.h"
+#include "platform/base/reset.h"
+#include "platform/base/script_commands.h"
 
 namespace platform::testing {
 

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/probes.h"
 #include "platform/kernel/probes.h"
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 #include "platform/user/probes.h"
 
 namespace platform::testing {

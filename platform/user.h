@@ -3,8 +3,8 @@
 // the message-filter hook chain. Names and numbers are the platform's.
 #pragma once
 
-#include "platform/types.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/types.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform {
 struct DialogTemplate;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/types.h"
 #include "resources/resource_ids.h"
 
 // The longest list text and timed text, in characters as a person sees them.

@@ -1,9 +1,9 @@
 // The saver window's default processing: the cursor hidden, deactivation
 // refused, and the decision that the user is back.
-#include "shell/wake_up.h"
+#include "wake_up/wake_up.h"
 
 #include "password/unlock_dialogs.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "state/saver_state.h"
 
 AskPasswordProc g_AskPassword = AskPassword;

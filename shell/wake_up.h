@@ -3,7 +3,7 @@
 // every message it leaves.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // What the saver window does with every message its own procedure leaves:
 // hides the cursor, refuses deactivation, ignores the screen-saver and close

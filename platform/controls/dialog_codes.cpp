@@ -1,8 +1,8 @@
 #include "platform/controls/dialog_codes.h"
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 

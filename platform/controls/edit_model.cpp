@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
-#include "platform/unicode.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 

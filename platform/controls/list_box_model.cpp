@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
-#include "platform/unicode.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 

@@ -1,6 +1,6 @@
 #include "platform/controls/mnemonic.h"
 
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/internal/font_source.h"
-#include "platform/unicode.h"
+#include "platform/gdi/font_source.h"
+#include "platform/base/unicode.h"
 
 namespace platform::gdi {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/host_paths.h"
 
 namespace platform::help {

@@ -2,8 +2,8 @@
 // window, the offset of its (client) origin in that surface, and the clip.
 #pragma once
 
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
 
 namespace platform::internal {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/internal/draw_target.h"
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "platform/gdi/draw_target.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
 
 namespace platform::internal {
 

@@ -2,7 +2,7 @@
 // queue as GetMessage, with the message-filter hooks in between.
 #pragma once
 
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 namespace platform::internal {
 

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::internal {
 

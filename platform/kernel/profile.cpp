@@ -21,13 +21,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/unicode.h"
-#include "platform/kernel.h"
+#include "platform/base/unicode.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 
 namespace platform {
 

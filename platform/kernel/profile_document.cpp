@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
-#include "platform/unicode.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::profile {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel.h"
-#include "platform/unicode.h"
+#include "platform/kernel/kernel.h"
+#include "platform/base/unicode.h"
 
 int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 

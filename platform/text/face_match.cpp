@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 namespace platform::text {
 

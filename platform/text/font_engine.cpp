@@ -5,7 +5,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 #include "platform/text/face_match.h"
 #include "platform/text/freetype_font.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/surface.h"
+#include "platform/base/surface.h"
 
 namespace platform::text {
 
@@ -44,7 +44,7 @@ class Font {
  public:
   virtual ~Font() = default;
   virtual const FontMetrics& Metrics() const = 0;
-  // Advance width in pixels of `text` (UTF-8, platform/unicode.h) drawn as one line.
+  // Advance width in pixels of `text` (UTF-8, platform/base/unicode.h) drawn as one line.
   virtual int MeasureWidth(std::string_view text) const = 0;
   // Draws `text` as one line with the top-left of its cell at (x, y): glyphs
   // in `color` (a pixel, 0x00RRGGBB), antialiased against `opaqueBackground`

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 #include "platform/text/face_match.h"
 
 namespace platform::text {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 namespace platform::text {
 

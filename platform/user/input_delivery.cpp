@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/cp1252.h"
-#include "platform/gdi.h"
+#include "platform/base/cp1252.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
-#include "platform/unicode.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

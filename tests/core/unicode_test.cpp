@@ -1,6 +1,6 @@
 // The program's text beyond Windows-1252: stray bytes, case, order and the
 // characters a person sees.
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "password/encoding.h"
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

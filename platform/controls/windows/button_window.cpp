@@ -1,14 +1,14 @@
-#include "platform/controls/windows/button_window.h"
+#include "platform/user/button_window.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/paint_button.h"
 #include "platform/controls/paint_common.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

@@ -3,7 +3,7 @@
 // A click, by the mouse or by Space, tells the parent BN_CLICKED.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -1,16 +1,16 @@
-#include "platform/controls/windows/combo_box_window.h"
+#include "platform/user/combo_box_window.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/combo_box_model.h"
 #include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_combo_box.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_edit.h"
-#include "platform/controls/windows/combo_list_window.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/combo_list_window.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

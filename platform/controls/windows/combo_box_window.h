@@ -6,7 +6,7 @@
 // notifications to the parent.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -1,6 +1,6 @@
-#include "platform/controls/windows/combo_list_window.h"
+#include "platform/user/combo_list_window.h"
 
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/list_box_model.h"
-#include "platform/gdi.h"
-#include "platform/internal/window_tables.h"
-#include "platform/types.h"
-#include "platform/unicode.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/window_tables.h"
+#include "platform/base/types.h"
+#include "platform/base/unicode.h"
+#include "platform/user/user.h"
 
 namespace platform::controls::windows {
 

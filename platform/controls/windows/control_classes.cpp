@@ -1,17 +1,17 @@
-#include "platform/unicode.h"
-#include "platform/controls/windows/control_classes.h"
+#include "platform/base/unicode.h"
+#include "platform/user/control_classes.h"
 
 #include <cctype>
 #include <string>
 
-#include "platform/controls/windows/button_window.h"
-#include "platform/controls/windows/combo_box_window.h"
-#include "platform/controls/windows/combo_list_window.h"
-#include "platform/controls/windows/edit_window.h"
-#include "platform/controls/windows/list_box_window.h"
-#include "platform/controls/windows/scroll_bar_window.h"
-#include "platform/controls/windows/static_window.h"
-#include "platform/user.h"
+#include "platform/user/button_window.h"
+#include "platform/user/combo_box_window.h"
+#include "platform/user/combo_list_window.h"
+#include "platform/user/edit_window.h"
+#include "platform/user/list_box_window.h"
+#include "platform/user/scroll_bar_window.h"
+#include "platform/user/static_window.h"
+#include "platform/user/user.h"
 
 namespace platform::controls {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/controls/windows/edit_window.h"
+#include "platform/user/edit_window.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/paint_edit.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

@@ -3,7 +3,7 @@
 // scrolling with ES_AUTOHSCROLL, and the EN_* notifications to the parent.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

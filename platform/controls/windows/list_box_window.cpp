@@ -1,15 +1,15 @@
-#include "platform/controls/windows/list_box_window.h"
+#include "platform/user/list_box_window.h"
 
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

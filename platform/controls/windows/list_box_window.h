@@ -3,7 +3,7 @@
 // the list, and LBN_* notifications to the parent.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

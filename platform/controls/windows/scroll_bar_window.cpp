@@ -1,12 +1,12 @@
-#include "platform/controls/windows/scroll_bar_window.h"
+#include "platform/user/scroll_bar_window.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/paint_scroll_bar.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 
 namespace platform::controls {
 namespace {

@@ -1,11 +1,11 @@
 // The "SCROLLBAR" class (SBS_HORZ, SBS_VERT). The bar reports what the
 // user does by WM_HSCROLL / WM_VSCROLL to its parent and leaves its
 // position alone: the parent moves it with SetScrollPos. SetScrollRange,
-// SetScrollPos, GetScrollPos and GetScrollRange (platform/user.h) are
+// SetScrollPos, GetScrollPos and GetScrollRange (platform/user/user.h) are
 // defined here.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

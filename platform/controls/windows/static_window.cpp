@@ -1,12 +1,12 @@
-#include "platform/controls/windows/static_window.h"
+#include "platform/user/static_window.h"
 
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_static.h"
-#include "platform/controls/windows/common.h"
+#include "platform/user/control_window_common.h"
 #include "platform/user/icons.h"
 
 namespace platform::controls {

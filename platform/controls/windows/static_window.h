@@ -3,7 +3,7 @@
 // STM_GETICON; an icon control is as large as its icon).
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -1,4 +1,4 @@
-#include "platform/unicode.h"
+#include "platform/base/unicode.h"
 
 #include <unicode/ubrk.h>
 #include <unicode/ucol.h>
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform {
 
