@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_access.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/start_layer.h"
-#include "platform/testing.h"
+#include "platform/start/start_layer.h"
+#include "platform/testing/testing.h"
 
 namespace {
 
