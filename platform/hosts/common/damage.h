@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace platform::hosts {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace platform::hosts {
 

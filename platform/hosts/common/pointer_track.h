@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace platform::hosts {
 

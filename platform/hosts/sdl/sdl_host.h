@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/common/host_clock.h"
