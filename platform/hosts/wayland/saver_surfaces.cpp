@@ -5,31 +5,32 @@
 #include <cstring>
 
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
-#include "platform/hosts/sdl/compose_scratch.h"
-#include "platform/hosts/wayland/screen_damage.h"
+#include "platform/hosts/common/compose.h"
+#include "platform/hosts/common/damage.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform::wayland {
 
-using sdl::ComposeArea;
-using sdl::InkBounds;
-using sdl::InkBox;
-using sdl::SoleCover;
+using hosts::ComposeArea;
+using hosts::InkBounds;
+using hosts::InkBox;
+using hosts::MergeDamage;
+using hosts::SoleCover;
 
 namespace {
 
 // What a tick changes (the text and the black strip it left) is far below
 // this; larger areas are composed a band of this size at a time.
 constexpr std::size_t kScratchBytes = 256 * 1024;
-constexpr std::size_t kMaxRects = 16;
+constexpr std::size_t kMaxRects = hosts::kMaxDamageRects;
 constexpr int kBuffers = 2;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 void MergeInto(std::vector<Rect>& into, const std::vector<Rect>& more) {
   into.insert(into.end(), more.begin(), more.end());
-  MergeDamage(into, kMaxRects);
+  MergeDamage(into);
 }
 
 }  // namespace

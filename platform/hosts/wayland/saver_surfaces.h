@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 #include "platform/hosts/wayland/shm_buffer.h"
 #include "platform/hosts/wayland/wayland_display.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/surface.h"
+#include "platform/base/surface.h"
 
 namespace platform::wayland {
 

@@ -1,5 +1,6 @@
 #include "platform/hosts/wayland/wayland_display.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,6 +200,13 @@ bool Connection::Flush() {
   if (wl_display_flush(display_) >= 0) return true;
   if (errno == EAGAIN) return false;
   Lost();
+}
+
+void Connection::AwaitWritable() const {
+  pollfd fd{wl_display_get_fd(display_), POLLOUT, 0};
+  while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
+  }
+  if ((fd.revents & (POLLERR | POLLHUP)) != 0) Lost();
 }
 
 void Connection::DispatchPending() {

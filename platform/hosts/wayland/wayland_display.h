@@ -68,6 +68,8 @@ class Connection {
   // Sends what is queued; true when all of it went (false: the socket is full
   // and a poll for POLLOUT is due).
   bool Flush();
+  // Waits until the socket takes more (after Flush said it was full).
+  void AwaitWritable() const;
   // Handles the events already read.
   void DispatchPending();
   // Waits for the compositor to answer everything sent so far.

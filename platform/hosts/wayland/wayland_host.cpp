@@ -1,11 +1,8 @@
 #include "platform/hosts/wayland/wayland_host.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/wayland/create_wayland_host.h"
@@ -14,8 +11,6 @@ namespace platform {
 namespace wayland {
 
 namespace {
-
-constexpr std::size_t kMaxDamageRects = 16;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -49,32 +44,21 @@ bool WaylandHost::Start(std::string& error) {
 
 SIZE WaylandHost::ScreenSize() { return surfaces_ ? surfaces_->ScreenSize() : screen_; }
 
-std::uint32_t WaylandHost::TickCount() {
-  const auto since = std::chrono::steady_clock::now() - started_;
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
+std::uint32_t WaylandHost::TickCount() { return clock_.TickCount(); }
 
-TimeOfDay WaylandHost::LocalTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_hour, local.tm_min};
-}
+TimeOfDay WaylandHost::LocalTime() { return hosts::LocalTimeOfDay(); }
 
 void WaylandHost::Beep() {
   if (desktop_) {
     desktop_->Beep();
     return;
   }
-  // The compositor has no beep; a terminal does.
-  if (isatty(STDERR_FILENO) != 0) {
-    [[maybe_unused]] auto written = write(STDERR_FILENO, "\a", 1);
-  }
+  hosts::BeepOnTerminal();
 }
 
 POINT WaylandHost::CursorPos() {
   if (desktop_) return desktop_->CursorPos();
-  if (havePointer_) return pointer_;
+  if (pointer_.known()) return {Clamp16(pointer_.x()), Clamp16(pointer_.y())};
   const SIZE size = ScreenSize();
   return {Clamp16(size.cx / 2), Clamp16(size.cy / 2)};
 }
@@ -89,23 +73,12 @@ void WaylandHost::SetCursorPos(POINT p) {
   const int y = std::clamp<int>(p.y, 0, std::max(0, size.cy - 1));
   offsetX_ = x - real_.x;
   offsetY_ = y - real_.y;
-  QueueMotion(x, y);
+  pointer_.Move(x, y, 0, pending_);
 }
 
 void WaylandHost::SetCursorVisible(bool visible) {
   // Over the saver the pointer never shows, whatever the layer asks.
   if (desktop_) desktop_->SetCursorVisible(visible);
-}
-
-void WaylandHost::QueueMotion(int x, int y) {
-  if (havePointer_ && x == pointer_.x && y == pointer_.y) return;
-  havePointer_ = true;
-  pointer_ = {Clamp16(x), Clamp16(y)};
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove;
-  e.x = x;
-  e.y = y;
-  pending_.push_back(e);
 }
 
 // The seat's events into the queue: positions moved by the offset that
@@ -118,11 +91,9 @@ void WaylandHost::TakeInput() {
       if (e.kind == InputEvent::Kind::MouseMove) real_ = {Clamp16(e.x), Clamp16(e.y)};
       e.x = std::clamp(e.x + offsetX_, 0, std::max(0, size.cx - 1));
       e.y = std::clamp(e.y + offsetY_, 0, std::max(0, size.cy - 1));
-      if (e.kind == InputEvent::Kind::MouseMove) {
-        QueueMotion(e.x, e.y);
-        continue;
-      }
-      QueueMotion(e.x, e.y);  // a press elsewhere than the last motion moves the pointer first
+      // A press elsewhere than the last motion moves the pointer first.
+      pointer_.Move(e.x, e.y, 0, pending_);
+      if (e.kind == InputEvent::Kind::MouseMove) continue;
     }
     pending_.push_back(e);
   }
@@ -169,9 +140,9 @@ void WaylandHost::Present() {
   }
   owed_ = false;
   rects_.clear();
-  const bool all = damage_.Collect(tops_, rects_);
-  MergeDamage(rects_, kMaxDamageRects);
-  surfaces_->Present(tops_, rects_, all);
+  damage_.CollectDamage(tops_, rects_);
+  hosts::MergeDamage(rects_);
+  surfaces_->Present(tops_, rects_, damage_.TakeRedrawAll());
   presenting_ = false;
 }
 
@@ -231,23 +202,19 @@ bool WaylandHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dead
       connection_->DispatchPending();
       continue;
     }
-    const bool flushed = connection_->Flush();
-    int timeout = -1;
-    if (deadline) timeout = std::max<std::int32_t>(0, static_cast<std::int32_t>(*deadline - now));
-    if (std::optional<std::uint32_t> repeat = seat_ ? seat_->NextRepeat() : std::nullopt) {
-      const int due = std::max<std::int32_t>(0, static_cast<std::int32_t>(*repeat - now));
-      timeout = timeout < 0 ? due : std::min(timeout, due);
-    }
-    pollfd fds[2] = {{connection_->fd(), static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
-                     {quitSignals_.fd(), POLLIN, 0}};
-    const int ready = poll(fds, quitSignals_.fd() >= 0 ? 2 : 1, timeout);
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+    // A socket too full to take all that was sent is rare enough to wait
+    // for here, before the wait for input.
+    while (!connection_->Flush()) connection_->AwaitWritable();
+    int timeout = hosts::TimeoutUntil(deadline, now);
+    if (seat_) timeout = hosts::Sooner(timeout, hosts::TimeoutUntil(seat_->NextRepeat(), now));
+    const hosts::Woken woken = hosts::WaitForInput({connection_->fd()}, quitSignals_, timeout);
+    if ((woken.readable & 1u) != 0) {
       if (wl_display_read_events(display) < 0) connection_->Lost();
     } else {
       wl_display_cancel_read(display);
     }
     connection_->DispatchPending();
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0 && quitSignals_.Take()) {
+    if (woken.signalled && quitSignals_.Take()) {
       InputEvent quit;
       quit.kind = InputEvent::Kind::Quit;
       pending_.push_back(quit);

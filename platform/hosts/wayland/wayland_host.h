@@ -5,7 +5,6 @@
 // them covers the screen, the SDL host takes over for the rest of the run.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -13,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/hosts/sdl/quit_signals.h"
+#include "platform/base/host.h"
+#include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/host_clock.h"
+#include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/wayland/saver_surfaces.h"
-#include "platform/hosts/wayland/screen_damage.h"
 #include "platform/hosts/wayland/wayland_display.h"
 #include "platform/hosts/wayland/wayland_input.h"
 
@@ -46,18 +47,17 @@ class WaylandHost final : public Host {
  private:
   void StartDesktop();
   void TakeInput();
-  void QueueMotion(int x, int y);
 
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  hosts::HostClock clock_;
   const WindowSystemView* view_ = nullptr;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<SaverSurfaces> surfaces_;
   std::unique_ptr<Seat> seat_;
-  sdl::QuitSignals quitSignals_;
+  hosts::QuitSignals quitSignals_;
   std::vector<InputEvent> raw_;  // the seat's, until taken
   std::deque<InputEvent> pending_;
   std::vector<TopLevelView> tops_;
-  ScreenDamage damage_;
+  hosts::DamageTracker damage_;
   std::vector<Rect> rects_;
   bool owed_ = false;  // a present found the surface not ready for a frame
   bool presenting_ = false;
@@ -66,8 +66,7 @@ class WaylandHost final : public Host {
   // The pointer as the layer knows it: Wayland moves no pointer for a
   // client, so a position set by SetCursorPos holds as an offset from the
   // real one, and later motion moves on from there.
-  bool havePointer_ = false;
-  POINT pointer_{};
+  hosts::PointerTrack pointer_;
   POINT real_{};
   int offsetX_ = 0;
   int offsetY_ = 0;

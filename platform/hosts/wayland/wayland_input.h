@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace platform::wayland {
 

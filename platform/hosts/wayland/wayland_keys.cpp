@@ -4,8 +4,7 @@
 
 #include <iterator>
 
-#include "platform/cp1252.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform::wayland {
 
@@ -106,31 +105,6 @@ std::uint8_t VirtualKeyOf(xkb_state* state, xkb_keycode_t code) {
   }
   if (std::uint8_t vk = VirtualKeyFromKeysym(plain); vk != 0) return vk;
   return VirtualKeyFromKeysym(UsKeysym(code));
-}
-
-std::uint8_t ControlCharOf(std::uint8_t vk, bool ctrl) {
-  switch (vk) {
-    case VK_RETURN:
-    case VK_BACK:
-    case VK_TAB:
-    case VK_ESCAPE:
-      return vk;
-    default:
-      break;
-  }
-  if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<std::uint8_t>(vk - 'A' + 1);
-  return 0;
-}
-
-std::uint8_t Cp1252OfTyped(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t length = s[0] < 0x80 ? 1 : (s[0] & 0xE0) == 0xC0 ? 2 : (s[0] & 0xF0) == 0xE0 ? 3 : (s[0] & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || text.size() < length || !IsValidUtf8(text.substr(0, length))) return 0;
-  char32_t c = length == 1 ? s[0] : s[0] & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (s[i] & 0x3F);
-  if (c < 0x20 || c == 0x7F) return 0;
-  return Cp1252FromUnicode(c).value_or(0);
 }
 
 }  // namespace platform::wayland

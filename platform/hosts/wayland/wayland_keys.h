@@ -6,7 +6,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
-#include <string_view>
 
 namespace platform::wayland {
 
@@ -18,13 +17,5 @@ std::uint8_t VirtualKeyFromKeysym(xkb_keysym_t keysym);
 // 'A'); keys whose layout has no Latin letter or digit fall back to their
 // place on a US keyboard; on the keypad Num Lock chooses.
 std::uint8_t VirtualKeyOf(xkb_state* state, xkb_keycode_t code);
-
-// The character a key press types when the keyboard gives no text for it:
-// the control characters of Return, Backspace, Tab and Escape, Ctrl+letter.
-std::uint8_t ControlCharOf(std::uint8_t vk, bool ctrl);
-
-// The Windows-1252 byte of the first character of UTF-8 `text`, 0 when
-// there is none, it is a control character or it has no byte.
-std::uint8_t Cp1252OfTyped(std::string_view text);
 
 }  // namespace platform::wayland
