@@ -2,8 +2,8 @@
 // timed-text dialog it opens (template "TimedText").
 #pragma once
 
-#include "platform/commdlg.h"
-#include "platform/types.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/base/types.h"
 
 // What the configuration dialog keeps while it is open.
 struct ConfigDialogState {

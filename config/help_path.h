@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Room for a module path of this platform ("C:" and the path) and its
 // terminator, so that a module in a deep directory still finds its help.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // The moving text: where TextBitmap stands, which way "Bouncing" goes, and
 // the ticks since the text was chosen.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "password/encoding.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // What the dialog keeps; the handles and the stored password are taken
 // anew at every opening.

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/types.h"
 #include "resources/resource_ids.h"
 
 // Every setting of the saver's own section, named by its control.ini key.

@@ -9,10 +9,10 @@
 #include "display/text_display.h"
 #include "password/change_password.h"
 #include "password/unlock_dialogs.h"
-#include "platform/help.h"
+#include "platform/help/help.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
-#include "shell/wake_up.h"
+#include "wake_up/wake_up.h"
 #include "state/help_call.h"
 #include "state/saver_state.h"
 

@@ -2,7 +2,7 @@
 // password) call it: WinHelp, unless a test puts its own.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 using WinHelpProc = BOOL (*)(HWND owner, LPCSTR file, UINT command, DWORD data);
 extern WinHelpProc g_WinHelp;

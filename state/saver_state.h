@@ -1,7 +1,7 @@
 // The process-wide state of the saver shell, zero at start.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 struct SaverState {
   HINSTANCE instanceHandle;  // the program's instance, for its resources

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 
 namespace platform::profile {
 

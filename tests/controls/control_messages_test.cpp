@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace {
 
