@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/base/cp1252.h"
-#include "platform/kernel/kernel.h"
 #include "platform/base/unicode.h"
+#include "platform/kernel/kernel.h"
 
 bool IsAcceptedPasswordByte(BYTE b) {
   if (b >= 0x21 && b <= 0x7E) return b != '=' && b != '[' && b != ']';

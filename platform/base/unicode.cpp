@@ -257,6 +257,25 @@ std::string LowerText(std::string_view text, bool sameSize) {
 
 int CompareNoCase(std::string_view a, std::string_view b) { return CompareWeights(a, b, false); }
 
+std::string NoCaseKey(std::string_view text) {
+  if (IsAscii(text)) return UpperCp1252(text);
+  std::string key;
+  key.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::uint32_t w = NoCaseWeight(NextCodePoint(text, i));
+    if (w < 0x100) {
+      key.push_back(static_cast<char>(w));  // never 0xFF: ÿ upper-cases to 0x9F
+    } else {
+      key.push_back('\xFF');
+      key.push_back(static_cast<char>((w >> 16) & 0xFF));
+      key.push_back(static_cast<char>((w >> 8) & 0xFF));
+      key.push_back(static_cast<char>(w & 0xFF));
+    }
+  }
+  return key;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return CompareWeights(text, prefix, true) == 0; }
 
 int CollateText(std::string_view a, std::string_view b) {

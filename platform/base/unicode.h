@@ -40,6 +40,9 @@ std::string LowerText(std::string_view text, bool sameSize = false);
 // platform compared; the others after them, case-folded. For names, type-ahead
 // and lstrcmpi.
 int CompareNoCase(std::string_view a, std::string_view b);
+// A key of `text` for maps: equal keys for texts that CompareNoCase finds
+// equal. For Windows-1252 text it is its upper-cased Windows-1252 bytes.
+std::string NoCaseKey(std::string_view text);
 // Whether `text` starts with `prefix`, compared as CompareNoCase does.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 

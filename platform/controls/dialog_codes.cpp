@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 
 namespace platform::controls {

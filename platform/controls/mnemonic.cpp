@@ -1,5 +1,6 @@
 #include "platform/controls/mnemonic.h"
 
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 
 namespace platform::controls {

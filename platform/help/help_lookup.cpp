@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/base/cp1252.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/host_paths.h"
 

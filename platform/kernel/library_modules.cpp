@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"

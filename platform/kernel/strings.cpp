@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/kernel.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
+#include "platform/kernel/kernel.h"
 
 int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 #include "platform/user/message_loop.h"
 #include "platform/base/seams.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
 #include "platform/base/seams.h"

@@ -1,3 +1,4 @@
+#include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
 
