@@ -1,11 +1,12 @@
 // The configuration dialog: the list of texts, how one is chosen, its
 // duration, the movement and its speed, font and colour, and password
-// protection. It edits g_SaverSettings in memory and writes its own keys
+// protection. It edits g_Saver.settings in memory and writes its own keys
 // only when OK is pressed; the dialogs it opens store theirs themselves.
 #include "config/config_dialog.h"
 
 #include "config/help_path.h"
 #include "password/change_password.h"
+#include "platform/commdlg.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/kernel.h"
@@ -13,10 +14,7 @@
 #include "platform/user.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "state/help_call.h"
 #include "state/saver_state.h"
-
-ConfigDialogState g_ConfigDialog{};
 
 namespace {
 
@@ -31,7 +29,7 @@ constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
 constexpr char kTimedTextTemplate[] = "TimedText";
 
 COLORREF PackedColour() {
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   return RGB(static_cast<BYTE>(s.Red), static_cast<BYTE>(s.Green), static_cast<BYTE>(s.Blue));
 }
 
@@ -40,12 +38,12 @@ void TextKey(char* key, unsigned index) { wsprintf(key, "String%u", index); }
 HWND TextList(HWND dialog) { return GetDlgItem(dialog, kTextList); }
 
 void FillTextList(HWND dialog) {
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   for (unsigned i = 0; i < s.MaxStrings; ++i) {
     char key[16];
     char text[kTextBufferSize];
     TextKey(key, i);
-    GetPrivateProfileString(g_SaverState.sectionName, key, "", text, sizeof text, g_ResourceStrings.iniFile);
+    GetPrivateProfileString(g_Saver.state.sectionName, key, "", text, sizeof text, g_Saver.strings.iniFile);
     SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
 }
@@ -55,7 +53,7 @@ void FillTextList(HWND dialog) {
 // what the dialog showed. Protection is on wherever a non-zero value is
 // read, so such a value shows as ticked.
 void TakeShowableValues() {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
   if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
   if (s.PWProtected != 0) s.PWProtected = 1;
@@ -65,7 +63,7 @@ BOOL Initialise(HWND dialog) {
   LoadResourceStrings();
   LoadSaverSettings();
   TakeShowableValues();
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
   CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);
   HWND speed = GetDlgItem(dialog, kSpeed);
@@ -75,35 +73,35 @@ BOOL Initialise(HWND dialog) {
   SetScrollRange(duration, SB_CTL, 1, 120, TRUE);
   SetScrollPos(duration, SB_CTL, s.DispDur, TRUE);
   SendDlgItemMessage(dialog, kPasswordProtected, BM_SETCHECK, s.PWProtected, 0);
-  g_ConfigDialog.chooseFont.rgbColors = PackedColour();
+  g_Saver.configDialog.chooseFont.rgbColors = PackedColour();
   FillTextList(dialog);
   // Beyond the list LB_SETCURSEL selects nothing, and OK then asks for a text.
   if (s.String == kTextFixed) SendMessage(TextList(dialog), LB_SETCURSEL, s.Selected, 0);
-  g_ConfigDialog.setPasswordButton = GetDlgItem(dialog, kSetPassword);
-  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+  g_Saver.configDialog.setPasswordButton = GetDlgItem(dialog, kSetPassword);
+  EnableWindow(g_Saver.configDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
   EnableWindow(GetDlgItem(dialog, kDelete), FALSE);
   EnableWindow(GetDlgItem(dialog, kAdd), FALSE);
-  g_ConfigDialog.okButton = GetDlgItem(dialog, IDOK);
+  g_Saver.configDialog.okButton = GetDlgItem(dialog, IDOK);
   return TRUE;
 }
 
 void WriteTexts(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   s.MaxStrings = static_cast<std::uint16_t>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
   for (unsigned i = 0; i < s.MaxStrings; ++i) {
     char key[16];
     char text[kTextBufferSize] = {};
     TextKey(key, i);
     SendMessage(TextList(dialog), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    WritePrivateProfileString(g_SaverState.sectionName, key, text, g_ResourceStrings.iniFile);
+    WritePrivateProfileString(g_Saver.state.sectionName, key, text, g_Saver.strings.iniFile);
   }
   // Keys beyond the new count stay in the file, unread.
-  WriteIntSetting(g_SaverState.sectionName, "MaxStrings", s.MaxStrings);
+  WriteIntSetting(g_Saver.state.sectionName, "MaxStrings", s.MaxStrings);
 }
 
 BOOL Confirm(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
-  LPCSTR section = g_SaverState.sectionName;
+  SaverSettings& s = g_Saver.settings;
+  LPCSTR section = g_Saver.state.sectionName;
   if (s.String == kTextFixed) {
     const auto selected = static_cast<int>(SendMessage(TextList(dialog), LB_GETCURSEL, 0, 0));
     if (selected == LB_ERR) {
@@ -118,13 +116,13 @@ BOOL Confirm(HWND dialog) {
   s.PWProtected = IsDlgButtonChecked(dialog, kPasswordProtected);
   WriteIntSetting(section, "Elapse", s.Elapse);
   WriteIntSetting(section, "DispDur", s.DispDur);
-  WriteIntSetting(section, g_ResourceStrings.pwProtectedKey, s.PWProtected);
+  WriteIntSetting(section, g_Saver.strings.pwProtectedKey, s.PWProtected);
 
-  const COLORREF colour = g_ConfigDialog.chooseFont.rgbColors;
+  const COLORREF colour = g_Saver.configDialog.chooseFont.rgbColors;
   char attr[kTextBufferSize];
   FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  WritePrivateProfileString(section, "Attr", attr, g_ResourceStrings.iniFile);
-  WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_ResourceStrings.iniFile);
+  WritePrivateProfileString(section, "Attr", attr, g_Saver.strings.iniFile);
+  WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_Saver.strings.iniFile);
   WriteIntSetting(section, "Movement", s.Movement);
   WriteIntSetting(section, "String", s.String);
   WriteTexts(dialog);
@@ -133,8 +131,8 @@ BOOL Confirm(HWND dialog) {
 }
 
 void FormatText(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
-  CHOOSEFONT& cf = g_ConfigDialog.chooseFont;
+  SaverSettings& s = g_Saver.settings;
+  CHOOSEFONT& cf = g_Saver.configDialog.chooseFont;
   cf = CHOOSEFONT{};
   cf.lStructSize = sizeof(CHOOSEFONT);
   cf.hwndOwner = dialog;
@@ -152,7 +150,7 @@ void FormatText(HWND dialog) {
 // Runs a dialog owned by this one; false when its procedure cannot be
 // bound (nothing is shown then).
 bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
-  const HINSTANCE instance = g_SaverState.instanceHandle;
+  const HINSTANCE instance = g_Saver.state.instanceHandle;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), instance);
   if (proc == nullptr) return false;
   DialogBox(instance, templateName, dialog, reinterpret_cast<DLGPROC>(proc));
@@ -162,7 +160,7 @@ bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
 
 void SetPassword(HWND dialog) {
   if (RunNested(dialog, DLGCHANGEPASSWORD, MAKEINTRESOURCE(template_ids::kChangePassword)))
-    SendMessage(dialog, WM_NEXTDLGCTL, g_ConfigDialog.okButton, 1);
+    SendMessage(dialog, WM_NEXTDLGCTL, g_Saver.configDialog.okButton, 1);
 }
 
 void ShowAbout(HWND dialog) {
@@ -171,15 +169,15 @@ void ShowAbout(HWND dialog) {
   auto about = reinterpret_cast<platform::OrvekAboutProc>(
       GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
   if (about != nullptr)
-    about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIconId)));
+    about(dialog, kAboutText, "", LoadIcon(g_Saver.state.instanceHandle, MAKEINTRESOURCE(kProgramIconId)));
   FreeLibrary(library);
 }
 
 void TogglePasswordProtected(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   s.PWProtected ^= 1;
   CheckDlgButton(dialog, kPasswordProtected, s.PWProtected);
-  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+  EnableWindow(g_Saver.configDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
 }
 
 void EditTextChanged(HWND dialog) {
@@ -200,15 +198,15 @@ void DeleteText(HWND dialog) {
 }
 
 BOOL Command(HWND dialog, WPARAM id, WORD notification) {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   switch (id) {
     case IDOK: return Confirm(dialog);
     case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
     case kPasswordProtected: TogglePasswordProtected(dialog); break;
     case kSetPassword: SetPassword(dialog); break;
     case kHelp:
-      BuildHelpPath(HelpPath);
-      g_WinHelp(dialog, HelpPath, HELP_CONTEXT, kConfigHelpContext);
+      BuildHelpPath(g_Saver.HelpPath);
+      WinHelp(dialog, g_Saver.HelpPath, HELP_CONTEXT, kConfigHelpContext);
       break;
     case kFormatText: FormatText(dialog); break;
     case kMovementBouncing:

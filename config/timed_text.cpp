@@ -9,10 +9,7 @@
 #include "platform/user.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "state/help_call.h"
 #include "state/saver_state.h"
-
-TimedTextState g_TimedText{};
 
 namespace {
 
@@ -34,7 +31,7 @@ void ShowMinutes(HWND dialog, int id, std::uint16_t minutes) {
 }
 
 BOOL Initialise(HWND dialog) {
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   SetDlgItemText(dialog, kText, s.TimedText);
   SetDlgItemInt(dialog, kFromHour, s.FromHr, FALSE);
   ShowMinutes(dialog, kFromMinute, s.FromMin);
@@ -43,20 +40,20 @@ BOOL Initialise(HWND dialog) {
   // A stored choice that neither button of its pair shows (a damaged or
   // hand-edited file) starts as the pair's default, so that OK stores what
   // the dialog showed.
-  g_TimedText.toAmPm = s.ToAmPm == kToAm || s.ToAmPm == kToPm ? s.ToAmPm : kToPm;
-  g_TimedText.fromAmPm = s.FromAmPm == kFromAm || s.FromAmPm == kFromPm ? s.FromAmPm : kFromAm;
-  CheckRadioButton(dialog, kFromAm, kFromPm, g_TimedText.fromAmPm);
-  CheckRadioButton(dialog, kToAm, kToPm, g_TimedText.toAmPm);
+  g_Saver.timedText.toAmPm = s.ToAmPm == kToAm || s.ToAmPm == kToPm ? s.ToAmPm : kToPm;
+  g_Saver.timedText.fromAmPm = s.FromAmPm == kFromAm || s.FromAmPm == kFromPm ? s.FromAmPm : kFromAm;
+  CheckRadioButton(dialog, kFromAm, kFromPm, g_Saver.timedText.fromAmPm);
+  CheckRadioButton(dialog, kToAm, kToPm, g_Saver.timedText.toAmPm);
   CheckDlgButton(dialog, kEnable, s.Enable);
   // No focus on the text field: that would tick the check box.
   return FALSE;
 }
 
 BOOL Confirm(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   // Taken over before the times are tested: a refused OK keeps them in memory.
-  s.FromAmPm = g_TimedText.fromAmPm;
-  s.ToAmPm = g_TimedText.toAmPm;
+  s.FromAmPm = g_Saver.timedText.fromAmPm;
+  s.ToAmPm = g_Saver.timedText.toAmPm;
   // An empty field, or one that holds no number, reads as 0.
   const UINT fromHour = GetDlgItemInt(dialog, kFromHour, nullptr, FALSE);
   const UINT fromMinute = GetDlgItemInt(dialog, kFromMinute, nullptr, FALSE);
@@ -74,8 +71,8 @@ BOOL Confirm(HWND dialog) {
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
 
-  LPCSTR section = g_SaverState.sectionName;
-  WritePrivateProfileString(section, "TimedText", s.TimedText, g_ResourceStrings.iniFile);
+  LPCSTR section = g_Saver.state.sectionName;
+  WritePrivateProfileString(section, "TimedText", s.TimedText, g_Saver.strings.iniFile);
   WriteIntSetting(section, "FromAmPm", s.FromAmPm);
   WriteIntSetting(section, "ToAmPm", s.ToAmPm);
   WriteIntSetting(section, "FromHr", s.FromHr);
@@ -95,18 +92,18 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification) {
       if (notification == EN_SETFOCUS) CheckDlgButton(dialog, kEnable, 1);
       break;
     case kHelp:
-      BuildHelpPath(HelpPath);
-      g_WinHelp(dialog, HelpPath, HELP_CONTEXT, kTimedTextHelpContext);
+      BuildHelpPath(g_Saver.HelpPath);
+      WinHelp(dialog, g_Saver.HelpPath, HELP_CONTEXT, kTimedTextHelpContext);
       break;
     case kFromAm:
     case kFromPm:
       CheckRadioButton(dialog, kFromAm, kFromPm, id);
-      g_TimedText.fromAmPm = id;
+      g_Saver.timedText.fromAmPm = id;
       break;
     case kToAm:
     case kToPm:
       CheckRadioButton(dialog, kToAm, kToPm, id);
-      g_TimedText.toAmPm = id;
+      g_Saver.timedText.toAmPm = id;
       break;
     default: break;
   }

@@ -5,9 +5,6 @@
 #include "platform/kernel.h"
 #include "state/saver_state.h"
 
-SaverSettings g_SaverSettings{};
-ResourceStrings g_ResourceStrings{};
-
 namespace {
 
 // The sixteen numbers of an "Attr" line as they were read: positions 1 to 5
@@ -38,22 +35,22 @@ int ScanAttrLine(const char* text, AttrNumbers& out) {
 void ApplyDefaultAttr() {
   // Red and green keep what they hold (0 at the first load); the default
   // colour is blue.
-  const std::int16_t red = g_SaverSettings.Red;
-  const std::int16_t green = g_SaverSettings.Green;
+  const std::int16_t red = g_Saver.settings.Red;
+  const std::int16_t green = g_Saver.settings.Green;
   ApplyAttrLine(kDefaultAttrLine);
-  g_SaverSettings.Red = red;
-  g_SaverSettings.Green = green;
+  g_Saver.settings.Red = red;
+  g_Saver.settings.Green = green;
 }
 
 std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
-  return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
+  return GetPrivateProfileInt(g_Saver.state.sectionName, key, defaultValue, g_Saver.strings.iniFile);
 }
 
 // Whether the key is in the file at all, even with an empty value: no value
 // can be a line break, so the default tells.
 bool HasKey(LPCSTR section, LPCSTR key) {
   char probe[2];
-  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_ResourceStrings.iniFile) != 1 ||
+  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_Saver.strings.iniFile) != 1 ||
          probe[0] != '\n';
 }
 
@@ -66,7 +63,7 @@ void ApplyAttrLine(const char* line) {
   // colour what it holds.
   AttrNumbers defaults{};
   ScanAttrLine(kDefaultAttrLine, defaults);
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   auto at = [&](int position) { return position <= count ? numbers.value[position - 1] : defaults.value[position - 1]; };
   auto word = [&](int position) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(position))); };
   auto low = [&](int position) { return static_cast<BYTE>(at(position) & 0xFF); };
@@ -99,8 +96,8 @@ int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red
 }
 
 void LoadResourceStrings() {
-  const HINSTANCE instance = g_SaverState.instanceHandle;
-  ResourceStrings& r = g_ResourceStrings;
+  const HINSTANCE instance = g_Saver.state.instanceHandle;
+  ResourceStrings& r = g_Saver.strings;
   LoadString(instance, string_ids::kPwProtectedKey, r.pwProtectedKey, sizeof r.pwProtectedKey);
   LoadString(instance, string_ids::kIniFile, r.iniFile, sizeof r.iniFile);
   LoadString(instance, string_ids::kPasswordSection, r.passwordSection, sizeof r.passwordSection);
@@ -114,9 +111,9 @@ void LoadResourceStrings() {
 }
 
 void LoadSaverSettings() {
-  SaverSettings& s = g_SaverSettings;
-  LPCSTR section = g_SaverState.sectionName;
-  LPCSTR file = g_ResourceStrings.iniFile;
+  SaverSettings& s = g_Saver.settings;
+  LPCSTR section = g_Saver.state.sectionName;
+  LPCSTR file = g_Saver.strings.iniFile;
 
   // The face name gets the whole of its field: any face the font chooser
   // offers (up to 31 characters) survives a save and a reload.
@@ -130,7 +127,7 @@ void LoadSaverSettings() {
   }
 
   s.Elapse = ReadInt("Elapse", 1);
-  s.PWProtected = ReadInt(g_ResourceStrings.pwProtectedKey, 0);
+  s.PWProtected = ReadInt(g_Saver.strings.pwProtectedKey, 0);
   s.Movement = ReadInt("Movement", kMovementBouncing);
   s.String = ReadInt("String", kTextAtRandom);
   s.MaxStrings = ReadInt("MaxStrings", 0);
@@ -162,5 +159,5 @@ void LoadSaverSettings() {
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {
   char text[40];
   wsprintf(text, "%u", unsigned{value});
-  WritePrivateProfileString(section, key, text, g_ResourceStrings.iniFile);
+  WritePrivateProfileString(section, key, text, g_Saver.strings.iniFile);
 }

@@ -1,5 +1,6 @@
-// The saver's settings: the record in memory, the texts of the string table,
-// and their loading from and writing to control.ini.
+// The saver's settings (the record in memory is g_Saver.settings, the texts
+// of the string table g_Saver.strings): their loading from and writing to
+// control.ini.
 #pragma once
 
 #include <cstddef>
@@ -8,50 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/types.h"
 #include "resources/resource_ids.h"
-
-// Every setting of the saver's own section, named by its control.ini key.
-// Process-wide, zero at start; filled by LoadSaverSettings.
-struct SaverSettings {
-  LOGFONT Font;  // face name from "Font", the numbers from "Attr"
-  // The text colour from "Attr", each meant to hold 0 to 255; where a
-  // COLORREF is built from them, the low byte of each is taken.
-  std::int16_t Red;
-  std::int16_t Green;
-  std::int16_t Blue;
-  std::uint16_t Elapse;       // timer period in units of 50 ms
-  std::uint16_t PWProtected;  // key name: string 1000
-  std::uint16_t Movement;     // 300 to 304
-  std::uint16_t String;       // 2009 at random, 2010 the selected text
-  std::uint16_t MaxStrings;   // how many "String%d" keys hold texts
-  std::uint16_t DispDur;      // units of 5 s; 120 is one session
-  std::uint16_t Selected;
-  std::uint16_t FromHr;
-  std::uint16_t FromMin;
-  std::uint16_t ToHr;
-  std::uint16_t ToMin;
-  std::uint16_t FromAmPm;  // 1000 am, 1001 pm
-  std::uint16_t ToAmPm;    // 1002 am, 1003 pm
-  std::uint16_t Enable;
-  char TimedText[81];
-};
-
-extern SaverSettings g_SaverSettings;
-
-// The string-table texts the saver keeps at hand (1007, the section name,
-// lives in g_SaverState.sectionName). Each buffer's size counts the terminator.
-struct ResourceStrings {
-  char pwProtectedKey[22];         // 1000 "PWProtected"
-  char iniFile[13];                // 1001 "control.ini", the file of every profile call
-  char passwordSection[22];        // 1002 "ScreenSaver"
-  char passwordKey[16];            // 1003 "Password"
-  char passwordsDiffer[255];       // 1004
-  char changePasswordCaption[30];  // 1005 "Change Password"
-  char oldPasswordWrong[255];      // 1006
-  char helpNoMemory[255];          // 1008
-  char passwordHelpFile[13];       // 1009 "control.hlp"
-};
-
-extern ResourceStrings g_ResourceStrings;
+#include "state/saver_state.h"
 
 // Movement, String, FromAmPm and ToAmPm hold the id of the marked button of
 // their radio group: kMovementBouncing ... kToPm (resources/resource_ids.h).
@@ -70,15 +28,15 @@ inline constexpr char kFirstRunText[] = "The Pellimar Series";
 // (128 bytes are plenty); returns its length.
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue);
 
-// Reads an "Attr" line into the font numbers and colour of g_SaverSettings:
+// Reads an "Attr" line into the font numbers and colour of g_Saver.settings:
 // the positions it supplies; the font's missing ones take the defaults, the
 // colour's keep what they hold.
 void ApplyAttrLine(const char* line);
 
-// Loads strings 1000 to 1006, 1009 and 1008 for g_SaverState.instanceHandle.
+// Loads strings 1000 to 1006, 1009 and 1008 for g_Saver.state.instanceHandle.
 void LoadResourceStrings();
-// Reads the saver's section (g_SaverState.sectionName) of the file named by
-// string 1001 into g_SaverSettings; a first run writes "MaxStrings" and "String0".
+// Reads the saver's section (g_Saver.state.sectionName) of the file named by
+// string 1001 into g_Saver.settings; a first run writes "MaxStrings" and "String0".
 void LoadSaverSettings();
 // Writes `value` as unsigned decimal under `section` and `key` of the settings file.
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value);
