@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 #include "platform/hosts/sdl/compose_scratch.h"
 
 namespace {

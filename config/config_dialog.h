@@ -3,7 +3,7 @@
 // open is g_Saver.configDialog and g_Saver.timedText.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL TIMEDTEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

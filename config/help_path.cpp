@@ -1,6 +1,6 @@
 #include "config/help_path.h"
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
 namespace {

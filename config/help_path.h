@@ -1,7 +1,7 @@
 // Where the set-up dialogs' help file is: "orvek.hlp" beside the module.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "state/saver_state.h"
 
 // Fills `buffer` (kHelpPathSize bytes, g_Saver.HelpPath) with the module's

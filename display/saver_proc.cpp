@@ -1,11 +1,11 @@
 #include "display/saver_proc.h"
 
 #include "display/text_display.h"
-#include "platform/gdi.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 #include "settings/settings.h"
-#include "shell/wake_up.h"
+#include "wake_up/wake_up.h"
 
 namespace {
 

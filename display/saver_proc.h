@@ -1,7 +1,7 @@
 // The window procedure of the full-screen saver window.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Renders a new text when one is due.
 void RefreshText(HWND hwnd);

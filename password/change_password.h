@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "password/encoding.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // What it keeps is g_Saver.changePassword and g_Saver.passwordHelpShown.
 

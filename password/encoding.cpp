@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 bool IsAcceptedPasswordByte(BYTE b) {
   if (b >= 0x21 && b <= 0x7E) return b != '=' && b != '[' && b != ']';

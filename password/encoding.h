@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Mixed into the first position of each scramble pass. A fixed constant of a
 // public encoding, not a secret: every place that encodes uses this one.

@@ -4,9 +4,9 @@
 
 #include "module_definition.h"
 #include "password/encoding.h"
-#include "platform/controls.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "state/saver_state.h"

@@ -2,7 +2,7 @@
 // and the notice that follows a wrong password.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // The saver's display name: the caption of the prompt, the notice and the
 // change-password dialog's help-failure message.

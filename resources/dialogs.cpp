@@ -1,8 +1,8 @@
 // The saver's dialog templates.
 #include "resources/dialogs.h"
 
-#include "platform/controls.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -3,6 +3,6 @@
 
 #include <span>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 
 std::span<const platform::DialogTemplate> SaverDialogTemplates();

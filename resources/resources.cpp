@@ -4,7 +4,7 @@
 #include <array>
 
 #include "module_definition.h"
-#include "platform/resources.h"
+#include "platform/kernel/resources.h"
 #include "resources/dialogs.h"
 #include "resources/icons.h"
 #include "resources/resource_ids.h"

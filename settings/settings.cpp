@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
 namespace {

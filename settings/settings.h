@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/types.h"
 #include "resources/resource_ids.h"
 #include "state/saver_state.h"
 

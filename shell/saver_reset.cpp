@@ -1,6 +1,6 @@
 // Every process-wide value of the saver back as it is when the program
 // starts, for a second run in one process (the test suites).
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "shell/shell.h"
 #include "state/saver_state.h"
 

@@ -2,8 +2,8 @@
 #include "shell/saver_window.h"
 
 #include "display/saver_proc.h"
-#include "platform/gdi.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "state/saver_state.h"
 

@@ -1,7 +1,7 @@
 // The full-screen saver window.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Registers "WindowsScreenSaverClass" with SCREENSAVERPROC and creates the
 // black, top-most window over the whole screen; refuses when another

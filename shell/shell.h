@@ -1,7 +1,7 @@
 // Start-up and mode dispatch of the saver.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // The modes the command line selects.
 enum class SaverMode { Saver, OwnedSetup, Setup };

@@ -1,7 +1,7 @@
 // The entry point: mode dispatch between saver and set-up, the help hook.
 #include "config/config_dialog.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"

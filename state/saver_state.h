@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/commdlg.h"
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/types.h"
 
 // The process-wide state of the saver shell.
 struct SaverState {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/message_box_layout.h"
 #include "platform/controls/paint_button.h"
@@ -17,11 +17,11 @@
 #include "platform/controls/paint_scroll_bar.h"
 #include "platform/controls/paint_static.h"
 #include "platform/controls/system_icons.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/png.h"
-#include "platform/start_layer.h"
+#include "platform/gdi/gdi_access.h"
+#include "platform/base/png.h"
+#include "platform/start/start_layer.h"
 #include "resources/icons.h"
 
 namespace {

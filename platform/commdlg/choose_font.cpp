@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/commdlg.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/commdlg/chooser_parts.h"
 #include "platform/commdlg/font_dialog_template.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/text/font_families.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 namespace platform::commdlg {
 

@@ -5,7 +5,7 @@
 
 #include "platform/commdlg/font_dialog_template.h"
 #include "platform/controls/paint_common.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 namespace platform::commdlg {
 

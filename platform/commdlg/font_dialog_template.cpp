@@ -1,7 +1,7 @@
 #include "platform/commdlg/font_dialog_template.h"
 
-#include "platform/controls.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user.h"
 
 namespace platform::commdlg {
 

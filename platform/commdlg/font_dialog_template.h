@@ -3,7 +3,7 @@
 // the sample below), and the ids of its controls.
 #pragma once
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 
 namespace platform::commdlg {
 

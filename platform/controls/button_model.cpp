@@ -1,6 +1,6 @@
 #include "platform/controls/button_model.h"
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 

@@ -3,7 +3,7 @@
 // the automatic kinds, BM_GETSTATE's answer and the WM_GETDLGCODE answer.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

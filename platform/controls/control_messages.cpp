@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 

@@ -8,7 +8,7 @@
 #include "platform/controls/button_model.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/list_box_model.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -1,8 +1,8 @@
 #include "platform/controls/dialog_codes.h"
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::controls {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::controls {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls.h"
-#include "platform/types.h"
+#include "platform/controls/controls.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -1,6 +1,6 @@
 #include "platform/controls/icon_image.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform::controls {
 

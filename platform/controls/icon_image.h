@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::controls {
 

@@ -8,7 +8,7 @@
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

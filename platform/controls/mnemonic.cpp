@@ -1,6 +1,6 @@
 #include "platform/controls/mnemonic.h"
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::controls {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_edit.h"
 #include "platform/controls/paint_scroll_bar.h"

@@ -10,7 +10,7 @@
 
 #include "platform/controls/combo_box_model.h"
 #include "platform/controls/paint_list_box.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

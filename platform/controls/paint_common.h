@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/controls/edit_model.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

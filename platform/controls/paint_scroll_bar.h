@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

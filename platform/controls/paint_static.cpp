@@ -1,6 +1,6 @@
 #include "platform/controls/paint_static.h"
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/paint_common.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 

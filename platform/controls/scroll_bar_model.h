@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/controls/icon_image.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::controls {
 

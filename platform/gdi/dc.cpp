@@ -2,9 +2,9 @@
 #include <array>
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/host.h"
-#include "platform/internal/draw_target.h"
-#include "platform/internal/gdi_access.h"
+#include "platform/base/host.h"
+#include "platform/gdi/draw_target.h"
+#include "platform/gdi/gdi_access.h"
 
 namespace platform::gdi {
 

@@ -6,9 +6,9 @@
 
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/probes.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/internal/reset.h"
-#include "platform/seams.h"
+#include "platform/gdi/gdi_access.h"
+#include "platform/base/reset.h"
+#include "platform/base/seams.h"
 
 namespace platform::gdi {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/internal/font_source.h"
+#include "platform/gdi/font_source.h"
 
 namespace platform::gdi {
 namespace {

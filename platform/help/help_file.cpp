@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::help {
 

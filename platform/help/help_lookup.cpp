@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/host_paths.h"
 
 namespace platform::help {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/internal/window_tables.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/window_tables.h"
+#include "platform/user/user.h"
 
 namespace platform::help {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/help/help_file.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::help {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
 #include "platform/help/help_view.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 namespace platform::help {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/help/help_file.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::help {
 

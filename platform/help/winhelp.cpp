@@ -2,15 +2,15 @@
 // window of the program, made on the first request.
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/help.h"
+#include "platform/controls/controls.h"
+#include "platform/help/help.h"
 #include "platform/help/help_file.h"
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_window.h"
-#include "platform/internal/reset.h"
-#include "platform/kernel.h"
-#include "platform/seams.h"
-#include "platform/user.h"
+#include "platform/base/reset.h"
+#include "platform/kernel/kernel.h"
+#include "platform/base/seams.h"
+#include "platform/user/user.h"
 
 namespace platform::help {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace platform {
 

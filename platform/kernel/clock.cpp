@@ -1,7 +1,7 @@
 // Time from the host's clock, and the C runtime's random generator.
-#include "platform/host.h"
-#include "platform/internal/reset.h"
-#include "platform/kernel.h"
+#include "platform/base/host.h"
+#include "platform/base/reset.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 
 namespace {

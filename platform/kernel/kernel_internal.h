@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/kernel/host_paths.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform {
 

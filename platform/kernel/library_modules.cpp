@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::internal {
 

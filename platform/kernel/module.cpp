@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/library_modules.h"
-#include "platform/resources.h"
-#include "platform/seams.h"
+#include "platform/kernel/resources.h"
+#include "platform/base/seams.h"
 
 namespace {
 

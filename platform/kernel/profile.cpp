@@ -21,13 +21,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 
 namespace platform {
 

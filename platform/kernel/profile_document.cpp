@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::profile {
 

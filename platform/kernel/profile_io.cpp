@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/seams.h"
+#include "platform/base/seams.h"
 
 namespace platform::profile {
 

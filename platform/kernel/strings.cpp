@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
 
 int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 

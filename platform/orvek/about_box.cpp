@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/dialog_template.h"
-#include "platform/gdi.h"
-#include "platform/orvek.h"
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/dialog_template.h"
+#include "platform/gdi/gdi.h"
+#include "platform/orvek/orvek.h"
+#include "platform/kernel/resources.h"
+#include "platform/user/user.h"
 
 namespace platform::orvek {
 

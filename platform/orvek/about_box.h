@@ -1,10 +1,10 @@
 // The About box of the maker's library stand-in: a small modal dialog laid
-// out for the texts it is handed (see OrvekAboutProc in platform/orvek.h).
+// out for the texts it is handed (see OrvekAboutProc in platform/orvek/orvek.h).
 #pragma once
 
 #include <string_view>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::orvek {
 

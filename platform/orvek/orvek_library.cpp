@@ -2,7 +2,7 @@
 #include <type_traits>
 
 #include "platform/kernel/library_modules.h"
-#include "platform/orvek.h"
+#include "platform/orvek/orvek.h"
 #include "platform/orvek/about_box.h"
 
 namespace platform {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/hosts/hosts.h"
-#include "platform/kernel.h"
-#include "platform/start_layer.h"
+#include "platform/kernel/kernel.h"
+#include "platform/start/start_layer.h"
 #include "platform/startup/instance_lock.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 int main(int argc, char** argv) {
   std::string error;

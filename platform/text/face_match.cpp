@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::text {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "platform/text/face_match.h"
 #include "platform/text/freetype_font.h"
 

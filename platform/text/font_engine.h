@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/surface.h"
+#include "platform/base/surface.h"
 
 namespace platform::text {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "platform/text/face_match.h"
 
 namespace platform::text {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace platform::text {
 

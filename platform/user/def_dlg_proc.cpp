@@ -1,7 +1,7 @@
 // The dialog window's default procedure: the dialog procedure first, then
 // what every dialog does (its frame, the focus it keeps across activations,
 // Close as Cancel, the default push button, WM_NEXTDLGCTL).
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"

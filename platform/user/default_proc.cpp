@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi.h"
-#include "platform/internal/draw_target.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/draw_target.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;

@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/paint_dialog_frame.h"
-#include "platform/gdi.h"
-#include "platform/internal/message_loop.h"
-#include "platform/internal/window_tables.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/message_loop.h"
+#include "platform/user/window_tables.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 

@@ -1,8 +1,8 @@
 // The dialog's frame: its caption and borders painted in the dialog look,
 // what part of it lies under a point, and the system menu opened from it.
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/paint_dialog_frame.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/surface.h"
-#include "platform/types.h"
-#include "platform/user.h"
+#include "platform/kernel/dialog_template.h"
+#include "platform/base/surface.h"
+#include "platform/base/types.h"
+#include "platform/user/user.h"
 
 namespace platform::user {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user.h"
 
 HWND GetDlgItem(HWND dialog, int id) {
   for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT))

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/cp1252.h"
-#include "platform/controls.h"
+#include "platform/base/cp1252.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/mnemonic.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"

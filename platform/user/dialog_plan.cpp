@@ -3,9 +3,9 @@
 // conversion from dialog units.
 #include <cstring>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/resources.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/resources.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 

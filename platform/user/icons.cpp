@@ -4,8 +4,8 @@
 #include "platform/user/icons.h"
 
 #include "platform/controls/system_icons.h"
-#include "platform/resources.h"
-#include "platform/user.h"
+#include "platform/kernel/resources.h"
+#include "platform/user/user.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/controls/icon_image.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::user {
 

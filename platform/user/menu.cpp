@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/controls/paint_common.h"
-#include "platform/gdi.h"
-#include "platform/internal/message_loop.h"
-#include "platform/internal/window_tables.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/message_loop.h"
+#include "platform/user/window_tables.h"
+#include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
 
 namespace {

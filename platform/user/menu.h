@@ -3,7 +3,7 @@
 // window's menu.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace platform::user {
 

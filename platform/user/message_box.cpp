@@ -2,11 +2,11 @@
 // the buttons its style asks for, centred on the screen.
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/message_box_layout.h"
-#include "platform/gdi.h"
-#include "platform/internal/window_tables.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/window_tables.h"
+#include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/cp1252.h"
-#include "platform/internal/message_loop.h"
-#include "platform/seams.h"
+#include "platform/base/cp1252.h"
+#include "platform/user/message_loop.h"
+#include "platform/base/seams.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 

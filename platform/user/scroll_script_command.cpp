@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 
 namespace platform::user {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/internal/draw_target.h"
-#include "platform/surface.h"
-#include "platform/user.h"
+#include "platform/base/host.h"
+#include "platform/gdi/draw_target.h"
+#include "platform/base/surface.h"
+#include "platform/user/user.h"
 
 namespace platform::user {
 

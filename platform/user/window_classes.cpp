@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp1252.h"
-#include "platform/controls/windows/control_classes.h"
-#include "platform/seams.h"
+#include "platform/base/cp1252.h"
+#include "platform/user/control_classes.h"
+#include "platform/base/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

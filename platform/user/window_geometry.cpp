@@ -3,7 +3,7 @@
 // and the drawing target the GDI side gets for a window.
 #include <algorithm>
 
-#include "platform/internal/draw_target.h"
+#include "platform/gdi/draw_target.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -2,8 +2,8 @@
 // destroyed while one of its handlers runs is freed after that handler returns.
 #include <algorithm>
 
-#include "platform/internal/window_tables.h"
-#include "platform/seams.h"
+#include "platform/user/window_tables.h"
+#include "platform/base/seams.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/cp1252.h"
+#include "platform/controls/controls.h"
+#include "platform/base/cp1252.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -1,11 +1,11 @@
-// The window manager's commands for a host's script (platform/script_commands.h).
+// The window manager's commands for a host's script (platform/base/script_commands.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/script_commands.h"
-#include "platform/types.h"
+#include "platform/base/script_commands.h"
+#include "platform/base/types.h"
 
 namespace platform::user {
 

@@ -1,4 +1,4 @@
-#include "platform/internal/window_tables.h"
+#include "platform/user/window_tables.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/commdlg.h"
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/user.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 #include "tests/support/script_probe.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/help.h"
-#include "platform/orvek.h"
-#include "platform/testing.h"
+#include "platform/help/help.h"
+#include "platform/orvek/orvek.h"
+#include "platform/testing/testing.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {

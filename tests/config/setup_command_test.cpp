@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "password/encoding.h"
-#include "platform/cp1252.h"
-#include "platform/kernel.h"
-#include "platform/png.h"
+#include "platform/base/cp1252.h"
+#include "platform/kernel/kernel.h"
+#include "platform/base/png.h"
 #include "tests/support/run_strolla2.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help.h"
+#include "platform/help/help.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {

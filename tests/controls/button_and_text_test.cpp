@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
 #include "platform/controls/dialog_codes.h"
 #include "platform/controls/mnemonic.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/system_icons.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/paint_button.h"
 #include "platform/controls/paint_common.h"
@@ -17,10 +17,10 @@
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/paint_scroll_bar.h"
 #include "platform/controls/paint_static.h"
-#include "platform/gdi.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/png.h"
-#include "platform/testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_access.h"
+#include "platform/base/png.h"
+#include "platform/testing/testing.h"
 #include "tests/support/every_icon.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
 #include "tests/support/headless_fixture.h"
 
 struct Heard {

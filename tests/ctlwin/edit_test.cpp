@@ -1,5 +1,5 @@
 // "EDIT" windows under real mouse and keyboard input.
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/ctlwin/control_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // "STATIC" windows, and every control together in one picture.
 #include <cstdlib>
 
-#include "platform/png.h"
-#include "platform/testing.h"
+#include "platform/base/png.h"
+#include "platform/testing/testing.h"
 #include "tests/ctlwin/control_fixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/kernel.h"
-#include "platform/testing.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
+#include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
 #include "tests/support/script_probe.h"
 

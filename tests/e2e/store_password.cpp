@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "password/encoding.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::strlen(argv[1]) >= kPasswordBufferSize) {

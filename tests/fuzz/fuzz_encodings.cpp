@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

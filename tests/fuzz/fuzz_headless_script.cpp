@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "password/encoding.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

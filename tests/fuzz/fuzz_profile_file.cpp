@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_document.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "state/saver_state.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1252.h"
-#include "platform/gdi.h"
-#include "platform/testing.h"
+#include "platform/base/cp1252.h"
+#include "platform/gdi/gdi.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

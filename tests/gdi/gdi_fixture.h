@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/gdi.h"
-#include "platform/internal/font_source.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/font_source.h"
+#include "platform/gdi/gdi_access.h"
+#include "platform/testing/testing.h"
 
 namespace gdi_test {
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/gdi.h"
-#include "platform/internal/gdi_access.h"
-#include "platform/testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_access.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

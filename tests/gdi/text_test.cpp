@@ -1,6 +1,6 @@
 // Fonts and text, with a block font whose pixels a test can predict.
 #include "gdi_fixture.h"
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace gdi_test {
 namespace {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/help.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/help/help.h"
 #include "platform/help/help_view.h"
 #include "platform/help/help_window.h"
-#include "platform/testing.h"
-#include "platform/user.h"
+#include "platform/testing/testing.h"
+#include "platform/user/user.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"

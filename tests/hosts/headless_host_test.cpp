@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 
 namespace {
 

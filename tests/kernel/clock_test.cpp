@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/fake_clock_host.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
-#include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/kernel/resources.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

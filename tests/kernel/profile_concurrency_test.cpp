@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/temp_dir.h"
 

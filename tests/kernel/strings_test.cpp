@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/gdi.h"
-#include "platform/kernel.h"
-#include "platform/orvek.h"
-#include "platform/testing.h"
-#include "platform/user.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/orvek/orvek.h"
+#include "platform/testing/testing.h"
+#include "platform/user/user.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
 

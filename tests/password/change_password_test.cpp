@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "password/encoding.h"
-#include "platform/help.h"
-#include "platform/testing.h"
+#include "platform/help/help.h"
+#include "platform/testing/testing.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {

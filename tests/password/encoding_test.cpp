@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "password/encoding.h"
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

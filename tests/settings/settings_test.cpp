@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "state/saver_state.h"

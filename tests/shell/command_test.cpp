@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/png.h"
-#include "platform/surface.h"
+#include "platform/gdi/gdi.h"
+#include "platform/base/png.h"
+#include "platform/base/surface.h"
 #include "tests/support/run_strolla2.h"
 #include "tests/support/temp_dir.h"
 

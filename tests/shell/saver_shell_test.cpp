@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "password/unlock_dialogs.h"
-#include "platform/kernel.h"
+#include "platform/kernel/kernel.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
-#include "shell/wake_up.h"
+#include "wake_up/wake_up.h"
 #include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 
 namespace strolla2_test {
 

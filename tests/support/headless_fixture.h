@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/testing.h"
-#include "platform/user.h"
+#include "platform/testing/testing.h"
+#include "platform/user/user.h"
 
 class HeadlessFixture : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script_commands.h"
+#include "platform/base/script_commands.h"
 #include "tests/support/headless_fixture.h"
 
 class ProbeFixture : public HeadlessFixture {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/start_layer.h"
+#include "platform/start/start_layer.h"
 
 int main(int argc, char** argv) {
   platform::SetFallbackHost(&platform::CreateHeadlessHost);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/draw_target.h"
-#include "platform/gdi.h"
-#include "platform/kernel.h"
-#include "platform/internal/message_loop.h"
+#include "platform/gdi/draw_target.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_loop.h"
 #include "platform/user/state.h"
 #include "tests/support/headless_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/script_commands.h"
+#include "platform/base/host.h"
+#include "platform/base/script_commands.h"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ struct HeadlessOptions {
 };
 
 // Beside its own commands, the script runs those of the script-command
-// table (platform/script_commands.h).
+// table (platform/base/script_commands.h).
 class HeadlessHost final : public Host, public ScriptRunner {
  public:
   // `script` may be null: no commands at all.

@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/headless/parsing.h"
-#include "platform/png.h"
-#include "platform/script_commands.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/png.h"
+#include "platform/base/script_commands.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform {
 

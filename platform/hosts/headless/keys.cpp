@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/script_commands.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/script_commands.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform {
 

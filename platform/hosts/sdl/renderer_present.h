@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "platform/base/surface.h"
 
 namespace platform::sdl {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 #include "platform/hosts/sdl/quit_signals.h"
 #include "platform/hosts/sdl/renderer_present.h"
 

@@ -1,7 +1,7 @@
 #include "platform/hosts/sdl/sdl_keys.h"
 
-#include "platform/cp1252.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform::sdl {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/virtual_keys.h"
+#include "platform/base/virtual_keys.h"
 
 namespace platform::sdl {
 

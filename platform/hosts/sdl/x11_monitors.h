@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/surface.h"
+#include "platform/base/surface.h"
 
 namespace platform::sdl {
 

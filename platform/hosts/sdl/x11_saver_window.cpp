@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "platform/hosts/sdl/compose_scratch.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"

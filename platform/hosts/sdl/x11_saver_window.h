@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/base/host.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/x11_present.h"
 

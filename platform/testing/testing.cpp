@@ -1,0 +1,17 @@
+#include "platform/testing/testing.h"
+
+#include "platform/base/reset.h"
+#include "platform/base/script_commands.h"
+
+namespace platform::testing {
+
+void ResetLayer() {
+  internal::ResetHelp();
+  internal::ResetUser();
+  internal::ResetGdi();
+  internal::ResetKernel();
+  ResetScriptCommands();
+  TestSeams() = Seams{};
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,17 @@
+// What the tests use of the layer as a whole: the seams, the probes of the
+// kernel, the GDI and the user side,
+// and the reset that puts every part back to its start state.
+#pragma once
+
+#include "platform/gdi/probes.h"
+#include "platform/kernel/probes.h"
+#include "platform/base/seams.h"
+#include "platform/user/probes.h"
+
+namespace platform::testing {
+
+// Puts every part of the layer back to its state at program start (windows,
+// messages, timers, hooks, GDI objects, seams); the host is left alone.
+void ResetLayer();
+
+}  // namespace platform::testing
