@@ -28,6 +28,11 @@ constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
 // without regard to case.
 constexpr char kTimedTextTemplate[] = "TimedText";
 
+constexpr const SettingRow& kMovement = SettingOf("Movement");
+constexpr const SettingRow& kTextChoice = SettingOf("String");
+constexpr const SettingRow& kSpeedRow = SettingOf("Elapse");
+constexpr const SettingRow& kDurationRow = SettingOf("DispDur");
+
 COLORREF PackedColour() {
   const SaverSettings& s = g_Saver.settings;
   return RGB(static_cast<BYTE>(s.Red), static_cast<BYTE>(s.Green), static_cast<BYTE>(s.Blue));
@@ -54,9 +59,19 @@ void FillTextList(HWND dialog) {
 // read, so such a value shows as ticked.
 void TakeShowableValues() {
   SaverSettings& s = g_Saver.settings;
-  if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
-  if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
-  if (s.PWProtected != 0) s.PWProtected = 1;
+  for (const SettingRow& row : kSettings)
+    if (row.dialog == SettingDialog::Configuration && row.number != nullptr)
+      s.*row.number = ShownValue(row, s.*row.number);
+}
+
+void ShowChoice(HWND dialog, const SettingRow& group) {
+  CheckRadioButton(dialog, group.low, group.high, g_Saver.settings.*group.number);
+}
+
+void ShowScrollBar(HWND dialog, const SettingRow& row) {
+  HWND bar = GetDlgItem(dialog, row.control);
+  SetScrollRange(bar, SB_CTL, row.low, row.high, TRUE);
+  SetScrollPos(bar, SB_CTL, g_Saver.settings.*row.number, TRUE);
 }
 
 BOOL Initialise(HWND dialog) {
@@ -64,14 +79,10 @@ BOOL Initialise(HWND dialog) {
   LoadSaverSettings();
   TakeShowableValues();
   const SaverSettings& s = g_Saver.settings;
-  CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
-  CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);
-  HWND speed = GetDlgItem(dialog, kSpeed);
-  SetScrollRange(speed, SB_CTL, 1, 50, TRUE);
-  SetScrollPos(speed, SB_CTL, s.Elapse, TRUE);
-  HWND duration = GetDlgItem(dialog, kDuration);
-  SetScrollRange(duration, SB_CTL, 1, 120, TRUE);
-  SetScrollPos(duration, SB_CTL, s.DispDur, TRUE);
+  ShowChoice(dialog, kMovement);
+  ShowChoice(dialog, kTextChoice);
+  ShowScrollBar(dialog, kSpeedRow);
+  ShowScrollBar(dialog, kDurationRow);
   SendDlgItemMessage(dialog, kPasswordProtected, BM_SETCHECK, s.PWProtected, 0);
   g_Saver.configDialog.chooseFont.rgbColors = PackedColour();
   FillTextList(dialog);
@@ -197,8 +208,19 @@ void DeleteText(HWND dialog) {
   if (selected != LB_ERR) SendMessage(TextList(dialog), LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
 }
 
+// Marks the pressed button of its group, whose setting becomes its id.
+void Choose(HWND dialog, const SettingRow& group, WPARAM id) {
+  CheckRadioButton(dialog, group.low, group.high, id);
+  g_Saver.settings.*group.number = static_cast<std::uint16_t>(id);
+}
+
 BOOL Command(HWND dialog, WPARAM id, WORD notification) {
-  SaverSettings& s = g_Saver.settings;
+  for (const SettingRow* group : {&kMovement, &kTextChoice}) {
+    if (InRange(*group, id)) {
+      Choose(dialog, *group, id);
+      return FALSE;
+    }
+  }
   switch (id) {
     case IDOK: return Confirm(dialog);
     case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
@@ -209,22 +231,9 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification) {
       WinHelp(dialog, g_Saver.HelpPath, HELP_CONTEXT, kConfigHelpContext);
       break;
     case kFormatText: FormatText(dialog); break;
-    case kMovementBouncing:
-    case kMovementVertical:
-    case kMovementHorizontalCentred:
-    case kMovementHorizontalRandomHeight:
-    case kMovementRandom:
-      CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, id);
-      s.Movement = id;
-      break;
     case kAbout: ShowAbout(dialog); break;
     case kTextList:
       if (notification == LBN_SELCHANGE) EnableWindow(GetDlgItem(dialog, kDelete), TRUE);
-      break;
-    case kTextAtRandom:
-    case kTextFixed:
-      CheckRadioButton(dialog, kTextAtRandom, kTextFixed, id);
-      s.String = id;
       break;
     case kEditText: EditTextChanged(dialog); break;
     case kAdd: AddText(dialog); break;

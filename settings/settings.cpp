@@ -54,6 +54,22 @@ bool HasKey(LPCSTR section, LPCSTR key) {
          probe[0] != '\n';
 }
 
+// First run: the count and the text. A "String0" already there is the
+// user's (a hand-edited count that reads as 0) and stays. A run that finds
+// the count without the text (an earlier first run cut short by a full
+// disk) completes it, so the text is never lost for good.
+void CompleteFirstRun() {
+  SaverSettings& s = g_Saver.settings;
+  LPCSTR section = g_Saver.state.sectionName;
+  const bool firstRun = s.MaxStrings == 0;
+  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
+    s.MaxStrings = 1;
+    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
+    if (!HasKey(section, "String0"))
+      WritePrivateProfileString(section, "String0", kFirstRunText, g_Saver.strings.iniFile);
+  }
+}
+
 }  // namespace
 
 void ApplyAttrLine(const char* line) {
@@ -110,50 +126,40 @@ void LoadResourceStrings() {
   LoadString(instance, string_ids::kHelpNoMemory, r.helpNoMemory, sizeof r.helpNoMemory);
 }
 
+LPCSTR KeyName(const SettingRow& row) {
+  return row.keyString == string_ids::kPwProtectedKey ? g_Saver.strings.pwProtectedKey : row.key;
+}
+
 void LoadSaverSettings() {
   SaverSettings& s = g_Saver.settings;
   LPCSTR section = g_Saver.state.sectionName;
   LPCSTR file = g_Saver.strings.iniFile;
 
-  // The face name gets the whole of its field: any face the font chooser
-  // offers (up to 31 characters) survives a save and a reload.
-  GetPrivateProfileString(section, "Font", kDefaultFontFace, s.Font.lfFaceName, sizeof s.Font.lfFaceName, file);
-
-  char attr[128];
-  if (GetPrivateProfileString(section, "Attr", "", attr, sizeof attr, file) > 0) {
-    ApplyAttrLine(attr);
-  } else {
-    ApplyDefaultAttr();
+  for (const SettingRow& row : kSettings) {
+    switch (row.kind) {
+      case SettingKind::Text: {
+        // A text gets the whole of its field: any face the font chooser
+        // offers (up to 31 characters) survives a save and a reload.
+        const std::span<char> buffer = row.text(s);
+        GetPrivateProfileString(section, row.key, row.fallbackText, buffer.data(), static_cast<int>(buffer.size()),
+                                file);
+        break;
+      }
+      case SettingKind::AttrLine: {
+        char attr[128];
+        if (GetPrivateProfileString(section, row.key, "", attr, sizeof attr, file) > 0) {
+          ApplyAttrLine(attr);
+        } else {
+          ApplyDefaultAttr();
+        }
+        break;
+      }
+      default:
+        s.*row.number = ReadInt(KeyName(row), row.fallback);
+        if (row.number == &SaverSettings::MaxStrings) CompleteFirstRun();
+        break;
+    }
   }
-
-  s.Elapse = ReadInt("Elapse", 1);
-  s.PWProtected = ReadInt(g_Saver.strings.pwProtectedKey, 0);
-  s.Movement = ReadInt("Movement", kMovementBouncing);
-  s.String = ReadInt("String", kTextAtRandom);
-  s.MaxStrings = ReadInt("MaxStrings", 0);
-
-  // First run: the count and the text. A "String0" already there is the
-  // user's (a hand-edited count that reads as 0) and stays. A run that finds
-  // the count without the text (an earlier first run cut short by a full
-  // disk) completes it, so the text is never lost for good.
-  const bool firstRun = s.MaxStrings == 0;
-  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
-    s.MaxStrings = 1;
-    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
-    if (!HasKey(section, "String0")) WritePrivateProfileString(section, "String0", kFirstRunText, file);
-  }
-
-  s.DispDur = ReadInt("DispDur", 6);
-  s.Selected = ReadInt("Selected", 0);
-  s.FromHr = ReadInt("FromHr", 12);
-  s.FromMin = ReadInt("FromMin", 0);
-  s.ToHr = ReadInt("ToHr", 1);
-  s.ToMin = ReadInt("ToMin", 0);
-  s.FromAmPm = ReadInt("FromAmPm", kFromAm);
-  s.ToAmPm = ReadInt("ToAmPm", kToPm);
-  s.Enable = ReadInt("Enable", 0);
-
-  GetPrivateProfileString(section, "TimedText", "", s.TimedText, sizeof s.TimedText, file);
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

@@ -2,8 +2,10 @@
 // writer and the resource strings, on real control.ini files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
@@ -188,6 +190,37 @@ TEST_F(Settings, StoredValuesArePassedOnUnchecked) {
   EXPECT_EQ(s.ToAmPm, 65535);
   EXPECT_EQ(s.Enable, 2);
   EXPECT_STREQ(s.TimedText, "Lunch \xE9t\xE9");
+}
+
+// Every row of the table: an absent key reads as its default, and a stored
+// number at the ends of its range or just outside, or a text of its full
+// length or one more, reaches the record as the file holds it (the dialogs
+// decide what to make of it).
+TEST_F(Settings, EveryKeyOfTheTableLoadsItsDefaultAndItsRangesEdgesUnchecked) {
+  for (const SettingRow& row : kSettings) {
+    if (row.kind == SettingKind::AttrLine || row.number == &SaverSettings::MaxStrings) continue;  // tested above
+    WriteSection("");
+    LoadSaverSettings();
+    if (row.kind == SettingKind::Text) {
+      EXPECT_STREQ(row.text(g_Saver.settings).data(), row.fallbackText) << row.key;
+      for (const std::size_t length : {std::size_t{0}, std::size_t{row.high}, std::size_t{row.high} + 1u}) {
+        WriteSection(std::string(row.key) + "=" + std::string(length, 't') + "\n");
+        LoadSaverSettings();
+        const std::string expected(std::min<std::size_t>(length, row.high), 't');
+        EXPECT_EQ(std::string(row.text(g_Saver.settings).data()), expected) << row.key << " of " << length;
+      }
+      continue;
+    }
+    EXPECT_EQ(g_Saver.settings.*row.number, row.fallback) << row.key;
+    std::vector<unsigned> values{row.low, row.high};
+    if (row.low > 0) values.push_back(row.low - 1u);
+    if (row.high < 0xFFFF) values.push_back(row.high + 1u);
+    for (const unsigned value : values) {
+      WriteSection(std::string(KeyName(row)) + "=" + std::to_string(value) + "\n");
+      LoadSaverSettings();
+      EXPECT_EQ(g_Saver.settings.*row.number, value) << row.key;
+    }
+  }
 }
 
 TEST_F(Settings, EachLoadReadsTheFileAgain) {
