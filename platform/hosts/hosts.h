@@ -8,8 +8,11 @@
 
 namespace platform {
 
-// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
-// On failure returns null and sets `error` to one line for the user.
+// Creates the host named by STROLLA2_HOST: "headless", "x11", "wayland", or
+// none (or "sdl", the name it had before there were more) for the real
+// display the environment points at: X11 when DISPLAY is set (and
+// SDL_VIDEODRIVER, when set, says x11), else Wayland. On failure returns
+// null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 
 }  // namespace platform
