@@ -8,11 +8,12 @@
 
 namespace platform {
 
-// Creates the host named by STROLLA2_HOST: "headless", "x11", "wayland", or
-// none (or "sdl", the name it had before there were more) for the real
-// display the environment points at: X11 when DISPLAY is set (and
-// SDL_VIDEODRIVER, when set, says x11), else Wayland. On failure returns
-// null and sets `error` to one line for the user.
+// Creates the host named by STROLLA2_HOST: "headless", "x11", "wayland",
+// "sdl" (X11 where it can, else SDL: the real display's name from before),
+// or by default the display the environment points at: Wayland where
+// WAYLAND_DISPLAY names a compositor and neither SDL_VIDEODRIVER nor
+// XSCREENSAVER_WINDOW asks for another, else X11 (or SDL). On failure
+// returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 
 }  // namespace platform
