@@ -7,7 +7,6 @@
 #include <string>
 
 #include "password/encoding.h"
-
 #include "password/unlock_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"

@@ -105,9 +105,9 @@ struct ChangePasswordState {
   HWND oldField, newField, retypeField;
   HWND oldLabel, newLabel, retypeLabel;
   HWND okButton;
-  // The encoded password stored when the dialog opened ("" for none): 20
-  // characters and the terminator (kPasswordBufferSize, password/encoding.h).
-  char storedPassword[21];
+  // The encoded password stored when the dialog opened ("" for none), in
+  // kPasswordBufferSize bytes (password/encoding.h).
+  char storedPassword[20 * kMaxCharBytes * 5 + 1];
 };
 
 // Room for a module path of this platform ("C:" and the path) and its
