@@ -9,7 +9,7 @@
 #include "platform/help/help_window.h"
 #include "platform/base/reset.h"
 #include "platform/kernel/kernel.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 #include "platform/user/user.h"
 
 namespace platform::help {
@@ -35,7 +35,7 @@ HWND EnsureWindow() {
   HWND& window = TheWindow();
   if (StillTheHelpWindow(window)) return window;
   window = 0;
-  if (testing::TestSeams().failHelpWindow) return 0;
+  if (internal::FaultAt(internal::Fault::HelpWindow) != 0) return 0;
   window = CreateHelpWindow();
   return window;
 }

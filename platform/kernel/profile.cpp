@@ -27,7 +27,7 @@
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform {
 
@@ -186,10 +186,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 // A NULL value removes the key, a NULL key the whole section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  platform::testing::Seams& seams = platform::testing::TestSeams();
-  if (seams.profileWritesLeft == 0) return FALSE;
-  if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
-  if (seams.failProfileWrite || section == nullptr) return FALSE;
+  if (platform::internal::FaultAt(platform::internal::Fault::ProfileWrite) != 0 || section == nullptr) return FALSE;
   const std::string_view sectionName = platform::profile::TrimName(section);
   if (!platform::profile::IsValidSectionName(sectionName)) return FALSE;
   std::string_view keyName;
@@ -261,6 +258,6 @@ void ResetProfiles() {
 }
 }  // namespace platform
 
-namespace platform::testing {
+namespace platform::internal {
 int ProfileParses() { return g_profileParses; }
-}  // namespace platform::testing
+}  // namespace platform::internal
