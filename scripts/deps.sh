@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 # As root it runs apt-get; anyone else gets the list of what is missing.
 # --tests adds what the tests use; --peers only what bench/compare compares with;
-# --fuzz what the fuzz targets need.
+# --fuzz what the fuzz targets need; --package what scripts/package.sh needs.
 set -euo pipefail
 
 packages=(
@@ -19,6 +19,7 @@ for option in "$@"; do
     # bench/compare's peers, xscreensaver's noseguy and fontglide.
     --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
+    --package) packages+=(dpkg-dev debhelper lintian) ;;
   esac
 done
 
@@ -32,8 +33,9 @@ done
 if [[ $(id -u) -eq 0 ]]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt-get at work (a second checkout's tests) is waited for, not failed on.
+  apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 else
   echo "These Debian packages are missing: ${missing[*]}" >&2
   echo "Install them with: sudo apt-get install ${missing[*]}" >&2

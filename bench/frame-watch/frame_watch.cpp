@@ -17,8 +17,10 @@
 //
 // then follows commands from stdin:
 //
-//   rate SECONDS   -> "rate FPS": frames a second over SECONDS, a frame being
-//                     a burst of reports less than kBurstGapMs apart
+//   rate SECONDS   -> "rate FPS FRAMES": frames a second over SECONDS, a frame
+//                     being a burst of reports less than kBurstGapMs apart,
+//                     counted over the whole span (a program that pauses
+//                     for part of it still shows the frames it drew)
 //   key            -> presses and releases "q" through XTest, then
 //                     "gone MS RES_MS": until a damaged area shows the root's
 //                     colour again (or "gone none")
@@ -242,23 +244,22 @@ struct Watcher {
     }
   }
 
-  double Rate(double seconds) {
+  struct Frames {
+    double perSecond = 0;
+    int count = 0;
+  };
+
+  Frames Rate(double seconds) {
     Watch(true);
     double end = NowMs() + seconds * 1000;
     double last = -1e9;
-    double first = 0;
-    double lastStart = 0;
     int bursts = 0;
     while (auto report = Next(end)) {
-      if (report->when - last > kBurstGapMs) {
-        if (bursts++ == 0) first = report->when;
-        lastStart = report->when;
-      }
+      if (report->when - last > kBurstGapMs) ++bursts;
       last = report->when;
     }
     Watch(false);
-    // Frames over the time from the first frame's start to the last one's.
-    return bursts > 1 && lastStart > first ? (bursts - 1) * 1000.0 / (lastStart - first) : 0.0;
+    return {seconds > 0 ? bursts / seconds : 0.0, bursts};
   }
 
   void PressQ() {
@@ -316,7 +317,8 @@ int main(int argc, char** argv) {
   std::string command;
   while (std::getline(std::cin, command)) {
     if (command.rfind("rate ", 0) == 0) {
-      std::printf("rate %.2f\n", w.Rate(std::atof(command.c_str() + 5)));
+      const auto frames = w.Rate(std::atof(command.c_str() + 5));
+      std::printf("rate %.2f %d\n", frames.perSecond, frames.count);
     } else if (command == "key") {
       w.Watch(true);
       double pressed = NowMs();

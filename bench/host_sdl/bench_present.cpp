@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/base/host.h"
-#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/common/compose.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void ComposeTick(benchmark::State& state) {
   const platform::Rect area = TickArea(width, height);
   std::vector<std::uint32_t> scratch;
   for (auto _ : state) {
-    platform::sdl::ComposeArea(tops, area, scratch);
+    platform::hosts::ComposeArea(tops, area, scratch);
     benchmark::DoNotOptimize(scratch.data());
     benchmark::ClobberMemory();
   }
@@ -68,7 +68,7 @@ void InkBoxOfATick(benchmark::State& state) {
   // The bitmap's margins: 2 pixels left and top, 6 right, a line's height below.
   window.Fill({area.left + 2, area.top + 2, area.right - kStrip - 6, area.bottom - 16}, 0x0000FF);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::sdl::InkBox(window.row(0), window.width(), area.left, area.top, area));
+    benchmark::DoNotOptimize(platform::hosts::InkBox(window.row(0), window.width(), area.left, area.top, area));
   }
   Label(state, 1920, 1080);
 }

@@ -296,3 +296,73 @@ class Checks:
 
     def status(self):
         return 1 if self.failed else 0
+
+
+def enter_throwaway_root(keep=()):
+    """Turns this process's view of the machine into a throwaway copy of it:
+    the whole root file system under an overlay whose changes go to memory
+    and end with the process (a mount namespace of its own), so that a test
+    may install packages, add users and write to /usr without touching the
+    machine. `keep` are directories (the source and build trees) seen as
+    they are, not copied. Needs root; returns False (and says why) where the
+    copy cannot be made. Call it before any thread or child is started."""
+    import ctypes
+    if os.geteuid() != 0:
+        print("no throwaway root: it needs root")
+        return False
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns = 0x00020000
+    if libc.unshare(clone_newns) != 0:
+        print("no throwaway root: unshare: %s" % os.strerror(ctypes.get_errno()))
+        return False
+
+    def mount(*args):
+        return subprocess.call(["mount"] + list(args), stderr=subprocess.DEVNULL) == 0
+
+    # /mnt exists on every Debian system; the memory file system on it is
+    # seen by this process alone.
+    base = "/mnt"
+    if not (mount("--make-rprivate", "/") and mount("-t", "tmpfs", "-o", "mode=0755", "throwaway", base)):
+        print("no throwaway root: cannot mount here")
+        return False
+    for name in ("upper", "work", "root"):
+        os.mkdir(os.path.join(base, name))
+    root = os.path.join(base, "root")
+    if not mount("-t", "overlay", "overlay", "-o",
+                 "lowerdir=/,upperdir=%s/upper,workdir=%s/work" % (base, base), root):
+        print("no throwaway root: the kernel refuses an overlay of /")
+        return False
+    # What the system keeps in other file systems (and the X servers'
+    # sockets in /tmp) stays the machine's own.
+    for path in ["/proc", "/sys", "/dev", "/run", "/tmp"] + [os.path.realpath(p) for p in keep]:
+        if os.path.isdir(path):
+            target = root + path
+            os.makedirs(target, exist_ok=True)
+            if not mount("--rbind", path, target):
+                print("no throwaway root: cannot bind %s" % path)
+                return False
+    os.chroot(root)
+    os.chdir("/")
+    return True
+
+
+def make_user(name="strolla2-e2e"):
+    """An ordinary user for programs that refuse to run as root (inside a
+    throwaway root, where adding one changes nothing on the machine).
+    Returns (uid, gid, home)."""
+    import pwd
+    try:
+        entry = pwd.getpwnam(name)
+    except KeyError:
+        subprocess.check_call(["useradd", "--create-home", "--shell", "/bin/sh", name])
+        entry = pwd.getpwnam(name)
+    return entry.pw_uid, entry.pw_gid, entry.pw_dir
+
+
+def as_user(uid, gid):
+    """A preexec_fn that runs a child as that user."""
+    def switch():
+        os.setgroups([gid])
+        os.setgid(gid)
+        os.setuid(uid)
+    return switch

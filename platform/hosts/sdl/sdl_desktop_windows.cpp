@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/x11_desktop.h"
 
@@ -88,7 +88,7 @@ int SdlHost::DesktopScale() {
   if (driver == nullptr || std::string_view(driver) != "x11") return desktopScale_ = 1;
   float dpi = X11DisplayDpi();
   if (!(dpi > 0.0f) && SDL_GetDisplayDPI(DisplayIndexAt(display_.x, display_.y), nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
-  return desktopScale_ = DesktopScaleForDpi(dpi);
+  return desktopScale_ = hosts::DesktopScaleForDpi(dpi);
 }
 
 // The layer's place for the window, scaled, kept on the display: a window

@@ -16,10 +16,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
-#include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/common/desktop_scale.h"
+#include "platform/hosts/common/window_id.h"
 #include "platform/hosts/sdl/sdl_library.h"
 #include "platform/hosts/sdl/wayland_support.h"
 #include "platform/hosts/sdl/x11_display.h"
@@ -186,24 +186,11 @@ SIZE SdlHost::ScreenSize() {
   return {Clamp16(screen_.width()), Clamp16(screen_.height())};
 }
 
-std::uint32_t SdlHost::TickCount() {
-  const auto since = std::chrono::steady_clock::now() - started_;
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
+std::uint32_t SdlHost::TickCount() { return clock_.TickCount(); }
 
-TimeOfDay SdlHost::LocalTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_hour, local.tm_min};
-}
+TimeOfDay SdlHost::LocalTime() { return hosts::LocalTimeOfDay(); }
 
-void SdlHost::Beep() {
-  // SDL has no beep; a terminal does.
-  if (isatty(STDERR_FILENO) != 0) {
-    [[maybe_unused]] auto written = write(STDERR_FILENO, "\a", 1);
-  }
-}
+void SdlHost::Beep() { hosts::BeepOnTerminal(); }
 
 bool SdlHost::EnsureScreenWindow() {
   if (screenWindow_ != nullptr) return true;
@@ -232,8 +219,8 @@ bool SdlHost::EnsureScreenWindow() {
     grabbed_ = false;
     TryGrab();
   }
-  placed_.clear();
-  redrawAll_ = true;
+  damage_.Forget();
+  damage_.RedrawAll();
   ApplyCursor();
   return true;
 }
@@ -256,7 +243,7 @@ void SdlHost::CloseScreenWindow() {
   rendered_.Close();
   SDL_DestroyWindow(screenWindow_);  // a daemon's window stays; only SDL's hold on it goes
   screenWindow_ = nullptr;
-  placed_.clear();
+  damage_.Forget();
   grabbed_ = false;
   ApplyCursor();
 }
@@ -290,7 +277,7 @@ void SdlHost::SetCursorVisible(bool visible) {
 POINT SdlHost::CursorPos() {
   // Where the last motion put it, so that a position set a moment ago reads
   // back at once, clamped to the screen as the real pointer is.
-  if (havePointer_) return {Clamp16(pointerX_), Clamp16(pointerY_)};
+  if (pointer_.known()) return {Clamp16(pointer_.x()), Clamp16(pointer_.y())};
   if (x11_) return x11_->StartPointer();
   if (!foreign_) {
     int x = 0;
@@ -317,11 +304,7 @@ void SdlHost::SetCursorPos(POINT p) {
   // Report the motion now, as the layer expects; the X server's own report of
   // the warp arrives later and is dropped then, so that the pointer does not
   // seem to move back.
-  if (!havePointer_ || x != pointerX_ || y != pointerY_) {
-    warps_.push_back({x, y, TickCount()});
-    if (warps_.size() > 8) warps_.pop_front();
-  }
-  QueueMotion(x, y, 0);
+  pointer_.Warped(x, y, TickCount(), pending_);
 }
 
 void SdlHost::PollForeignSize() {
@@ -401,7 +384,7 @@ std::unique_ptr<Host> CreateSdlHost(std::string& error) {
   }
   std::optional<unsigned long> foreign;
   if (const char* id = std::getenv("XSCREENSAVER_WINDOW"); id != nullptr && *id != '\0') {
-    foreign = sdl::ParseWindowId(id);
+    foreign = hosts::ParseWindowId(id);
     if (!foreign) {
       error = std::string("XSCREENSAVER_WINDOW \"") + id + "\" is not a window id (hexadecimal 0x... or decimal)";
       return nullptr;
@@ -409,7 +392,7 @@ std::unique_ptr<Host> CreateSdlHost(std::string& error) {
   }
   auto host = std::make_unique<sdl::SdlHost>();
   if (const char* scale = std::getenv("STROLLA2_SCALE"); scale != nullptr && *scale != '\0') {
-    std::optional<int> value = sdl::ParseDesktopScale(scale, error);
+    std::optional<int> value = hosts::ParseDesktopScale(scale, error);
     if (!value) return nullptr;
     host->RequestDesktopScale(value);
   }

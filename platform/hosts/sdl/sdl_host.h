@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -15,7 +14,10 @@
 #include <vector>
 
 #include "platform/base/host.h"
-#include "platform/hosts/sdl/quit_signals.h"
+#include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/host_clock.h"
+#include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/sdl/renderer_present.h"
 
 namespace platform::sdl {
@@ -24,30 +26,12 @@ class X11SaverWindow;
 
 inline constexpr std::uint32_t kSizePollMs = 250;
 inline constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
-inline constexpr std::size_t kMaxDamageRects = 16;
-inline constexpr std::uint32_t kWarpEchoMs = 1000;
-
 inline std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
-// Where a top-level was when it was last presented.
-struct Placement {
-  HWND hwnd = 0;
-  const Surface* surface = nullptr;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool visible = false;
-  Rect rect() const { return {x, y, x + width, y + height}; }
-  friend bool operator==(const Placement&, const Placement&) = default;
-};
+using hosts::Placement;
+using hosts::PlacementOf;
+using hosts::TakeDirty;
 
-Placement PlacementOf(const TopLevelView& top);
-
-// Overlapping rectangles become one, and a long list becomes its bounding box.
-void MergeDamage(std::vector<Rect>& rects);
-// The changed rectangles of a surface the layer hands out, taken.
-std::vector<Rect> TakeDirty(const Surface* surface);
 // Copies `area` of `src` to (`area.left` + dx, `area.top` + dy) of `dst`,
 // converting to whatever pixel format the desktop gave the window.
 void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy);
@@ -106,7 +90,6 @@ class SdlHost final : public Host {
   void GiveUpShowing();
   void PresentFullScreen();
   void PresentRendered(const std::vector<Rect>& damage);
-  void CollectDamage(std::vector<Rect>& damage);
   void PresentDesktopWindows();
   void PresentDesktopWindow(DesktopWindow& dw, const TopLevelView& top);
   void CloseDesktopWindows();
@@ -119,14 +102,12 @@ class SdlHost final : public Host {
   void TryGrab();
   void PollForeignSize();
   void Translate(const SDL_Event& e);
-  void QueueMotion(int x, int y, HWND window);
-  bool IsWarpEcho(int x, int y);
   bool ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const;
   HWND SaverWindow() const;
 
-  // The host's clock, milliseconds from its start: SDL's is there only once
-  // SDL is (not in X11 saver mode), so every time the host keeps is of this.
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  // The host's clock: SDL's is there only once SDL is (not in X11 saver
+  // mode), so every time the host keeps is of this.
+  hosts::HostClock clock_;
   const WindowSystemView* view_ = nullptr;
   std::vector<TopLevelView> tops_;
   std::deque<InputEvent> pending_;
@@ -137,7 +118,7 @@ class SdlHost final : public Host {
   std::unique_ptr<X11SaverWindow> x11_;
   bool sdlVideo_ = false;
   bool sdlVideoFailed_ = false;  // SDL's video could not be started for a desktop window
-  QuitSignals quitSignals_;
+  hosts::QuitSignals quitSignals_;
 
   Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
   SDL_Rect display_{};
@@ -147,13 +128,8 @@ class SdlHost final : public Host {
   bool cannotShow_ = false;                    // the screen window cannot be made or shown here
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
-  std::vector<Placement> placed_;
-  // CollectDamage's working space and PresentX11Saver's damage, kept from
-  // one tick to the next.
-  std::vector<Placement> placing_;
-  std::vector<Rect> dirtyScratch_;
-  std::vector<Rect> damage_;
-  bool redrawAll_ = true;
+  hosts::DamageTracker damage_;
+  std::vector<Rect> damageRects_;  // PresentX11Saver's, kept from one tick to the next
   int grabAttempts_ = 0;
   bool grabbed_ = false;
   std::uint32_t nextSizePoll_ = 0;
@@ -164,16 +140,8 @@ class SdlHost final : public Host {
   int desktopScale_ = 0;                 // 0 until the first desktop window asks
   std::vector<HWND> desktopStacking_;    // the shown desktop windows, bottom first, as last raised
   bool cursorVisible_ = true;
-  bool havePointer_ = false;
-  int pointerX_ = 0;
-  int pointerY_ = 0;
+  hosts::PointerTrack pointer_;
   bool presenting_ = false;
-  struct Warp {
-    int x = 0;
-    int y = 0;
-    std::uint32_t when = 0;
-  };
-  std::deque<Warp> warps_;  // positions SetCursorPos moved to, until the X server reports them
 };
 
 }  // namespace platform::sdl

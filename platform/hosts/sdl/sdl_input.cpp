@@ -1,34 +1,10 @@
 // SDL's events as the layer's input: pointer in screen coordinates, keys as
 // virtual keys with the Windows-1252 character they type, window requests.
 #include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 
 namespace platform::sdl {
-
-bool SdlHost::IsWarpEcho(int x, int y) {
-  std::uint32_t now = TickCount();
-  while (!warps_.empty() && now - warps_.front().when > kWarpEchoMs) warps_.pop_front();
-  for (auto it = warps_.begin(); it != warps_.end(); ++it) {
-    if (it->x == x && it->y == y) {
-      warps_.erase(warps_.begin(), it + 1);
-      return true;
-    }
-  }
-  return false;
-}
-
-void SdlHost::QueueMotion(int x, int y, HWND window) {
-  if (havePointer_ && x == pointerX_ && y == pointerY_) return;
-  havePointer_ = true;
-  pointerX_ = x;
-  pointerY_ = y;
-  InputEvent event;
-  event.kind = InputEvent::Kind::MouseMove;
-  event.x = x;
-  event.y = y;
-  event.window = window;
-  pending_.push_back(event);
-}
 
 bool SdlHost::ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
@@ -61,7 +37,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       int x = e.motion.x;
       int y = e.motion.y;
       HWND hwnd = 0;
-      if (ToScreen(e.motion.windowID, x, y, hwnd) && !IsWarpEcho(x, y)) QueueMotion(x, y, hwnd);
+      if (ToScreen(e.motion.windowID, x, y, hwnd)) pointer_.Reported(x, y, hwnd, TickCount(), pending_);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -76,7 +52,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       int y = e.button.y;
       if (!ToScreen(e.button.windowID, x, y, event.window)) return;
       // A press elsewhere than the last reported motion moves the pointer first.
-      QueueMotion(x, y, event.window);
+      pointer_.Move(x, y, event.window, pending_);
       event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
       event.x = x;
       event.y = y;
@@ -85,9 +61,9 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL: {
       if (e.wheel.y == 0) return;
-      int x = pointerX_;
-      int y = pointerY_;
-      if (!havePointer_ || SDL_GetWindowFromID(e.wheel.windowID) == nullptr) return;
+      int x = pointer_.x();
+      int y = pointer_.y();
+      if (!pointer_.known() || SDL_GetWindowFromID(e.wheel.windowID) == nullptr) return;
       event.kind = InputEvent::Kind::Wheel;
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       event.wheelDelta = 120 * notches;
@@ -116,16 +92,16 @@ void SdlHost::Translate(const SDL_Event& e) {
       SDL_Event next;
       if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        event.ch = Cp1252FromTypedText(next.text.text);
+        event.ch = hosts::Cp1252FromTypedText(next.text.text);
       }
       bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (std::uint8_t control = ControlCharForKey(event.vk, ctrl); control != 0) event.ch = control;
+      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) event.ch = control;
       pending_.push_back(event);
       return;
     }
     case SDL_TEXTINPUT: {
       // Text without a key of its own (an input method): a press that types it.
-      std::uint8_t ch = Cp1252FromTypedText(e.text.text);
+      std::uint8_t ch = hosts::Cp1252FromTypedText(e.text.text);
       if (ch == 0) return;
       int ignoredX = 0;
       int ignoredY = 0;
@@ -143,7 +119,7 @@ void SdlHost::Translate(const SDL_Event& e) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_SHOWN:
-            redrawAll_ = true;
+            damage_.RedrawAll();
             Present();
             return;
           case SDL_WINDOWEVENT_CLOSE:

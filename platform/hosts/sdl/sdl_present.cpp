@@ -3,15 +3,9 @@
 // sent to the X server.
 #include "platform/hosts/sdl/sdl_host.h"
 
-#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/common/compose.h"
 
 namespace platform::sdl {
-
-// The layer hands its surfaces out read-only, yet presenting them is what
-// takes their changed rectangles; the surfaces themselves are not const.
-std::vector<Rect> TakeDirty(const Surface* surface) {
-  return surface == nullptr ? std::vector<Rect>{} : const_cast<Surface*>(surface)->TakeDirty();
-}
 
 void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) {
   area = Intersect(area, src.bounds());
@@ -26,38 +20,6 @@ void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) 
 }
 
 SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
-
-// Fewer, larger updates cost less than many tiny ones.
-void MergeDamage(std::vector<Rect>& rects) {
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        if (!Intersect(rects[i], rects[j]).empty()) {
-          rects[i] = Union(rects[i], rects[j]);
-          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-          break;
-        }
-      }
-    }
-  }
-  if (rects.size() > kMaxDamageRects) {
-    Rect all;
-    for (const auto& r : rects) all = Union(all, r);
-    rects.assign(1, all);
-  }
-}
-
-Placement PlacementOf(const TopLevelView& top) {
-  Placement p{top.hwnd, top.surface, top.x, top.y, 0, 0, top.visible && top.surface != nullptr};
-  if (top.surface != nullptr) {
-    p.width = top.surface->width();
-    p.height = top.surface->height();
-  }
-  return p;
-}
 
 HWND SdlHost::SaverWindow() const {
   HWND saver = 0;
@@ -92,47 +54,17 @@ void SdlHost::Present() {
   presenting_ = false;
 }
 
-void SdlHost::CollectDamage(std::vector<Rect>& damage) {
-  std::vector<Placement>& now = placing_;
-  now.clear();
-  for (const auto& top : tops_) now.push_back(PlacementOf(top));
-  // A change of stacking order can reveal anything: redraw all.
-  bool sameOrder = now.size() == placed_.size() &&
-                   std::equal(now.begin(), now.end(), placed_.begin(),
-                              [](const Placement& a, const Placement& b) { return a.hwnd == b.hwnd; });
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    const Placement& p = now[i];
-    auto old = std::find_if(placed_.begin(), placed_.end(), [&](const Placement& o) { return o.hwnd == p.hwnd; });
-    std::vector<Rect>& dirty = dirtyScratch_;
-    dirty.clear();
-    if (p.surface != nullptr) const_cast<Surface*>(p.surface)->TakeDirty(dirty);
-    if (old == placed_.end() || !(*old == p)) {
-      if (old != placed_.end() && old->visible) damage.push_back(old->rect());
-      if (p.visible) damage.push_back(p.rect());
-    } else if (p.visible) {
-      for (const auto& r : dirty) damage.push_back(Offset(r, p.x, p.y));
-    }
-  }
-  for (const auto& old : placed_) {
-    bool gone = std::none_of(now.begin(), now.end(), [&](const Placement& p) { return p.hwnd == old.hwnd; });
-    if (gone && old.visible) damage.push_back(old.rect());
-  }
-  if (!sameOrder && !placed_.empty()) redrawAll_ = true;
-  placed_.swap(now);
-}
-
 void SdlHost::PresentFullScreen() {
   if (!EnsureScreenWindow()) return;
   SDL_Surface* target = rendered_.IsOpen() ? nullptr : SDL_GetWindowSurface(screenWindow_);
   if (target == nullptr && !rendered_.IsOpen()) return;
   std::vector<Rect> damage;
-  CollectDamage(damage);
-  if (redrawAll_) damage.assign(1, screen_.bounds());
-  redrawAll_ = false;
+  damage_.CollectDamage(tops_, damage);
+  if (damage_.TakeRedrawAll()) damage.assign(1, screen_.bounds());
   for (auto& r : damage) r = Intersect(r, screen_.bounds());
   std::erase_if(damage, [](const Rect& r) { return r.empty(); });
   if (damage.empty()) return;
-  MergeDamage(damage);
+  hosts::MergeDamage(damage);
   if (rendered_.IsOpen()) {
     PresentRendered(damage);
     return;
@@ -150,7 +82,7 @@ void SdlHost::PresentFullScreen() {
 
 void SdlHost::PresentRendered(const std::vector<Rect>& damage) {
   for (const auto& r : damage) {
-    ComposeArea(tops_, r, renderScratch_);
+    hosts::ComposeArea(tops_, r, renderScratch_);
     rendered_.Update(r, renderScratch_.data(), r.width() * 4);
   }
   rendered_.Show();

@@ -11,11 +11,8 @@ namespace platform::sdl {
 
 // The monitors of `display`'s default screen in root coordinates: RandR's
 // monitors (version 1.5), else Xinerama's screens (also where they are more),
-// else the whole root. Never empty.
+// else the whole root. Never empty. (What to do with them is
+// platform/hosts/common/monitors.h.)
 std::vector<Rect> X11Monitors(Display* display);
-
-// The monitor that holds (x, y), or the nearest one when none does (the
-// pointer on a gap between monitors of different sizes).
-Rect MonitorAt(const std::vector<Rect>& monitors, int x, int y);
 
 }  // namespace platform::sdl

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/common/compose.h"
 #include "platform/hosts/sdl/x11_display.h"
 
 namespace platform::sdl {
@@ -146,7 +146,7 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
   const bool shared = bytes > kScratchBytes && EnsureSegment();
   // What one window shows alone (a tick of the saver) goes straight from its
   // surface, with no copy of our own.
-  if (const TopLevelView* only = SoleCover(tops, area); only != nullptr && !shared) {
+  if (const TopLevelView* only = hosts::SoleCover(tops, area); only != nullptr && !shared) {
     const Surface& s = *only->surface;
     Send(s.row(0), s.width(), area.left - only->x, area.top - only->y, area, dx, dy, false);
     return;
@@ -157,9 +157,9 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
     std::uint32_t* pixels = nullptr;
     if (shared) {
       pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);
-      ComposeArea(tops, band, pixels);
+      hosts::ComposeArea(tops, band, pixels);
     } else {
-      ComposeArea(tops, band, scratch_);
+      hosts::ComposeArea(tops, band, scratch_);
       pixels = scratch_.data();
     }
     Send(pixels, band.width(), 0, 0, band, dx, dy, shared);
@@ -176,7 +176,7 @@ void X11Presenter::Send(const std::uint32_t* pixels, int width, int sx, int sy, 
   }
   // What changes is what is not black now or was not before: the moving text
   // and not the black around it.
-  const Rect ink = InkBox(pixels, width, sx, sy, area);
+  const Rect ink = hosts::InkBox(pixels, width, sx, sy, area);
   Rect changed = ink;
   for (const auto& r : ink_) changed = Union(changed, Intersect(r, area));
   std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });

@@ -12,18 +12,17 @@ namespace platform::sdl {
 void SdlHost::PresentX11Saver() {
   if (!x11_->shown()) {
     if (!x11_->Show()) return;  // the daemon's window is gone
-    placed_.clear();
+    damage_.Forget();
     grabAttempts_ = 0;
     grabbed_ = false;
     TryGrab();
   }
-  std::vector<Rect>& damage = damage_;
+  std::vector<Rect>& damage = damageRects_;
   damage.clear();
-  CollectDamage(damage);
-  if (redrawAll_) x11_->RedrawAll();
-  redrawAll_ = false;
+  damage_.CollectDamage(tops_, damage);
+  if (damage_.TakeRedrawAll()) x11_->RedrawAll();
   std::erase_if(damage, [](const Rect& r) { return r.empty(); });
-  MergeDamage(damage);
+  hosts::MergeDamage(damage);
   x11_->Present(tops_, damage);
 }
 
@@ -36,7 +35,7 @@ bool SdlHost::DrainX11(bool signalled, bool read) {
   bool any = !x11Raw_.empty();
   for (const auto& e : x11Raw_) {
     if (e.kind == InputEvent::Kind::MouseMove) {
-      if (!IsWarpEcho(e.x, e.y)) QueueMotion(e.x, e.y, 0);
+      pointer_.Reported(e.x, e.y, 0, TickCount(), pending_);
     } else {
       pending_.push_back(e);
     }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/base/cp1252.h"
-#include "platform/hosts/sdl/compose_scratch.h"
-#include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/common/compose.h"
+#include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/sdl/x11_keys.h"
 #include "platform/hosts/sdl/x11_monitors.h"
 
@@ -79,8 +79,8 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
   int ignored = 0;
   unsigned ignoredMask = 0;
   XQueryPointer(d, w->root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask);
-  w->monitors_ = X11Monitors(d);
-  w->screen_ = MonitorAt(w->monitors_, px, py);
+  w->layout_ = hosts::ScreenLayout(X11Monitors(d), w->rootArea_, px, py);
+  w->screen_ = w->layout_.screen();
   w->startPointer_ = w->OnScreen(px, py);
   // A held key repeats as presses alone, so that a repeat can be told apart.
   XkbSetDetectableAutoRepeat(d, True, nullptr);
@@ -95,17 +95,7 @@ X11SaverWindow::~X11SaverWindow() {
 
 POINT X11SaverWindow::OnScreen(int rootX, int rootY) const {
   if (foreign_) return {Clamp16(rootX), Clamp16(rootY)};
-  // The layer knows one screen and drops what lies outside it, yet a motion
-  // on any monitor is the user's: there it counts as the same motion on the
-  // layer's screen, from the corner of the monitor it is on.
-  const Rect on = MonitorAt(monitors_, rootX, rootY);
-  int x = rootX - on.left;
-  int y = rootY - on.top;
-  if (!(on == screen_)) {
-    x = std::clamp(x, 0, screen_.width() - 1);
-    y = std::clamp(y, 0, screen_.height() - 1);
-  }
-  return {Clamp16(x), Clamp16(y)};
+  return layout_.ToScreen(rootX, rootY);
 }
 
 SIZE X11SaverWindow::ScreenSize() const { return {Clamp16(screen_.width()), Clamp16(screen_.height())}; }
@@ -179,7 +169,7 @@ void X11SaverWindow::Present(const std::vector<TopLevelView>& tops, const std::v
   const int dy = screen_.top;
   if (redrawAll_) {
     // A window just mapped is black: only what the windows drew goes to it.
-    presenter_->Draw(tops, freshlyMapped_ ? Intersect(local, InkBounds(tops)) : local, dx, dy, freshlyMapped_);
+    presenter_->Draw(tops, freshlyMapped_ ? Intersect(local, hosts::InkBounds(tops)) : local, dx, dy, freshlyMapped_);
   } else {
     for (const auto& r : damage) presenter_->Draw(tops, Intersect(r, local), dx, dy, false);
   }
@@ -328,12 +318,12 @@ void X11SaverWindow::TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out) {
     Status status = 0;
     int length = Xutf8LookupString(inputContext_, &key, text, sizeof text, &keysym, &status);
     bool typed = status == XLookupChars || status == XLookupBoth;
-    e.ch = typed ? Cp1252FromTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))) : 0;
+    e.ch = typed ? hosts::Cp1252FromTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))) : 0;
   } else {
     XLookupString(&key, text, sizeof text, &keysym, nullptr);
     e.ch = Cp1252FromKeysym(keysym);
   }
-  if (std::uint8_t control = ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) e.ch = control;
+  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) e.ch = control;
   if (e.vk == 0 && e.ch == 0) return;
   out.push_back(e);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/host.h"
+#include "platform/hosts/common/monitors.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/x11_present.h"
 
@@ -86,7 +87,7 @@ class X11SaverWindow {
   DisplayPtr display_;
   Window root_ = 0;
   Rect rootArea_;  // the whole window, in its own coordinates
-  std::vector<Rect> monitors_;
+  hosts::ScreenLayout layout_;  // the monitors, and which is the layer's screen
   Rect screen_;    // the layer's screen within it: one of the monitors
   POINT startPointer_{};
   std::optional<unsigned long> foreign_;

@@ -6,13 +6,8 @@
 #include <SDL.h>
 
 #include <optional>
-#include <string_view>
 
 namespace platform::sdl {
-
-// A window id as screen-saver daemons pass it: hexadecimal with 0x, or
-// decimal. Nothing for text that is not a non-zero id.
-std::optional<unsigned long> ParseWindowId(std::string_view text);
 
 struct WindowSize {
   int width = 0;

@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "platform/hosts/sdl/create_sdl_host.h"
-#include "platform/hosts/sdl/compose_scratch.h"
-#include "platform/hosts/sdl/desktop_scale.h"
 #include "platform/hosts/sdl/x11_display.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/sdl/x11_keys.h"
-#include "platform/hosts/sdl/x11_monitors.h"
-#include "platform/hosts/sdl/x11_support.h"
 
 #include <X11/keysym.h>
 
@@ -441,34 +437,12 @@ TEST(SdlHostStart, ABadDaemonWindowIdIsRefused) {
   }
 }
 
-TEST(SdlWindowId, HexAndDecimalAsDaemonsWriteThem) {
-  EXPECT_EQ(platform::sdl::ParseWindowId("0x2a00007"), 0x2a00007ul);
-  EXPECT_EQ(platform::sdl::ParseWindowId("0X2A00007"), 0x2a00007ul);
-  EXPECT_EQ(platform::sdl::ParseWindowId("44040199"), 44040199ul);
-  EXPECT_EQ(platform::sdl::ParseWindowId(" 0x10\n"), 0x10ul);
-  EXPECT_EQ(platform::sdl::ParseWindowId(""), std::nullopt);
-  EXPECT_EQ(platform::sdl::ParseWindowId("0x1ffffffff"), std::nullopt);
-}
-
-TEST(SdlKeys, TypedTextBecomesWindows1252) {
-  using platform::sdl::Cp1252FromTypedText;
-  EXPECT_EQ(Cp1252FromTypedText("a"), 'a');
-  EXPECT_EQ(Cp1252FromTypedText("\xC3\xA9"), 0xE9);      // é
-  EXPECT_EQ(Cp1252FromTypedText("\xE2\x82\xAC"), 0x80);  // €
-  EXPECT_EQ(Cp1252FromTypedText("\xC5\xA1"), 0x9A);      // š
-  EXPECT_EQ(Cp1252FromTypedText("\xE2\x86\x92"), 0);     // → has no byte
-  EXPECT_EQ(Cp1252FromTypedText("\xC3"), 0);             // cut short
-  EXPECT_EQ(Cp1252FromTypedText(""), 0);
-}
-
 TEST(SdlKeys, KeysWithoutALatinLetterFallBackToTheirPlace) {
   using platform::sdl::VirtualKeyFromSdl;
   // A Cyrillic layout's key in the place of Q.
   EXPECT_EQ(VirtualKeyFromSdl(0x0439, SDL_SCANCODE_Q), 'Q');
   EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_5, SDL_SCANCODE_KP_5), 0x65);
   EXPECT_EQ(VirtualKeyFromSdl(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 0x11);
-  EXPECT_EQ(platform::sdl::ControlCharForKey('A', true), 1);
-  EXPECT_EQ(platform::sdl::ControlCharForKey('A', false), 0);
 }
 
 TEST(X11Keys, KeysymsBecomeVirtualKeys) {
@@ -478,103 +452,6 @@ TEST(X11Keys, KeysymsBecomeVirtualKeys) {
       {XK_ISO_Level3_Shift, 0x12}, {XK_bracketleft, 0xDB}, {XK_eacute, 0}, {XK_EuroSign, 0},
   };
   for (const auto& [keysym, vk] : cases) EXPECT_EQ(platform::sdl::VirtualKeyFromKeysym(keysym), vk) << keysym;
-}
-
-TEST(X11Monitors, ThePointersMonitorOrTheNearest) {
-  using platform::Rect;
-  const std::vector<Rect> monitors{{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
-  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 10, 10), monitors[0]);
-  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 1024, 0), monitors[1]);
-  // Below the smaller monitor, where no monitor is.
-  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 1000, 1000), monitors[1]);
-  EXPECT_EQ(platform::sdl::MonitorAt(monitors, 200, 800), monitors[0]);
-}
-
-TEST(ComposeArea, WindowsBottomFirstAndBlackWhereNoneIs) {
-  platform::Surface saver(100, 50, kRed);
-  platform::Surface prompt(20, 10, kBlue);
-  std::vector<platform::TopLevelView> tops(2);
-  tops[0].surface = &saver;
-  tops[0].visible = true;
-  tops[1].surface = &prompt;
-  tops[1].visible = true;
-  tops[1].x = 40;
-  tops[1].y = 20;
-  std::vector<std::uint32_t> out;
-  // Across the prompt's left edge and past the saver's bottom.
-  platform::sdl::ComposeArea(tops, {30, 25, 50, 55}, out);
-  ASSERT_EQ(out.size(), 20u * 30u);
-  auto at = [&](int x, int y) { return out[static_cast<std::size_t>((y - 25) * 20 + (x - 30))]; };
-  EXPECT_EQ(at(30, 25), kRed);
-  EXPECT_EQ(at(40, 25), kBlue);
-  EXPECT_EQ(at(49, 29), kBlue);
-  EXPECT_EQ(at(45, 30), kRed);
-  EXPECT_EQ(at(35, 50), kBlack);
-  tops[1].visible = false;
-  platform::sdl::ComposeArea(tops, {40, 20, 60, 30}, out);
-  EXPECT_EQ(out.front(), kRed);
-}
-
-TEST(ComposeArea, TheInkBoxHoldsWhatIsNotBlack) {
-  platform::Surface s(40, 30, kBlack);
-  EXPECT_TRUE(platform::sdl::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}).empty());
-  s.Fill({12, 5, 20, 9}, kBlue);
-  s.Fill({25, 7, 26, 20}, kRed);
-  // The part at (10, 4) of the surface, standing for (110, 204) of the screen.
-  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 10, 4, {110, 204, 140, 224}), (platform::Rect{112, 205, 126, 220}));
-  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 0, 10, {0, 0, 40, 5}), (platform::Rect{25, 0, 26, 5}));
-  // Rows between the first and the last with ink widen the box too.
-  s.Fill({3, 12, 4, 13}, kBlue);
-  s.Fill({38, 14, 39, 15}, kRed);
-  EXPECT_EQ(platform::sdl::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}), (platform::Rect{3, 5, 39, 20}));
-  platform::Surface dot(5, 5, kBlack);
-  dot.Fill({2, 3, 3, 4}, kRed);
-  EXPECT_EQ(platform::sdl::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (platform::Rect{2, 3, 3, 4}));
-}
-
-// Black is passed over several pixels at a time: a lone pixel is found at
-// every column and row of areas of every width around such a run, including
-// a pixel whose only colour is in the alpha byte, which counts as black.
-TEST(ComposeArea, TheInkBoxFindsALonePixelAnywhere) {
-  for (int width = 1; width <= 35; ++width) {
-    for (int x = 0; x < width; ++x) {
-      for (int y : {0, 2, 4}) {
-        platform::Surface s(width + 6, 5, kBlack);
-        s.Fill({0, 0, width + 6, 5}, 0xFF000000u);
-        s.Fill({x + 3, y, x + 4, y + 1}, kRed);
-        SCOPED_TRACE("width " + std::to_string(width) + ", pixel at " + std::to_string(x) + "," + std::to_string(y));
-        EXPECT_EQ(platform::sdl::InkBox(s.row(0), width + 6, 3, 0, {100, 50, 100 + width, 55}),
-                  (platform::Rect{100 + x, 50 + y, 101 + x, 51 + y}));
-      }
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Where the visible windows have drawn, in screen coordinates: what a freshly
-// mapped black window is sent, and nothing else.
-TEST(ComposeArea, TheInkBoundsAreWhereTheVisibleWindowsDrew) {
-  std::vector<platform::TopLevelView> tops(3);
-  platform::Surface saver(100, 80);
-  platform::Surface prompt(30, 20);
-  platform::Surface hidden(50, 50, 0xFFFFFF);
-  tops[0].surface = &saver;
-  tops[0].visible = true;
-  tops[1].surface = &prompt;
-  tops[1].visible = true;
-  tops[1].x = 40;
-  tops[1].y = 30;
-  tops[2].surface = &hidden;
-  EXPECT_TRUE(platform::sdl::InkBounds(tops).empty());
-  saver.Fill({10, 5, 20, 15}, 0xFF0000);
-  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{10, 5, 20, 15}));
-  prompt.Fill({0, 0, 30, 20}, 0x0000FF);
-  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{10, 5, 70, 50}));
-  saver.Fill(saver.bounds(), 0);
-  EXPECT_EQ(platform::sdl::InkBounds(tops), (platform::Rect{40, 30, 70, 50}));
 }
 
 // SDL may still send to a set-up window that has just been destroyed (the
@@ -618,29 +495,6 @@ TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
   EXPECT_EQ(passedOn, BadAtom);
   platform::sdl::ForgetErrorsOf(ours.get());
   XSetErrorHandler(nullptr);
-}
-
-TEST(DesktopScale, FromTheVariableOrTheDensity) {
-  struct Case {
-    const char* text;
-    int scale;  // 0: refused
-  };
-  for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"8", 8}, Case{"0", 0}, Case{"9", 0}, Case{"-2", 0},
-                        Case{"2.5", 0}, Case{" 2", 0}, Case{"two", 0}, Case{"", 0}}) {
-    std::string error;
-    std::optional<int> scale = platform::sdl::ParseDesktopScale(c.text, error);
-    EXPECT_EQ(scale.value_or(0), c.scale) << c.text;
-    if (!scale) {
-      EXPECT_NE(error.find("STROLLA2_SCALE"), std::string::npos) << c.text;
-    }
-  }
-  struct Density {
-    float dpi;
-    int scale;
-  };
-  for (const Density& d : {Density{0, 1}, Density{-5, 1}, Density{96, 1}, Density{144, 1}, Density{180, 2},
-                           Density{192, 2}, Density{250, 2}, Density{288, 3}, Density{5000, 8}})
-    EXPECT_EQ(platform::sdl::DesktopScaleForDpi(d.dpi), d.scale) << d.dpi;
 }
 
 TEST(SdlHostStart, ABadScaleIsRefused) {

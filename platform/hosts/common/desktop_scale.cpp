@@ -1,9 +1,9 @@
-#include "platform/hosts/sdl/desktop_scale.h"
+#include "platform/hosts/common/desktop_scale.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace platform::sdl {
+namespace platform::hosts {
 
 namespace {
 // The density of the old displays, which the layer's pixel sizes are made for.
@@ -30,4 +30,4 @@ int DesktopScaleForDpi(float dpi) {
   return std::clamp(factor, 1, kMaxDesktopScale);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::hosts

@@ -1,7 +1,9 @@
 // Composing a rectangle of the screen straight from the top-level windows'
-// surfaces into a small buffer of its own: what X11 saver mode sends for each
-// changed rectangle, with no full-screen copy of the picture in between.
-// Nothing here knows X, so a benchmark can call it as it is.
+// surfaces into a small buffer of its own: what a real host sends for each
+// changed rectangle, with no full-screen copy of the picture in between; and
+// the boxes of ink that let a host on a black window send only what is not
+// black. Nothing here knows a display system, so a benchmark and the unit
+// tests call it as it is.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 #include "platform/base/host.h"
 
-namespace platform::sdl {
+namespace platform::hosts {
 
 // Composes `area` (screen coordinates) of the visible windows of `tops`,
 // bottom first, into `out`: area.width() x area.height() pixels, row after
@@ -32,4 +34,4 @@ Rect InkBounds(const std::vector<TopLevelView>& tops);
 // that show `area`; in `area`'s coordinates, empty when all are black.
 Rect InkBox(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area);
 
-}  // namespace platform::sdl
+}  // namespace platform::hosts

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::sdl {
+namespace platform::hosts {
 
 inline constexpr int kMaxDesktopScale = 8;
 
@@ -20,4 +20,4 @@ std::optional<int> ParseDesktopScale(std::string_view text, std::string& error);
 // display does not say (0 or less).
 int DesktopScaleForDpi(float dpi);
 
-}  // namespace platform::sdl
+}  // namespace platform::hosts

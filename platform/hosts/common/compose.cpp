@@ -1,10 +1,10 @@
-#include "platform/hosts/sdl/compose_scratch.h"
+#include "platform/hosts/common/compose.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-namespace platform::sdl {
+namespace platform::hosts {
 
 namespace {
 
@@ -127,4 +127,4 @@ Rect InkBox(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& 
   return {area.left + left, area.top + top, area.left + right, area.top + bottom + 1};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::hosts

@@ -1,0 +1,26 @@
+// Time for a real host: milliseconds since the host started, from the
+// system's steady clock (whatever library draws the windows), and the local
+// time of day.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/base/host.h"
+
+namespace platform::hosts {
+
+class HostClock {
+ public:
+  std::uint32_t TickCount() const;
+
+ private:
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+TimeOfDay LocalTimeOfDay();
+
+// A real display has no beep of its own; a terminal does (on stderr, when it is one).
+void BeepOnTerminal();
+
+}  // namespace platform::hosts
