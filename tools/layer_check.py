@@ -220,7 +220,7 @@ def program_files(source_dir):
 def check_programs(includes, layers, owner, errors):
     """Tests, benchmarks and tools include the public headers of any layer, and
     the private ones of their own layer alone: the layer that names the
-    nearest folder around them (tests/gdi/, tests/e2e/host_sdl/, bench/host_sdl/)."""
+    nearest folder around them (tests/gdi/, tests/e2e/host_sdl/)."""
     public = {path for layer in layers.values() for path in layer["headers"]}
     for path in program_files(includes.source_dir):
         own = next((part for part in reversed(path.split("/")[1:-1]) if part in layers), None)
