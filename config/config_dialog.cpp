@@ -4,6 +4,10 @@
 // only when OK is pressed; the dialogs it opens store theirs themselves.
 #include "config/config_dialog.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "config/help_path.h"
 #include "password/change_password.h"
 #include "platform/controls/controls.h"
@@ -37,6 +41,11 @@ COLORREF PackedColour() {
 
 void TextKey(char* key, unsigned index) { wsprintf(key, "String%u", index); }
 
+// A number of the saver's section, as WriteIntSetting writes it.
+platform::ProfileString IntSetting(LPCSTR key, std::uint16_t value) {
+  return {g_SaverState.sectionName, key, std::to_string(unsigned{value})};
+}
+
 HWND TextList(HWND dialog) { return GetDlgItem(dialog, kTextList); }
 
 void FillTextList(HWND dialog) {
@@ -52,13 +61,15 @@ void FillTextList(HWND dialog) {
 
 // A stored value that no button of the dialog shows (a damaged or
 // hand-edited file) is taken as the button's default, so that OK stores
-// what the dialog showed. Protection is on wherever a non-zero value is
-// read, so such a value shows as ticked.
+// what the dialog showed. Protection and the timed text are on wherever a
+// non-zero value is read, so such a value shows as ticked.
 void TakeShowableValues() {
   SaverSettings& s = g_SaverSettings;
   if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
   if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
   if (s.PWProtected != 0) s.PWProtected = 1;
+  // The saver shows the timed text for any value but 0.
+  if (s.Enable != 0) s.Enable = 1;
 }
 
 BOOL Initialise(HWND dialog) {
@@ -87,23 +98,28 @@ BOOL Initialise(HWND dialog) {
   return TRUE;
 }
 
-void WriteTexts(HWND dialog) {
+// The list's texts as "String0" onwards, then their count. Keys beyond the
+// new count stay in the file, unread. The list holds at most 65,535 texts,
+// so the count always fits its 16 bits.
+void AddTexts(HWND dialog, std::vector<platform::ProfileString>& keys) {
   SaverSettings& s = g_SaverSettings;
-  s.MaxStrings = static_cast<std::uint16_t>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
+  const auto count = static_cast<int>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
+  s.MaxStrings = static_cast<std::uint16_t>(std::clamp(count, 0, 0xFFFF));
+  keys.reserve(keys.size() + s.MaxStrings + 1u);
   for (unsigned i = 0; i < s.MaxStrings; ++i) {
     char key[16];
     char text[kTextBufferSize] = {};
     TextKey(key, i);
     SendMessage(TextList(dialog), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    WritePrivateProfileString(g_SaverState.sectionName, key, text, g_ResourceStrings.iniFile);
+    keys.push_back({g_SaverState.sectionName, key, text});
   }
-  // Keys beyond the new count stay in the file, unread.
-  WriteIntSetting(g_SaverState.sectionName, "MaxStrings", s.MaxStrings);
+  keys.push_back(IntSetting("MaxStrings", s.MaxStrings));
 }
 
 BOOL Confirm(HWND dialog) {
   SaverSettings& s = g_SaverSettings;
-  LPCSTR section = g_SaverState.sectionName;
+  // Every key of the dialog goes into the file in one write, in this order.
+  std::vector<platform::ProfileString> keys;
   if (s.String == kTextFixed) {
     const auto selected = static_cast<int>(SendMessage(TextList(dialog), LB_GETCURSEL, 0, 0));
     if (selected == LB_ERR) {
@@ -111,23 +127,24 @@ BOOL Confirm(HWND dialog) {
       return FALSE;
     }
     s.Selected = static_cast<std::uint16_t>(selected);
-    WriteIntSetting(section, "Selected", s.Selected);
+    keys.push_back(IntSetting("Selected", s.Selected));
   }
   s.Elapse = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kSpeed), SB_CTL));
   s.DispDur = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kDuration), SB_CTL));
   s.PWProtected = IsDlgButtonChecked(dialog, kPasswordProtected);
-  WriteIntSetting(section, "Elapse", s.Elapse);
-  WriteIntSetting(section, "DispDur", s.DispDur);
-  WriteIntSetting(section, g_ResourceStrings.pwProtectedKey, s.PWProtected);
+  keys.push_back(IntSetting("Elapse", s.Elapse));
+  keys.push_back(IntSetting("DispDur", s.DispDur));
+  keys.push_back(IntSetting(g_ResourceStrings.pwProtectedKey, s.PWProtected));
 
   const COLORREF colour = g_ConfigDialog.chooseFont.rgbColors;
   char attr[kTextBufferSize];
   FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  WritePrivateProfileString(section, "Attr", attr, g_ResourceStrings.iniFile);
-  WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_ResourceStrings.iniFile);
-  WriteIntSetting(section, "Movement", s.Movement);
-  WriteIntSetting(section, "String", s.String);
-  WriteTexts(dialog);
+  keys.push_back({g_SaverState.sectionName, "Attr", attr});
+  keys.push_back({g_SaverState.sectionName, "Font", s.Font.lfFaceName});
+  keys.push_back(IntSetting("Movement", s.Movement));
+  keys.push_back(IntSetting("String", s.String));
+  AddTexts(dialog, keys);
+  platform::WritePrivateProfileStrings(keys, g_ResourceStrings.iniFile);
   EndDialog(dialog, TRUE);
   return TRUE;
 }

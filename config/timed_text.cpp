@@ -1,6 +1,8 @@
 // The timed-text dialog: one extra text and the time of day during which
 // it is shown. It works on the settings the configuration dialog loaded and
 // writes its eight keys at its own OK.
+#include <string>
+
 #include "config/config_dialog.h"
 #include "config/help_path.h"
 #include "platform/controls/controls.h"
@@ -74,15 +76,17 @@ BOOL Confirm(HWND dialog) {
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
 
+  // The eight keys go into the file in one write.
   LPCSTR section = g_SaverState.sectionName;
-  WritePrivateProfileString(section, "TimedText", s.TimedText, g_ResourceStrings.iniFile);
-  WriteIntSetting(section, "FromAmPm", s.FromAmPm);
-  WriteIntSetting(section, "ToAmPm", s.ToAmPm);
-  WriteIntSetting(section, "FromHr", s.FromHr);
-  WriteIntSetting(section, "FromMin", s.FromMin);
-  WriteIntSetting(section, "ToHr", s.ToHr);
-  WriteIntSetting(section, "ToMin", s.ToMin);
-  WriteIntSetting(section, "Enable", s.Enable);
+  auto number = [&](LPCSTR key, std::uint16_t value) {
+    return platform::ProfileString{section, key, std::to_string(unsigned{value})};
+  };
+  const platform::ProfileString keys[] = {
+      {section, "TimedText", s.TimedText}, number("FromAmPm", s.FromAmPm), number("ToAmPm", s.ToAmPm),
+      number("FromHr", s.FromHr),          number("FromMin", s.FromMin),   number("ToHr", s.ToHr),
+      number("ToMin", s.ToMin),            number("Enable", s.Enable),
+  };
+  platform::WritePrivateProfileStrings(keys, g_ResourceStrings.iniFile);
   EndDialog(dialog, TRUE);
   return TRUE;
 }

@@ -34,6 +34,7 @@ int ListBoxModel::SetItemData(int index, DWORD data) {
 
 int ListBoxModel::Add(std::string_view text) {
   if (!sorted_ || textless_) return Insert(-1, text);
+  if (count() >= kMostListItems) return LB_ERRSPACE;
   const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& item) {
     return CompareUpperCp1252(t, item.text) < 0;
   });
@@ -43,6 +44,7 @@ int ListBoxModel::Add(std::string_view text) {
 int ListBoxModel::Insert(int index, std::string_view text, DWORD data) {
   if (index == -1) index = count();
   if (index < 0 || index > count()) return LB_ERR;
+  if (count() >= kMostListItems) return LB_ERRSPACE;
   items_.insert(items_.begin() + index, Item{std::string(text), data});
   if (curSel_ >= index) ++curSel_;
   return index;

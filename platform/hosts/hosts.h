@@ -8,7 +8,9 @@
 
 namespace platform {
 
-// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
+// Creates the host named by STROLLA2_HOST ("headless", "sdl", "wayland"; by
+// default Wayland where WAYLAND_DISPLAY names a compositor and neither
+// SDL_VIDEODRIVER nor XSCREENSAVER_WINDOW asks for another, else sdl).
 // On failure returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 

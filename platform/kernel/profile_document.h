@@ -21,12 +21,16 @@
 // quotes so that it reads back whole.
 //
 // Each line is parsed once, when the document is made or the line changed.
+// Finding a key looks through an index of the sections and of their keys,
+// made at the first look and kept until the document changes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::profile {
@@ -41,6 +45,18 @@ class Document {
 
   // Creates or replaces the key (the section too when it is missing).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // One key to set: names trimmed and valid, the value on one line.
+  struct Assignment {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+  };
+  // Sets each key in turn, with the result the same to the byte as that of
+  // one Set after another with the file written out and read back between
+  // them (a new key goes after the ones set before it, and a file that one
+  // of them leaves valid UTF-8 goes on in UTF-8), in one pass over the file.
+  void SetAll(std::span<const Assignment> assignments);
   // Removes every line of `key` in the section; false when there was none.
   bool DeleteKey(std::string_view section, std::string_view key);
   // Removes every section of that name with its lines; false when there was none.
@@ -88,6 +104,17 @@ class Document {
   void EndLastLine();
   // A new line takes the line break of the line it follows.
   Ending EndingAfter(std::size_t index) const;
+
+  // The index Find looks through: section names and key names folded to
+  // upper-case Windows-1252, to the first line of that name.
+  std::string Folded(const Line& line) const;
+  std::size_t IndexedSection(std::string_view section) const;
+  void ForgetIndex();
+  void ToUtf8(std::vector<Line>& lines);
+
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
+  mutable std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keyIndex_;
 
   std::string bom_;
   bool utf8_ = true;

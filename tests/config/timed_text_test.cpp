@@ -207,6 +207,24 @@ TEST_F(TimedText, AnAmPmValueNoButtonShowsOpensAsTheDefault) {
   }
 }
 
+// The saver shows the timed text for any stored value but 0, so the box
+// shows such a value ticked and an unchanged OK keeps it on.
+TEST_F(TimedText, AnyNonZeroEnableOpensTickedAndIsStoredAsOne) {
+  const struct {
+    const char* stored;
+    bool ticked;
+    const char* after;
+  } cases[] = {{"0", false, "0"}, {"1", true, "1"}, {"5", true, "1"}, {"-1", true, "1"}, {"x", false, "0"}};
+  for (const auto& c : cases) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nEnable=") + c.stored + "\n");
+    bool ticked = !c.ticked;
+    probes["open"] = [&] { ticked = Checked(kEnable); };
+    EXPECT_EQ(RunSetupAgain(std::string(kOpen) + "probe open\nclick-id 1\nkey Escape\n"), 1) << c.stored;
+    EXPECT_EQ(ticked, c.ticked) << c.stored;
+    EXPECT_EQ(Key("Enable"), c.after) << c.stored;
+  }
+}
+
 TEST_F(TimedText, HelpOpensContext2000AndF1DoesNothing) {
   HWND dialog = 0;
   probes["dialog"] = [&] { dialog = GetActiveWindow(); };
