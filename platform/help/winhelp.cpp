@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
+#include "platform/help/help_stand_in.h"
 #include "platform/help/help_file.h"
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_window.h"
@@ -75,11 +76,23 @@ BOOL Show(HWND owner, const std::string& fileName, bool firstTopic, DWORD contex
 }  // namespace platform::help
 
 namespace platform::internal {
+
+namespace {
+WinHelpStandIn g_standIn = nullptr;
+}  // namespace
+
 void ResetHelp() { help::TheWindow() = 0; }
+
+void SetWinHelpStandIn(WinHelpStandIn standIn) { g_standIn = standIn; }
+
 }  // namespace platform::internal
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
   using namespace platform::help;
+  if (BOOL answer = FALSE; platform::internal::g_standIn != nullptr &&
+                           platform::internal::g_standIn(owner, helpFile, command, data, answer)) {
+    return answer;
+  }
   const std::string fileName = helpFile != nullptr ? helpFile : "";
   switch (command) {
     case HELP_CONTEXT: return Show(owner, fileName, false, data);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/faults.h"
+#include "platform/help/help_stand_in.h"
 
 namespace platform::testing {
 
@@ -41,6 +42,13 @@ int Choose(Fault point) {
   return 0;
 }
 
+bool AskWinHelp(HWND owner, LPCSTR file, UINT command, DWORD data, BOOL& answer) {
+  const auto winHelp = TestSeams().winHelp;
+  if (winHelp == nullptr) return false;
+  answer = winHelp(owner, file, command, data);
+  return true;
+}
+
 DrawTargetResolver& Resolver() {
   static DrawTargetResolver resolver;
   return resolver;
@@ -57,7 +65,7 @@ bool AskResolver(HWND hwnd, bool wholeWindow, internal::DrawTarget& out) {
 
 Seams& TestSeams() {
   static Seams seams;
-  static const bool handedDown = (internal::SetFaultChoice(&Choose), true);
+  static const bool handedDown = (internal::SetFaultChoice(&Choose), internal::SetWinHelpStandIn(&AskWinHelp), true);
   (void)handedDown;
   return seams;
 }

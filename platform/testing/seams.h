@@ -22,6 +22,9 @@ struct Seams {
   bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
   bool failRegisterWindowMessage = false;
   bool failHelpWindow = false;  // WinHelp cannot create its help window (and answers 0)
+  // When set, WinHelp hands every call to this and answers what it answers,
+  // showing nothing itself: a test records the help its dialogs ask for.
+  BOOL (*winHelp)(HWND owner, LPCSTR file, UINT command, DWORD data) = nullptr;
 };
 
 // The seams in force; the first call hands the layer its fault choice.
