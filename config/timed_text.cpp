@@ -23,6 +23,7 @@ using namespace timed_text_ids;
 constexpr DWORD kTimedTextHelpContext = 2000;
 constexpr UINT kLastHour = 12;
 constexpr UINT kLastMinute = 59;
+constexpr char kErrorCaption[] = "Kestrune - Error";
 
 // Minutes below 10 with their leading zero, as a clock shows them.
 void ShowMinutes(HWND dialog, int id, std::uint16_t minutes) {
@@ -65,7 +66,7 @@ BOOL Confirm(HWND dialog) {
   const UINT toHour = GetDlgItemInt(dialog, kToHour, nullptr, FALSE);
   const UINT toMinute = GetDlgItemInt(dialog, kToMinute, nullptr, FALSE);
   if (fromHour > kLastHour || fromMinute > kLastMinute || toHour > kLastHour || toMinute > kLastMinute) {
-    MessageBox(dialog, "One of the times you have entered is invalid.", "Kestrune - Error", MB_ICONEXCLAMATION);
+    MessageBox(dialog, "One of the times you have entered is invalid.", kErrorCaption, MB_ICONEXCLAMATION);
     return FALSE;
   }
   s.FromHr = fromHour;
@@ -86,7 +87,11 @@ BOOL Confirm(HWND dialog) {
       number("FromHr", s.FromHr),          number("FromMin", s.FromMin),   number("ToHr", s.ToHr),
       number("ToMin", s.ToMin),            number("Enable", s.Enable),
   };
-  platform::WritePrivateProfileStrings(keys, g_ResourceStrings.iniFile);
+  // A write that failed leaves the file as it was; the dialog stays.
+  if (!platform::WritePrivateProfileStrings(keys, g_ResourceStrings.iniFile)) {
+    MessageBox(dialog, WriteFailureText().c_str(), kErrorCaption, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   EndDialog(dialog, TRUE);
   return TRUE;
 }
