@@ -10,6 +10,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_access.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/start/start_layer.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -107,4 +109,13 @@ BENCHMARK(RenderText);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The layer runs on the headless host, as the test programs have it.
+int main(int argc, char** argv) {
+  platform::SetFallbackHost(&platform::CreateHeadlessHost);
+  platform::StartLayer();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,6 +3,8 @@
 // program never does.
 #pragma once
 
+#include "platform/base/types.h"
+
 namespace platform::testing {
 
 struct Seams {
@@ -16,6 +18,9 @@ struct Seams {
   bool killBeforeRename = false;  // the writer dies by SIGKILL with the new copy written, not renamed
   bool failRegisterWindowMessage = false;
   bool failHelpWindow = false;  // WinHelp cannot create its help window (and answers 0)
+  // When set, WinHelp hands every call to this and answers what it answers,
+  // showing nothing itself: a test records the help its dialogs ask for.
+  BOOL (*winHelp)(HWND owner, LPCSTR file, UINT command, DWORD data) = nullptr;
 };
 
 Seams& TestSeams();

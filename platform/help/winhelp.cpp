@@ -80,6 +80,7 @@ void ResetHelp() { help::TheWindow() = 0; }
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
   using namespace platform::help;
+  if (const auto answer = platform::testing::TestSeams().winHelp) return answer(owner, helpFile, command, data);
   const std::string fileName = helpFile != nullptr ? helpFile : "";
   switch (command) {
     case HELP_CONTEXT: return Show(owner, fileName, false, data);
