@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/cp1252.h"
 #include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
@@ -160,6 +161,12 @@ void LoadSaverSettings() {
         break;
     }
   }
+}
+
+std::string WriteFailureText() {
+  const platform::ProfileWriteError error = platform::LastProfileWriteError();
+  return "Cannot save the settings to " + platform::Cp1252FromUtf8(error.file) + ": " +
+         platform::Cp1252FromUtf8(error.reason) + ".";
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
@@ -164,3 +165,7 @@ void LoadResourceStrings();
 void LoadSaverSettings();
 // Writes `value` as unsigned decimal under `section` and `key` of the settings file.
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value);
+
+// What a dialog tells the user when its write to the settings file failed:
+// "Cannot save the settings to <file>: <reason>." (Windows-1252).
+std::string WriteFailureText();
