@@ -149,7 +149,12 @@ BOOL Confirm(HWND dialog) {
   keys.push_back(IntSetting("Movement", s.Movement));
   keys.push_back(IntSetting("String", s.String));
   AddTexts(dialog, keys);
-  platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile);
+  // A write that failed leaves the file as it was; the dialog stays, so
+  // that the user can try again or cancel.
+  if (!platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile)) {
+    MessageBox(dialog, WriteFailureText().c_str(), "Error", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   EndDialog(dialog, TRUE);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // The change-password dialog. With a password stored the user first types
 // it; the new one is typed twice. A successful OK stores the encoded new
-// password at once, whatever the configuration dialog does afterwards.
+// password at once, whatever the configuration dialog does afterwards; a
+// password that cannot be stored is said so, and the dialog stays.
 #include "password/change_password.h"
 
 #include <algorithm>
@@ -93,13 +94,19 @@ BOOL Confirm(HWND dialog) {
     SetDlgItemText(dialog, kRetype, "");
     SetFocus(c.newField);
   } else {
-    EndDialog(dialog, 1);
     // An empty new password is stored as an empty value: no password.
     std::string encodedNew = EncodedPassword(typedNew);
-    WritePrivateProfileString(r.passwordSection, r.passwordKey, encodedNew.c_str(), r.iniFile);
+    const BOOL stored = WritePrivateProfileString(r.passwordSection, r.passwordKey, encodedNew.c_str(), r.iniFile);
     std::fill(encodedNew.begin(), encodedNew.end(), '\0');
-    QuitHelp(dialog);
-    result = TRUE;
+    if (stored) {
+      EndDialog(dialog, 1);
+      QuitHelp(dialog);
+      result = TRUE;
+    } else {
+      // Nothing was stored: the dialog stays, with what was typed, so that
+      // the user can try again or cancel.
+      MessageBox(dialog, WriteFailureText().c_str(), r.changePasswordCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
   }
   // Nothing typed outlives the confirmation.
   Forget(typedOld);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
@@ -167,6 +168,11 @@ void CutToCharacters(char* text, int characters) {
   char* end = text;
   for (int i = 0; i < characters && *end != '\0'; ++i) end = AnsiNext(end);
   *end = '\0';
+}
+
+std::string WriteFailureText() {
+  const platform::ProfileWriteError error = platform::LastProfileWriteError();
+  return "Cannot save the settings to " + platform::Utf8FromText(error.file) + ": " + platform::Utf8FromText(error.reason) + ".";
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
@@ -167,3 +168,7 @@ void LoadSaverSettings();
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value);
 // Cuts `text` in place after its first `characters` characters.
 void CutToCharacters(char* text, int characters);
+
+// What a dialog tells the user when its write to the settings file failed:
+// "Cannot save the settings to <file>: <reason>."
+std::string WriteFailureText();
