@@ -27,7 +27,7 @@ constexpr HWND kSaverWindow = 0x0100;
 struct Screen {
   platform::Surface surface;
   Screen(int width, int height) : surface(width, height, 0) {
-    platform::internal::SetDrawTargetResolver([this](HWND hwnd, bool, platform::internal::DrawTarget& out) {
+    platform::testing::SetDrawTargetResolver([this](HWND hwnd, bool, platform::internal::DrawTarget& out) {
       if (hwnd != kSaverWindow) return false;
       out.surface = &surface;
       out.originX = 0;
@@ -36,7 +36,7 @@ struct Screen {
       return true;
     });
   }
-  ~Screen() { platform::internal::SetDrawTargetResolver(nullptr); }
+  ~Screen() { platform::testing::SetDrawTargetResolver(nullptr); }
 };
 
 void BlitTextBitmap(HDC dc, int x, int y, HBITMAP bitmap) {

@@ -12,7 +12,7 @@
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/library_modules.h"
 #include "platform/kernel/resources.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace {
 
@@ -81,11 +81,7 @@ HMODULE GetModuleHandle(LPCSTR name) {
 }
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
-  auto& seams = platform::testing::TestSeams();
-  if (seams.failMakeProcInstance > 0) {
-    --seams.failMakeProcInstance;
-    return nullptr;
-  }
+  if (platform::internal::FaultAt(platform::internal::Fault::MakeProcInstance) != 0) return nullptr;
   // One address space, one data segment: the procedure is its own instance.
   return proc;
 }

@@ -28,7 +28,7 @@
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform {
 
@@ -195,13 +195,8 @@ BOOL Refuse(std::string file, std::string reason) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// The seams a test sets to make writes fail; true when this one may go on.
-bool SeamsLetThrough() {
-  platform::testing::Seams& seams = platform::testing::TestSeams();
-  if (seams.profileWritesLeft == 0) return false;
-  if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
-  return !seams.failProfileWrite;
-}
+// True when this write may go on (a test can make writes fail).
+bool SeamsLetThrough() { return platform::internal::FaultAt(platform::internal::Fault::ProfileWrite) == 0; }
 
 // Reads the profile afresh under the writers' lock, lets `change` edit it
 // (false: nothing to change, and nothing is written) and puts the result in
@@ -335,6 +330,6 @@ void ResetProfiles() {
 }
 }  // namespace platform
 
-namespace platform::testing {
+namespace platform::internal {
 int ProfileParses() { return g_profileParses; }
-}  // namespace platform::testing
+}  // namespace platform::internal

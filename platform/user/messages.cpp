@@ -9,7 +9,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/user/message_loop.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
@@ -268,7 +268,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 UINT RegisterWindowMessage(LPCSTR name) {
-  if (name == nullptr || *name == '\0' || platform::testing::TestSeams().failRegisterWindowMessage) return 0;
+  if (name == nullptr || *name == '\0') return 0;
+  if (platform::internal::FaultAt(platform::internal::Fault::RegisterWindowMessage) != 0) return 0;
   const std::string key = platform::UpperCp1252(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);

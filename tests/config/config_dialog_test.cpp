@@ -459,13 +459,13 @@ TEST_F(Config, EachProcedureAnswersTrueOnlyWhereItsRulesSay) {
     auto [id, lp] = command(d, kMovementVertical, BN_CLICKED);
     answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
     answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_HSCROLL, SB_LINERIGHT, MAKELONG(0, Item(kSpeed))));
-    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_SaverState.helpMessageId, 0, 0));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_Saver.state.helpMessageId, 0, 0));
   };
   probes["timed"] = [&] {
     HWND d = GetActiveWindow();
     auto [id, lp] = command(d, kFromPm, BN_CLICKED);
     answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));
-    answers.push_back(TIMEDTEXT(d, g_SaverState.helpMessageId, 0, 0));
+    answers.push_back(TIMEDTEXT(d, g_Saver.state.helpMessageId, 0, 0));
     std::tie(id, lp) = command(d, IDOK, BN_CLICKED);
     answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));  // accepted: ends the dialog
   };
@@ -519,12 +519,12 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
   HWND dialog = 0;
   probes["chooser"] = [&] {
     dialog = GetWindow(GetActiveWindow(), GW_OWNER);  // the chooser is up, owned by the dialog
-    seen = g_ConfigDialog.chooseFont;
+    seen = g_Saver.configDialog.chooseFont;
   };
   EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nkey Escape\nclick-id 1\n"), 1);
   EXPECT_EQ(seen.lStructSize, sizeof(CHOOSEFONT));
   EXPECT_EQ(seen.hwndOwner, dialog);
-  EXPECT_EQ(seen.lpLogFont, &g_SaverSettings.Font);
+  EXPECT_EQ(seen.lpLogFont, &g_Saver.settings.Font);
   EXPECT_EQ(seen.Flags, 321u);
   EXPECT_EQ(seen.nFontType, 8192u);
   EXPECT_EQ(seen.rgbColors, RGB(10, 20, 30));  // the low byte of each component

@@ -155,7 +155,8 @@ void WaylandHost::StartDesktop() {
   connection_.reset();
   quitSignals_.Release();
   std::string error;
-  desktop_ = CreateSdlHost(error);
+  hosts::RealHostOptions options;
+  if (hosts::RealHostOptionsFromEnvironment(options, error)) desktop_ = CreateSdlHost(options, error);
   if (!desktop_) {
     std::fprintf(stderr, "strolla2: %s\n", error.c_str());
     InputEvent quit;

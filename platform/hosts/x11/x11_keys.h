@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // The virtual-key code of the key of `event`, 0 for keys the platform has no
 // code for. Letters and digits follow the keyboard layout (the key that types
@@ -16,4 +16,4 @@ std::uint8_t VirtualKeyFromX11(XKeyEvent& event);
 // The same for a keysym alone, 0 when it has no code.
 std::uint8_t VirtualKeyFromKeysym(KeySym keysym);
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

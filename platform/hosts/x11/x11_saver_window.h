@@ -19,18 +19,18 @@
 
 #include "platform/base/host.h"
 #include "platform/hosts/common/monitors.h"
-#include "platform/hosts/sdl/x11_display.h"
-#include "platform/hosts/sdl/x11_present.h"
+#include "platform/hosts/x11/x11_display.h"
+#include "platform/hosts/x11/x11_present.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 class X11SaverWindow {
  public:
   // Connects to DISPLAY and finds the monitors (or the daemon's `foreign`
-  // window). Null when the display does not answer, when `foreign` is not a
-  // window there, or when its pixels are of a kind not drawn directly: the
-  // SDL path takes over then, and says what is wrong.
-  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign);
+  // window). Null, with `why` one line for the user, when the display does
+  // not answer, when `foreign` is not a window there, or when its pixels are
+  // of a kind not drawn directly.
+  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign, std::string& why);
   X11SaverWindow(const X11SaverWindow&) = delete;
   X11SaverWindow& operator=(const X11SaverWindow&) = delete;
   ~X11SaverWindow();
@@ -110,4 +110,4 @@ class X11SaverWindow {
   XIC inputContext_ = nullptr;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -1,10 +1,6 @@
-#include "platform/hosts/sdl/x11_support.h"
+#include "platform/hosts/sdl/sdl_on_x11.h"
 
 #include <SDL_syswm.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
 
 namespace platform::sdl {
 
@@ -126,6 +122,19 @@ bool GrabX11Input(SDL_Window* window) {
                              handles->window, None, CurrentTime);
   XFlush(display);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
+}
+
+void RaiseInOrder(const std::vector<SDL_Window*>& bottomFirst) {
+  Display* display = nullptr;
+  for (SDL_Window* window : bottomFirst) {
+    auto handles = HandlesOf(window);
+    if (!handles) continue;
+    display = handles->display;
+    // A raise names no sibling, so it is good with a window manager that
+    // has reparented the windows as well as without one.
+    XRaiseWindow(display, handles->window);
+  }
+  if (display != nullptr) XFlush(display);
 }
 
 }  // namespace platform::sdl

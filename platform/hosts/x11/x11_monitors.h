@@ -7,7 +7,7 @@
 
 #include "platform/base/surface.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // The monitors of `display`'s default screen in root coordinates: RandR's
 // monitors (version 1.5), else Xinerama's screens (also where they are more),
@@ -15,4 +15,4 @@ namespace platform::sdl {
 // platform/hosts/common/monitors.h.)
 std::vector<Rect> X11Monitors(Display* display);
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

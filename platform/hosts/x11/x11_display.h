@@ -1,5 +1,5 @@
-// The X connection of X11 saver mode, and what happens when any X
-// connection of the process is lost.
+// The X connection of X11 saver mode, what happens when any X connection of
+// the process is lost, and what the desktop on DISPLAY says of its density.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // From now on a lost X connection (the server ended, the user logged out)
 // ends the process at once with status 1 and one line on stderr naming
@@ -48,4 +48,10 @@ class X11ErrorTrap {
   unsigned long errorsBefore_;
 };
 
-}  // namespace platform::sdl
+// The dots per inch the X display on DISPLAY stands for: the desktop's
+// Xft.dpi setting when it has one (what a desktop scaled for a dense
+// display sets), else what its screen's size in millimetres gives; 0 when
+// there is no X display.
+float X11DisplayDpi();
+
+}  // namespace platform::x11

@@ -1,4 +1,4 @@
-#include "platform/hosts/sdl/x11_present.h"
+#include "platform/hosts/x11/x11_present.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/hosts/common/compose.h"
-#include "platform/hosts/sdl/x11_display.h"
+#include "platform/hosts/x11/x11_display.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -190,4 +190,4 @@ void X11Presenter::Send(const std::uint32_t* pixels, int width, int sx, int sy, 
   Put(pixels, width, height, sx + changed.left - area.left, sy + changed.top - area.top, changed, dx, dy, shared);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

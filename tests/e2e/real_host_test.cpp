@@ -1,5 +1,7 @@
-// The SDL host on a real X server (run by xvfb_run.py): what it shows, seen
-// through real screenshots, and what real input (xdotool) turns into.
+// The real hosts on a real X server (run by xvfb_run.py): what the host the
+// table picks there shows, seen through real screenshots, and what real input
+// (xdotool) turns into; the SDL part's keys and the X11 part's are in
+// host_sdl/ and host_x11/, beside their layers' own headers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,12 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/sdl/create_sdl_host.h"
-#include "platform/hosts/sdl/x11_display.h"
-#include "platform/hosts/sdl/sdl_keys.h"
-#include "platform/hosts/sdl/x11_keys.h"
-
-#include <X11/keysym.h>
+#include "platform/hosts/hosts.h"
+#include "platform/hosts/x11/x11_display.h"
 
 namespace {
 
@@ -90,13 +88,14 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kRed = 0xE02010;
 constexpr std::uint32_t kBlue = 0x1030C0;
 
-class SdlHostTest : public ::testing::Test {
+class RealHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb_run.py";
     std::string error;
-    host_ = platform::CreateSdlHost(error);
+    host_ = platform::CreateHostFromEnvironment(error);
     ASSERT_NE(host_, nullptr) << error;
+    EXPECT_EQ(host_->Name(), "x11");
     host_->Attach(&view_);
   }
 
@@ -137,7 +136,7 @@ class SdlHostTest : public ::testing::Test {
   std::unique_ptr<platform::Host> host_;
 };
 
-TEST_F(SdlHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
+TEST_F(RealHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
   SIZE size = host_->ScreenSize();
   auto& saver = OpenSaver();
   // A 400x60 block, moved as a tick moves the text: fill where it was, draw
@@ -172,7 +171,7 @@ TEST_F(SdlHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
   EXPECT_EQ(second.pixel(549, 360), kBlack);
 }
 
-TEST_F(SdlHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
+TEST_F(RealHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
   // The password prompt: a window of its own above the saver, on the same screen.
   OpenSaver();
   view_.windows.push_back({2, platform::Surface(200, 100, kBlue), 300, 250, true, false, {}});
@@ -198,7 +197,7 @@ TEST_F(SdlHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
   EXPECT_EQ(gone.pixel(150, 300), kBlack);
 }
 
-TEST_F(SdlHostTest, PointerAndButtonsArriveInScreenCoordinates) {
+TEST_F(RealHostTest, PointerAndButtonsArriveInScreenCoordinates) {
   OpenSaver();
   Xdotool("mousemove 200 150");
   auto events = Collect(2000, [](const std::vector<InputEvent>& e) {
@@ -222,7 +221,7 @@ TEST_F(SdlHostTest, PointerAndButtonsArriveInScreenCoordinates) {
   EXPECT_EQ(events.back().y, 150);
 }
 
-TEST_F(SdlHostTest, SetCursorPosMovesThePointerAndReportsTheMotion) {
+TEST_F(RealHostTest, SetCursorPosMovesThePointerAndReportsTheMotion) {
   OpenSaver();
   host_->SetCursorPos({50, 60});
   auto events = Collect(2000, Until(Kind::MouseMove));
@@ -243,7 +242,7 @@ TEST_F(SdlHostTest, SetCursorPosMovesThePointerAndReportsTheMotion) {
   EXPECT_EQ(y, 60);
 }
 
-TEST_F(SdlHostTest, TheCursorStaysOnTheScreenAndWarpsDoNotMoveItBack) {
+TEST_F(RealHostTest, TheCursorStaysOnTheScreenAndWarpsDoNotMoveItBack) {
   OpenSaver();
   SIZE size = host_->ScreenSize();
   host_->SetCursorPos({100, 100});
@@ -266,7 +265,7 @@ struct TypedKey {
   std::uint8_t ch;
 };
 
-TEST_F(SdlHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
+TEST_F(RealHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
   OpenSaver();
   Xdotool("mousemove 10 10");
   Drain(200);
@@ -327,7 +326,7 @@ TEST_F(SdlHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
   }
 }
 
-TEST_F(SdlHostTest, ModifierKeysHaveTheirOwnCodes) {
+TEST_F(RealHostTest, ModifierKeysHaveTheirOwnCodes) {
   OpenSaver();
   Xdotool("key shift+ctrl+alt+x");
   auto events = Collect(2000, [](const std::vector<InputEvent>& e) {
@@ -342,7 +341,7 @@ TEST_F(SdlHostTest, ModifierKeysHaveTheirOwnCodes) {
   EXPECT_EQ(downs, (std::vector<std::uint8_t>{0x10, 0x11, 0x12, 'X'}));
 }
 
-TEST_F(SdlHostTest, OrdinaryTopLevelsBecomeDesktopWindows) {
+TEST_F(RealHostTest, OrdinaryTopLevelsBecomeDesktopWindows) {
   // No full-screen window: a set-up dialog is a window of its own.
   view_.windows.push_back({7, platform::Surface(200, 120, kBlue), 30, 40, true, false, {}});
   host_->Present();
@@ -360,7 +359,7 @@ TEST_F(SdlHostTest, OrdinaryTopLevelsBecomeDesktopWindows) {
   EXPECT_EQ(events.back().y, 50);
 }
 
-TEST_F(SdlHostTest, ADesktopWindowShowsOnlyTheClientArea) {
+TEST_F(RealHostTest, ADesktopWindowShowsOnlyTheClientArea) {
   // A dialog's own caption and frame stay out: the desktop draws its title bar.
   platform::Surface dialog(200, 120, kRed);
   dialog.Fill({4, 24, 196, 116}, kBlue);
@@ -405,53 +404,67 @@ class EnvironmentGuard {
   std::vector<std::optional<std::string>> saved_;
 };
 
-TEST(SdlHostStart, WithoutADisplayTheErrorNamesTheVariablesAndTheHeadlessHost) {
+TEST(RealHostStart, WithoutADisplayTheErrorNamesTheVariablesAndTheHeadlessHost) {
   EnvironmentGuard guard({"DISPLAY", "WAYLAND_DISPLAY"});
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   std::string error;
-  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr);
   EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
   EXPECT_NE(error.find("WAYLAND_DISPLAY"), std::string::npos) << error;
   EXPECT_NE(error.find("STROLLA2_HOST=headless"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
-TEST(SdlHostStart, ADisplayThatDoesNotAnswerIsNamedAndNeverReplacedByAnInvisibleOne) {
+TEST(RealHostStart, ADisplayThatDoesNotAnswerIsNamedAndNeverReplacedByAnInvisibleOne) {
   EnvironmentGuard guard({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   setenv("DISPLAY", ":999", 1);
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
-  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr);
   EXPECT_NE(error.find("DISPLAY=:999"), std::string::npos) << error;
 }
 
-TEST(SdlHostStart, ABadDaemonWindowIdIsRefused) {
+// The table by name: the real display's names all find the X11 host on an
+// X server; a name of nothing in it is refused with the names that are.
+TEST(RealHostStart, TheHostIsChosenByName) {
+  EnvironmentGuard guard({"STROLLA2_HOST"});
+  struct Case {
+    const char* name;
+    const char* host;  // null: refused
+  };
+  for (const Case& c : {Case{"", "x11"}, Case{"sdl", "x11"}, Case{"x11", "x11"}, Case{"headless", "headless"},
+                        Case{"bogus", nullptr}}) {
+    setenv("STROLLA2_HOST", c.name, 1);
+    std::string error;
+    auto host = platform::CreateHostFromEnvironment(error);
+    if (c.host == nullptr) {
+      EXPECT_EQ(host, nullptr) << c.name;
+      EXPECT_NE(error.find("unknown STROLLA2_HOST \"bogus\""), std::string::npos) << error;
+      EXPECT_NE(error.find("\"x11\""), std::string::npos) << error;
+    } else {
+      ASSERT_NE(host, nullptr) << c.name << ": " << error;
+      EXPECT_EQ(host->Name(), c.host) << c.name;
+    }
+  }
+  // Asked for by name, the X11 host is not replaced by another.
+  EnvironmentGuard display({"DISPLAY"});
+  setenv("STROLLA2_HOST", "x11", 1);
+  setenv("DISPLAY", ":999", 1);
+  std::string error;
+  EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr);
+  EXPECT_NE(error.find("DISPLAY=:999"), std::string::npos) << error;
+}
+
+TEST(RealHostStart, ABadDaemonWindowIdIsRefused) {
   EnvironmentGuard guard({"XSCREENSAVER_WINDOW"});
   for (const char* bad : {"nonsense", "0x", "-5", "0", "12abc", "0x1234567"}) {
     setenv("XSCREENSAVER_WINDOW", bad, 1);
     std::string error;
-    EXPECT_EQ(platform::CreateSdlHost(error), nullptr) << bad;
+    EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr) << bad;
     EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
   }
-}
-
-TEST(SdlKeys, KeysWithoutALatinLetterFallBackToTheirPlace) {
-  using platform::sdl::VirtualKeyFromSdl;
-  // A Cyrillic layout's key in the place of Q.
-  EXPECT_EQ(VirtualKeyFromSdl(0x0439, SDL_SCANCODE_Q), 'Q');
-  EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_5, SDL_SCANCODE_KP_5), 0x65);
-  EXPECT_EQ(VirtualKeyFromSdl(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 0x11);
-}
-
-TEST(X11Keys, KeysymsBecomeVirtualKeys) {
-  const std::pair<KeySym, std::uint8_t> cases[] = {
-      {XK_a, 'A'},          {XK_A, 'A'},       {XK_7, '7'},           {XK_F12, 0x7B},
-      {XK_KP_5, 0x65},      {XK_KP_Home, 0x24}, {XK_ISO_Left_Tab, 0x09}, {XK_Control_R, 0x11},
-      {XK_ISO_Level3_Shift, 0x12}, {XK_bracketleft, 0xDB}, {XK_eacute, 0}, {XK_EuroSign, 0},
-  };
-  for (const auto& [keysym, vk] : cases) EXPECT_EQ(platform::sdl::VirtualKeyFromKeysym(keysym), vk) << keysym;
 }
 
 // SDL may still send to a set-up window that has just been destroyed (the
@@ -467,17 +480,17 @@ TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
   // Xvfb resets when the last client of the tests before has gone, and
   // refuses connections for that moment.
   auto open = [] {
-    platform::sdl::DisplayPtr display;
+    platform::x11::DisplayPtr display;
     for (int attempt = 0; attempt < 40 && !display; ++attempt) {
       if (attempt > 0) usleep(50 * 1000);
-      display = platform::sdl::OpenDisplay();
+      display = platform::x11::OpenDisplay();
     }
     return display;
   };
-  platform::sdl::DisplayPtr ours = open();
-  platform::sdl::DisplayPtr other = open();
+  platform::x11::DisplayPtr ours = open();
+  platform::x11::DisplayPtr other = open();
   ASSERT_TRUE(ours && other);
-  platform::sdl::KeepErrorsOf(ours.get());
+  platform::x11::KeepErrorsOf(ours.get());
   Display* d = other.get();
   Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
   XDestroyWindow(d, gone);
@@ -493,15 +506,15 @@ TEST(X11Errors, OnAnotherConnectionAWindowGoneIsDroppedAndOtherErrorsPassOn) {
   XFree(XGetAtomName(d, static_cast<Atom>(0x7FFFFFF)));
   XSync(d, False);
   EXPECT_EQ(passedOn, BadAtom);
-  platform::sdl::ForgetErrorsOf(ours.get());
+  platform::x11::ForgetErrorsOf(ours.get());
   XSetErrorHandler(nullptr);
 }
 
-TEST(SdlHostStart, ABadScaleIsRefused) {
+TEST(RealHostStart, ABadScaleIsRefused) {
   EnvironmentGuard guard({"STROLLA2_SCALE"});
   setenv("STROLLA2_SCALE", "0", 1);
   std::string error;
-  EXPECT_EQ(platform::CreateSdlHost(error), nullptr);
+  EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr);
   EXPECT_NE(error.find("STROLLA2_SCALE \"0\""), std::string::npos) << error;
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/base/host.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 class X11Presenter {
  public:
@@ -59,4 +59,4 @@ class X11Presenter {
   std::vector<Rect> ink_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

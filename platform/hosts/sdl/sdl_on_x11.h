@@ -1,11 +1,15 @@
-// What the SDL host needs from the X server directly: the size of a window we
-// did not create (SDL does not follow it) and a firm grab of the keyboard and
-// pointer for the saver. Xlib stays inside x11_support.cpp.
+// What SDL's windows need from the X server directly when SDL runs on X11,
+// reached through SDL's own handles of them: the size of a daemon's window
+// (SDL does not follow it), a firm grab of the keyboard and pointer for the
+// saver, and set-up mode's stacking order kept as the layer's (a window the
+// layer brings forward comes forward on the desktop too). Xlib stays inside
+// sdl_on_x11.cpp.
 #pragma once
 
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -44,5 +48,10 @@ bool GrabX11Input(SDL_Window* window);
 void WatchExposures(SDL_Window* window);
 
 bool IsX11(SDL_Window* window);
+
+// Raises the windows in this order, bottom first, so that the last ends on
+// top (a window manager may still keep a dialog above its owner). Nothing
+// off X11.
+void RaiseInOrder(const std::vector<SDL_Window*>& bottomFirst);
 
 }  // namespace platform::sdl

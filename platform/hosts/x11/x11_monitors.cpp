@@ -1,11 +1,11 @@
-#include "platform/hosts/sdl/x11_monitors.h"
+#include "platform/hosts/x11/x11_monitors.h"
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/hosts/common/monitors.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::vector<Rect> X11Monitors(Display* display) {
   return monitors;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

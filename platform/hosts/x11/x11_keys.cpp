@@ -1,4 +1,4 @@
-#include "platform/hosts/sdl/x11_keys.h"
+#include "platform/hosts/x11/x11_keys.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -9,7 +9,7 @@
 
 #include "platform/base/virtual_keys.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::uint8_t VirtualKeyFromX11(XKeyEvent& event) {
   return VirtualKeyFromKeysym(UsKeysym(event.keycode));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -1,18 +1,22 @@
-#include "platform/hosts/sdl/x11_saver_window.h"
+#include "platform/hosts/x11/x11_saver_window.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/base/cp1252.h"
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/common/typed_text.h"
-#include "platform/hosts/sdl/x11_keys.h"
-#include "platform/hosts/sdl/x11_monitors.h"
+#include "platform/hosts/x11/x11_keys.h"
+#include "platform/hosts/x11/x11_monitors.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -20,6 +24,8 @@ constexpr long kOwnEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
                             ExposureMask | VisibilityChangeMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr std::size_t kMaxExposures = 8;
+constexpr int kConnectAttempts = 10;
+constexpr useconds_t kConnectRetryUs = 50 * 1000;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -43,10 +49,19 @@ std::uint8_t Cp1252FromKeysym(KeySym keysym) {
 
 }  // namespace
 
-std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign) {
+std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, std::string& why) {
   std::unique_ptr<X11SaverWindow> w(new X11SaverWindow);
-  w->display_ = OpenDisplay();
-  if (!w->display_) return nullptr;
+  // An X server that starts afresh as its last client leaves refuses
+  // connections for that moment: a daemon may start us just then.
+  for (int attempt = 0; attempt < kConnectAttempts && !w->display_; ++attempt) {
+    if (attempt > 0) usleep(kConnectRetryUs);
+    w->display_ = OpenDisplay();
+  }
+  if (!w->display_) {
+    const char* name = std::getenv("DISPLAY");
+    why = std::string("cannot open the X display DISPLAY=") + (name != nullptr ? name : "");
+    return nullptr;
+  }
   Display* d = w->display_.get();
   KeepErrorsOf(d, foreign.value_or(0));
   const int screen = DefaultScreen(d);
@@ -56,7 +71,16 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     XWindowAttributes attributes{};
     Status ok = XGetWindowAttributes(d, static_cast<Window>(*foreign), &attributes);
     XSync(d, False);
-    if (ok == 0 || trap.Caught() || !X11Presenter::Suits(d, attributes.visual, attributes.depth)) return nullptr;
+    if (ok == 0 || trap.Caught()) {
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", *foreign);
+      why = std::string("XSCREENSAVER_WINDOW ") + id + " is not a window on this display";
+      return nullptr;
+    }
+    if (!X11Presenter::Suits(d, attributes.visual, attributes.depth)) {
+      why = "the daemon's window is not of 24-bit true colour, which the X11 host draws";
+      return nullptr;
+    }
     w->foreign_ = foreign;
     w->visual_ = attributes.visual;
     w->depth_ = attributes.depth;
@@ -70,7 +94,10 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
   }
   w->visual_ = DefaultVisual(d, screen);
   w->depth_ = DefaultDepth(d, screen);
-  if (!X11Presenter::Suits(d, w->visual_, w->depth_)) return nullptr;
+  if (!X11Presenter::Suits(d, w->visual_, w->depth_)) {
+    why = "the X display is not of 24-bit true colour, which the X11 host draws";
+    return nullptr;
+  }
   w->rootArea_ = {0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
   Window ignoredRoot = 0;
   Window ignoredChild = 0;
@@ -348,4 +375,4 @@ void X11SaverWindow::CloseInputContext() {
   inputTried_ = false;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -1,11 +1,12 @@
-#include "platform/hosts/sdl/x11_display.h"
+#include "platform/hosts/x11/x11_display.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -77,4 +78,18 @@ X11ErrorTrap::X11ErrorTrap(Display*) : errorsBefore_(g_errors) {}
 
 bool X11ErrorTrap::Caught() const { return g_errors != errorsBefore_; }
 
-}  // namespace platform::sdl
+float X11DisplayDpi() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0.0f;
+  float dpi = 0.0f;
+  if (const char* xft = XGetDefault(display, "Xft", "dpi"); xft != nullptr) dpi = std::strtof(xft, nullptr);
+  if (!(dpi > 0.0f)) {
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayWidthMM(display, screen);
+    if (millimetres > 0) dpi = static_cast<float>(DisplayWidth(display, screen)) * 25.4f / static_cast<float>(millimetres);
+  }
+  XCloseDisplay(display);
+  return dpi;
+}
+
+}  // namespace platform::x11
