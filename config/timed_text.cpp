@@ -28,6 +28,7 @@ constexpr const SettingRow& kEnableRow = SettingOf("Enable");
 // The time fields in the order OK reads them.
 constexpr const SettingRow* kTimeRows[] = {&SettingOf("FromHr"), &SettingOf("FromMin"), &SettingOf("ToHr"),
                                            &SettingOf("ToMin")};
+constexpr char kErrorCaption[] = "Kestrune - Error";
 
 // Minutes below 10 with their leading zero, as a clock shows them.
 void ShowMinutes(HWND dialog, int id, std::uint16_t minutes) {
@@ -74,7 +75,7 @@ BOOL Confirm(HWND dialog) {
     accepted = accepted && InRange(*kTimeRows[i], times[i]);
   }
   if (!accepted) {
-    MessageBox(dialog, "One of the times you have entered is invalid.", "Kestrune - Error", MB_ICONEXCLAMATION);
+    MessageBox(dialog, "One of the times you have entered is invalid.", kErrorCaption, MB_ICONEXCLAMATION);
     return FALSE;
   }
   for (std::size_t i = 0; i < std::size(kTimeRows); ++i)
@@ -82,6 +83,8 @@ BOOL Confirm(HWND dialog) {
   s.Enable = IsDlgButtonChecked(dialog, kEnable);
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
 
   // The eight keys go into the file in one write.
   LPCSTR section = g_Saver.state.sectionName;
@@ -93,7 +96,11 @@ BOOL Confirm(HWND dialog) {
       number("FromHr", s.FromHr),          number("FromMin", s.FromMin),   number("ToHr", s.ToHr),
       number("ToMin", s.ToMin),            number("Enable", s.Enable),
   };
-  platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile);
+  // A write that failed leaves the file as it was; the dialog stays.
+  if (!platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile)) {
+    MessageBox(dialog, WriteFailureText().c_str(), kErrorCaption, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   EndDialog(dialog, TRUE);
   return TRUE;
 }

@@ -23,12 +23,13 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform {
 
@@ -69,7 +70,7 @@ std::optional<std::string> ProfilePath(LPCSTR file) {
   }
   const std::string dir = platform::WindowsDirectory();
   if (dir.empty()) return std::nullopt;
-  return dir + "/" + platform::Utf8FromCp1252(name);
+  return dir + "/" + platform::Utf8FromText(name);
 }
 
 // The last file parsed, kept while it is the same file: same device, inode,
@@ -178,7 +179,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
   std::string text = defaultValue != nullptr ? defaultValue : "";
   std::string value;
   if (LookUp(section, key, file, value) == LookUpOutcome::Found) text = std::move(value);
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  // Cut, where it must be, between two characters.
+  const std::size_t n = platform::FitCharacters(text, static_cast<std::size_t>(size - 1)).size();
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
@@ -195,13 +197,8 @@ BOOL Refuse(std::string file, std::string reason) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// The seams a test sets to make writes fail; true when this one may go on.
-bool SeamsLetThrough() {
-  platform::testing::Seams& seams = platform::testing::TestSeams();
-  if (seams.profileWritesLeft == 0) return false;
-  if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
-  return !seams.failProfileWrite;
-}
+// True when this write may go on (a test can make writes fail).
+bool SeamsLetThrough() { return platform::internal::FaultAt(platform::internal::Fault::ProfileWrite) == 0; }
 
 // Reads the profile afresh under the writers' lock, lets `change` edit it
 // (false: nothing to change, and nothing is written) and puts the result in
@@ -335,6 +332,6 @@ void ResetProfiles() {
 }
 }  // namespace platform
 
-namespace platform::testing {
+namespace platform::internal {
 int ProfileParses() { return g_profileParses; }
-}  // namespace platform::testing
+}  // namespace platform::internal

@@ -9,11 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform::profile {
 
@@ -26,7 +25,7 @@ constexpr std::chrono::milliseconds kLockPoll{1};
 constexpr mode_t kLockFileMode = 0600;
 
 bool WriteAll(int fd, std::string_view bytes) {
-  if (const int error = platform::testing::TestSeams().profileWriteErrno; error != 0) {
+  if (const int error = platform::internal::FaultAt(platform::internal::Fault::ProfileWriteBytes); error != 0) {
     // As a full disk does it: part of the bytes go, then the write fails.
     if (write(fd, bytes.data(), bytes.size() / 2) < 0) return false;
     errno = error;
@@ -194,7 +193,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode, c
   }
   ok = ok && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
-  if (ok && platform::testing::TestSeams().killBeforeRename) raise(SIGKILL);
+  if (ok) platform::internal::FaultAt(platform::internal::Fault::ProfileReplace);
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
     const int error = errno;

@@ -1,6 +1,7 @@
 // The real hosts on a real X server (run by xvfb_run.py): what the host the
 // table picks there shows, seen through real screenshots, and what real input
-// (xdotool) turns into; the SDL part's keys and the X11 part's.
+// (xdotool) turns into; the SDL part's keys and the X11 part's are in
+// host_sdl/ and host_x11/, beside their layers' own headers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,11 +14,7 @@
 #include <vector>
 
 #include "platform/hosts/hosts.h"
-#include "platform/hosts/sdl/sdl_keys.h"
 #include "platform/hosts/x11/x11_display.h"
-#include "platform/hosts/x11/x11_keys.h"
-
-#include <X11/keysym.h>
 
 namespace {
 
@@ -468,23 +465,6 @@ TEST(RealHostStart, ABadDaemonWindowIdIsRefused) {
     EXPECT_EQ(platform::CreateHostFromEnvironment(error), nullptr) << bad;
     EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
   }
-}
-
-TEST(SdlKeys, KeysWithoutALatinLetterFallBackToTheirPlace) {
-  using platform::sdl::VirtualKeyFromSdl;
-  // A Cyrillic layout's key in the place of Q.
-  EXPECT_EQ(VirtualKeyFromSdl(0x0439, SDL_SCANCODE_Q), 'Q');
-  EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_5, SDL_SCANCODE_KP_5), 0x65);
-  EXPECT_EQ(VirtualKeyFromSdl(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 0x11);
-}
-
-TEST(X11Keys, KeysymsBecomeVirtualKeys) {
-  const std::pair<KeySym, std::uint8_t> cases[] = {
-      {XK_a, 'A'},          {XK_A, 'A'},       {XK_7, '7'},           {XK_F12, 0x7B},
-      {XK_KP_5, 0x65},      {XK_KP_Home, 0x24}, {XK_ISO_Left_Tab, 0x09}, {XK_Control_R, 0x11},
-      {XK_ISO_Level3_Shift, 0x12}, {XK_bracketleft, 0xDB}, {XK_eacute, 0}, {XK_EuroSign, 0},
-  };
-  for (const auto& [keysym, vk] : cases) EXPECT_EQ(platform::x11::VirtualKeyFromKeysym(keysym), vk) << keysym;
 }
 
 // SDL may still send to a set-up window that has just been destroyed (the

@@ -1,9 +1,13 @@
 // Test seams: ways for a test to make the layer fail where the saver has an
-// "if that fails" path. All off unless a test turns them on; the shipped
-// program never does.
+// "if that fails" path. All off unless a test turns them on. They are of this
+// layer, which only the test programs link; the layer's parts below see no
+// more of them than the fault points of platform/base/faults.h.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/types.h"
+#include "platform/gdi/draw_target.h"
 
 namespace platform::testing {
 
@@ -23,6 +27,13 @@ struct Seams {
   BOOL (*winHelp)(HWND owner, LPCSTR file, UINT command, DWORD data) = nullptr;
 };
 
+// The seams in force; the first call hands the layer its fault choice.
 Seams& TestSeams();
+
+// A test of the GDI on its own stands in for the window manager with this:
+// window DCs then ask it where to draw instead of the window manager. An
+// empty function (and ResetLayer) puts the window manager back.
+using DrawTargetResolver = std::function<bool(HWND hwnd, bool wholeWindow, internal::DrawTarget& out)>;
+void SetDrawTargetResolver(DrawTargetResolver resolver);
 
 }  // namespace platform::testing
