@@ -3,6 +3,8 @@
 // pointer's echoes, typed text, the daemon's window id and the desktop scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -16,6 +18,7 @@
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/monitors.h"
 #include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/common/typed_text.h"
@@ -333,14 +336,66 @@ TEST(EventWait, WakesForADescriptorASignalOrTheTimeout) {
   EXPECT_EQ(woken.readable, 1u << 2);
 
   ASSERT_TRUE(signals.Catch());
-  std::raise(SIGTERM);
-  woken = hosts::WaitForInput({a[0]}, signals, -1);
-  EXPECT_TRUE(woken.signalled);
-  EXPECT_TRUE(signals.Take());
-  EXPECT_FALSE(signals.Take());
+  const int noted = hosts::QuitSignalReceived();
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    std::raise(quit);
+    woken = hosts::WaitForInput({a[0]}, signals, -1);
+    EXPECT_TRUE(woken.signalled) << quit;
+    EXPECT_TRUE(signals.Take());
+    EXPECT_FALSE(signals.Take());
+  }
+  // The first quit signal is the one the program is to end by.
+  EXPECT_EQ(hosts::QuitSignalReceived(), noted != 0 ? noted : SIGTERM);
   signals.Release();
   EXPECT_EQ(signals.fd(), -1);
   for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+}
+
+std::atomic<int> g_libraryQuits{0};
+void LibraryQuit(int signal) {
+  if (signal == SIGTERM) ++g_libraryQuits;
+}
+
+// A library that catches SIGTERM itself (SDL) gets SIGHUP and SIGQUIT as its
+// SIGTERM, each noted first.
+TEST(EventWait, QuitSignalsGoToTheLibrarysOwnHandler) {
+  hosts::QuitSignals signals;
+  ASSERT_TRUE(signals.Catch());
+  signals.Release();
+  std::signal(SIGTERM, LibraryQuit);  // as the library does where SIGTERM has its default
+  hosts::ChainQuitSignals();
+  const int before = g_libraryQuits;
+  for (int quit : {SIGHUP, SIGQUIT, SIGTERM}) std::raise(quit);
+  EXPECT_EQ(g_libraryQuits - before, 3);
+  EXPECT_NE(hosts::QuitSignalReceived(), 0);
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(quit, SIG_DFL);
+}
+
+// A lock that stops trying leaves the keyboard to whoever takes it next: the
+// tries go on, quickly at first and then patiently, and start at once again
+// after the grabs held (when they are lost) or for a new window.
+TEST(GrabSchedule, TriesForAsLongAsItTakes) {
+  using Schedule = hosts::GrabSchedule;
+  Schedule grabs;
+  std::uint32_t now = 0xFFFFFF00u;  // the clock wraps on the way
+  EXPECT_TRUE(grabs.Due(now));
+  for (int attempt = 1; attempt < Schedule::kQuickAttempts; ++attempt) {
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kQuickRetryMs - 1)) << attempt;
+    ASSERT_EQ(grabs.TimeoutUntilDue(now + 10), static_cast<int>(Schedule::kQuickRetryMs) - 10) << attempt;
+    now += Schedule::kQuickRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  for (int attempt = 0; attempt < 1000; ++attempt) {  // minutes of somebody else's grab
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kPatientRetryMs - 1)) << attempt;
+    now += Schedule::kPatientRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  grabs.Reset();
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), 0);
+  grabs.Failed(now);
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), static_cast<int>(Schedule::kQuickRetryMs));
 }
 
 TEST(PointerTrack, OneMotionAPlaceAndNoEchoOfAWarp) {
