@@ -15,7 +15,9 @@ packages=(
 for option in "$@"; do
   case "$option" in
     # weston, and Mesa's software GL for SDL's renderer under it, for the Wayland tests.
-    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri) ;;
+    # The desktops' savers and the window managers the dialogs are tried under.
+    --tests) packages+=(xvfb xserver-xephyr xdotool x11-utils imagemagick python3 weston libgl1-mesa-dri
+                        mate-screensaver xscreensaver dbus-daemon openbox xfwm4 icewm) ;;
     # bench/compare's peers, xscreensaver's noseguy and fontglide.
     --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
