@@ -8,8 +8,12 @@
 
 namespace platform {
 
-// Creates the host named by STROLLA2_HOST ("headless", "sdl"; default: sdl).
-// On failure returns null and sets `error` to one line for the user.
+// Creates the host named by STROLLA2_HOST: "headless", "x11", "wayland",
+// "sdl" (X11 where it can, else SDL: the real display's name from before),
+// or by default the display the environment points at: Wayland where
+// WAYLAND_DISPLAY names a compositor and neither SDL_VIDEODRIVER nor
+// XSCREENSAVER_WINDOW asks for another, else X11 (or SDL). On failure
+// returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 
 }  // namespace platform

@@ -108,8 +108,10 @@ def case_lost_setup(checks, d, binary, windir, shot_path):
 
 
 def case_no_renderer(checks, d, binary, windir, shot_path):
-    # SDL's software renderer draws into the window surface, which Wayland never shows.
-    run = subprocess.run([binary, "/s"], env=d.env(STROLLA2_WINDIR=windir, SDL_RENDER_DRIVER="software"),
+    # The SDL host's saver on Wayland: SDL's software renderer draws into the
+    # window surface, which Wayland never shows.
+    run = subprocess.run([binary, "/s"], env=d.env(STROLLA2_WINDIR=windir, SDL_RENDER_DRIVER="software",
+                                                   STROLLA2_HOST="sdl"),
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=20)
     said = run.stdout.decode(errors="replace").splitlines()
     checks.check(run.returncode == 1, "a saver that cannot be shown ends with 1 (%s)" % run.returncode)
