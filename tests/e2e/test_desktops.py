@@ -58,8 +58,10 @@ class Session:
         return env
 
     def start(self, argv):
+        # What it and the saver it runs say goes to a log of its own, shown when a check fails.
+        log = open(os.path.join(self.home, os.path.basename(argv[0]) + ".log"), "w")
         process = subprocess.Popen(argv, env=self.env(), preexec_fn=self.switch(), cwd=self.home,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
 
@@ -98,18 +100,34 @@ def descendants(pid):
 
 
 def saver_under(pid):
-    """(pid, argv, XSCREENSAVER_WINDOW) of the strolla2 that `pid` started, or None."""
+    """(pid, argv, XSCREENSAVER_WINDOW) of the newest strolla2 that `pid`
+    started, or None. (A settings program may start a saver in a preview
+    window, then another in the window that replaces it.)"""
+    newest, started = None, -1
     for child in descendants(pid):
         try:
             with open("/proc/%d/cmdline" % child, "rb") as f:
                 argv = [a.decode() for a in f.read().split(b"\0") if a]
             with open("/proc/%d/environ" % child, "rb") as f:
                 env = dict(e.decode(errors="replace").split("=", 1) for e in f.read().split(b"\0") if b"=" in e)
+            with open("/proc/%d/stat" % child) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if argv and os.path.basename(argv[0]) == "strolla2":
-            return child, argv, env.get("XSCREENSAVER_WINDOW")
-    return None
+        if argv and os.path.basename(argv[0]) == "strolla2" and fields[0] != "Z" and int(fields[19]) > started:
+            newest, started = (child, argv, env.get("XSCREENSAVER_WINDOW")), int(fields[19])
+    return newest
+
+
+def text_in_saver_window(x, pid):
+    """The box of the text in the window of the newest saver under `pid`, or None."""
+    found = saver_under(pid)
+    if found is None or found[2] is None:
+        return None
+    try:
+        return text_in(x.screenshot(found[2]))
+    except subprocess.CalledProcessError:  # that window has just gone
+        return None
 
 
 def window_geometry(x, window):
@@ -162,7 +180,7 @@ def case_mate_preferences(checks, x, shots):
         pid, argv, window = found
         checks.check(argv[1:] == ["/s"] and window is not None,
                      "as its desktop entry says, in the preview window it gives (%s, %s)" % (argv, window))
-        box = e2elib.wait_until(lambda: text_in(x.screenshot(window)), 10, 0.2)
+        box = e2elib.wait_until(lambda: text_in_saver_window(x, prefs.pid), 10, 0.2)
         checks.check(box is not None, "the text is drawn in the preview (%s)" % (box,))
         keep(shots, x, "mate-screensaver-preferences.png")
     finally:
