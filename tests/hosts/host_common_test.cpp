@@ -3,6 +3,8 @@
 // pointer's echoes, typed text, the daemon's window id and the desktop scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -335,14 +337,39 @@ TEST(EventWait, WakesForADescriptorASignalOrTheTimeout) {
   EXPECT_EQ(woken.readable, 1u << 2);
 
   ASSERT_TRUE(signals.Catch());
-  std::raise(SIGTERM);
-  woken = hosts::WaitForInput({a[0]}, signals, -1);
-  EXPECT_TRUE(woken.signalled);
-  EXPECT_TRUE(signals.Take());
-  EXPECT_FALSE(signals.Take());
+  const int noted = hosts::QuitSignalReceived();
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    std::raise(quit);
+    woken = hosts::WaitForInput({a[0]}, signals, -1);
+    EXPECT_TRUE(woken.signalled) << quit;
+    EXPECT_TRUE(signals.Take());
+    EXPECT_FALSE(signals.Take());
+  }
+  // The first quit signal is the one the program is to end by.
+  EXPECT_EQ(hosts::QuitSignalReceived(), noted != 0 ? noted : SIGTERM);
   signals.Release();
   EXPECT_EQ(signals.fd(), -1);
   for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+}
+
+std::atomic<int> g_libraryQuits{0};
+void LibraryQuit(int signal) {
+  if (signal == SIGTERM) ++g_libraryQuits;
+}
+
+// A library that catches SIGTERM itself (SDL) gets SIGHUP and SIGQUIT as its
+// SIGTERM, each noted first.
+TEST(EventWait, QuitSignalsGoToTheLibrarysOwnHandler) {
+  hosts::QuitSignals signals;
+  ASSERT_TRUE(signals.Catch());
+  signals.Release();
+  std::signal(SIGTERM, LibraryQuit);  // as the library does where SIGTERM has its default
+  hosts::ChainQuitSignals();
+  const int before = g_libraryQuits;
+  for (int quit : {SIGHUP, SIGQUIT, SIGTERM}) std::raise(quit);
+  EXPECT_EQ(g_libraryQuits - before, 3);
+  EXPECT_NE(hosts::QuitSignalReceived(), 0);
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(quit, SIG_DFL);
 }
 
 // A lock that stops trying leaves the keyboard to whoever takes it next: the
@@ -407,20 +434,24 @@ TEST(PointerTrack, ALateEchoAfterOtherMotionIsDroppedToo) {
   EXPECT_EQ(out.back().x, 200);
 }
 
-TEST(TypedText, BecomesWindows1252) {
+TEST(TypedText, BecomesItsCharacters) {
   struct Case {
     const char* text;
-    std::uint8_t ch;
+    std::u32string characters;
   };
   const Case cases[] = {
-      {"a", 'a'},        {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x80}, {"\xC5\xA1", 0x9A},
-      {"\xE2\x86\x92", 0},  // → has no byte
-      {"\xC3", 0},          // cut short
-      {"\xC3\x41", 0},      // not a continuation
-      {"\x1B", 0},          // control characters come from the keys
-      {"", 0},
+      {"a", U"a"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xE2\x86\x92", U"\u2192"},                // → (no Windows-1252 byte, typed all the same)
+      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},      // an input method's commit: all of it
+      {"\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", U"\U0001F1F5\U0001F1F1"},
+      {"\xC3", U""},                               // cut short
+      {"\xC3\x41", U"A"},                          // not a continuation: only the A
+      {"\x1B", U""},                               // control characters come from the keys
+      {"", U""},
   };
-  for (const auto& c : cases) EXPECT_EQ(hosts::Cp1252FromTypedText(c.text), c.ch) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
   EXPECT_EQ(hosts::ControlCharForKey('A', true), 1);
   EXPECT_EQ(hosts::ControlCharForKey('Z', true), 26);
   EXPECT_EQ(hosts::ControlCharForKey('A', false), 0);
