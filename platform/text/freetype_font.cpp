@@ -11,7 +11,6 @@
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
-#include "platform/base/cp1252.h"
 #include "platform/text/fallback_faces.h"
 
 namespace platform::text {
@@ -365,7 +364,7 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
   m.underlined = spec.underline;
   m.struckOut = spec.strikeOut;
   m.pitchAndFamily = PitchAndFamilyOf(face);
-  m.faceName = Cp1252FromUtf8(choice.family);
+  m.faceName = choice.family;
   chooser.SetCellHeight(m.height);
 
   const auto lineThickness = [&](FT_Short units) { return std::max(1, Round26(FT_MulFix(units, size.y_scale))); };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/message_loop.h"
 #include "platform/base/faults.h"
 #include "platform/user/remote_windows.h"
@@ -204,7 +205,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   auto token = static_cast<BYTE>((static_cast<std::uint32_t>(msg->lParam) >> 16) & 0xFF);
-  BYTE ch = token != 0 ? S().charsByToken[token] : 0;
+  const char32_t ch = token != 0 ? S().charsByToken[token] : 0;
   if (ch == 0) return FALSE;
   MSG c = *msg;
   c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
@@ -270,7 +271,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0') return 0;
   if (platform::internal::FaultAt(platform::internal::Fault::RegisterWindowMessage) != 0) return 0;
-  const std::string key = platform::UpperCp1252(name);
+  const std::string key = platform::UpperText(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);
   if (it != s.registeredMessages.end()) return it->second;

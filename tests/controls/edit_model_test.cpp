@@ -191,10 +191,10 @@ TEST(EditModel, PasswordMasksDisplayAndMeasuresTheMask) {
 TEST(EditModel, CaseStylesConvertWindows1252) {
   EditModel up = Field(ES_UPPERCASE | ES_AUTOHSCROLL);
   Type(up, "a\xE9\xFF" "1");
-  EXPECT_EQ(up.text(), "A\xC9\x9F" "1");
+  EXPECT_EQ(up.text(), "A\xC3\x89\xC5\xB8" "1");  // the field holds UTF-8
   EditModel low = Field(ES_LOWERCASE | ES_AUTOHSCROLL);
   Type(low, "A\xC9\xD7");
-  EXPECT_EQ(low.text(), "a\xE9\xD7");
+  EXPECT_EQ(low.text(), "a\xC3\xA9\xC3\x97");
 }
 
 TEST(EditModel, ClickPutsCaretAtNearestBoundary) {

@@ -16,6 +16,7 @@
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/monitors.h"
 #include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/common/typed_text.h"
@@ -341,6 +342,33 @@ TEST(EventWait, WakesForADescriptorASignalOrTheTimeout) {
   signals.Release();
   EXPECT_EQ(signals.fd(), -1);
   for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+}
+
+// A lock that stops trying leaves the keyboard to whoever takes it next: the
+// tries go on, quickly at first and then patiently, and start at once again
+// after the grabs held (when they are lost) or for a new window.
+TEST(GrabSchedule, TriesForAsLongAsItTakes) {
+  using Schedule = hosts::GrabSchedule;
+  Schedule grabs;
+  std::uint32_t now = 0xFFFFFF00u;  // the clock wraps on the way
+  EXPECT_TRUE(grabs.Due(now));
+  for (int attempt = 1; attempt < Schedule::kQuickAttempts; ++attempt) {
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kQuickRetryMs - 1)) << attempt;
+    ASSERT_EQ(grabs.TimeoutUntilDue(now + 10), static_cast<int>(Schedule::kQuickRetryMs) - 10) << attempt;
+    now += Schedule::kQuickRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  for (int attempt = 0; attempt < 1000; ++attempt) {  // minutes of somebody else's grab
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kPatientRetryMs - 1)) << attempt;
+    now += Schedule::kPatientRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  grabs.Reset();
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), 0);
+  grabs.Failed(now);
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), static_cast<int>(Schedule::kQuickRetryMs));
 }
 
 TEST(PointerTrack, OneMotionAPlaceAndNoEchoOfAWarp) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "password/encoding.h"
+#include "platform/base/cp1252.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
@@ -123,8 +124,12 @@ TEST(PasswordMatches, OnlyTwentyCharactersArrive) {
 TEST(StoredPassword, EveryEncodingSurvivesTheSettingsFile) {
   platform::testing::ResetLayer();
   strolla2_test::TempWindir windir;
-  for (const std::string& typed : SomePasswords()) {
-    const std::string encoded = Encoded(typed);
+  for (const std::string& bytes : SomePasswords()) {
+    // The fields and the file hand the program UTF-8; the stored form is the
+    // 8-bit encoding with each byte as its Windows-1252 character, as ever.
+    const std::string typed = platform::Utf8FromCp1252(bytes);
+    const std::string encoded = EncodedPassword(typed);
+    ASSERT_EQ(encoded, platform::Utf8FromCp1252(Encoded(bytes))) << typed;
     ASSERT_EQ(WritePrivateProfileString("ScreenSaver", "Password", encoded.c_str(), "control.ini"), TRUE);
     char stored[kPasswordBufferSize];
     GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof stored, "control.ini");

@@ -21,7 +21,8 @@ namespace platform::x11 {
 namespace {
 
 constexpr long kOwnEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            ExposureMask | VisibilityChangeMask;
+                            ExposureMask | VisibilityChangeMask | StructureNotifyMask | FocusChangeMask |
+                            LeaveWindowMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr std::size_t kMaxExposures = 8;
 constexpr int kConnectAttempts = 10;
@@ -106,6 +107,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
   int ignored = 0;
   unsigned ignoredMask = 0;
   XQueryPointer(d, w->root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask);
+  w->randrEvents_ = WatchMonitors(d);
   w->layout_ = hosts::ScreenLayout(X11Monitors(d), w->rootArea_, px, py);
   w->screen_ = w->layout_.screen();
   w->startPointer_ = w->OnScreen(px, py);
@@ -244,6 +246,7 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
     if (XFilterEvent(&event, None) == True) continue;
     Translate(event, out);
   }
+  if (monitorsChanged_) FollowMonitors(out);
   if (foreign_ && !lost_ && WatchedWindowLost()) {
     lost_ = true;
     window_ = 0;
@@ -254,7 +257,42 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
   }
 }
 
+// The root's size or the monitors changed: the window covers the whole root
+// again at once (what it did not cover is black, being its background), and
+// the layer's screen stays on its monitor or moves to another when that went
+// away (hosts::ScreenLayout), drawn afresh where it is now.
+void X11SaverWindow::FollowMonitors(std::deque<InputEvent>& out) {
+  monitorsChanged_ = false;
+  Display* d = display_.get();
+  const Rect root = RootArea(d);
+  const Rect before = screen_;
+  const bool grown = !(root == rootArea_);
+  rootArea_ = root;
+  const bool moved = layout_.Update(X11Monitors(d), rootArea_);
+  screen_ = layout_.screen();
+  if (shown() && grown) {
+    XMoveResizeWindow(d, window_, 0, 0, static_cast<unsigned>(root.width()), static_cast<unsigned>(root.height()));
+    XRaiseWindow(d, window_);
+  }
+  if (shown() && moved) {
+    XClearWindow(d, window_);
+    presenter_ = std::make_unique<X11Presenter>(d, window_, visual_, depth_, true);
+    redrawAll_ = true;
+    freshlyMapped_ = true;
+    exposed_.clear();
+  }
+  if (before.width() != screen_.width() || before.height() != screen_.height()) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ScreenResized;
+    out.push_back(e);
+  }
+}
+
 void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
+  if (!foreign_ && MonitorsChanged(event, randrEvents_)) {
+    monitorsChanged_ = true;
+    return;
+  }
   auto place = [&](int rootX, int rootY, int windowX, int windowY, InputEvent& e) {
     POINT p = foreign_ ? OnScreen(windowX, windowY) : OnScreen(rootX, rootY);
     e.x = p.x;
@@ -271,6 +309,20 @@ void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
     case VisibilityNotify:
       // Something else came up on top (another override-redirect window): stay above it.
       if (shown() && !foreign_ && event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(display_.get(), window_);
+      return;
+    case UnmapNotify:
+      // Another client took the window off the screen, and the grabs went with
+      // it: back it comes, and the grabs are taken again.
+      if (!shown() || foreign_ || event.xunmap.window != window_) return;
+      XMapRaised(display_.get(), window_);
+      keyboardGrabbed_ = pointerGrabbed_ = false;
+      return;
+    case FocusOut:
+      // A grab that ends other than by our letting go (the server broke it).
+      if (shown() && event.xfocus.window == window_ && event.xfocus.mode == NotifyUngrab) keyboardGrabbed_ = false;
+      return;
+    case LeaveNotify:
+      if (shown() && event.xcrossing.window == window_ && event.xcrossing.mode == NotifyUngrab) pointerGrabbed_ = false;
       return;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);

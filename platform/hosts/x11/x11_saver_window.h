@@ -54,6 +54,9 @@ class X11SaverWindow {
   bool HasExposures() const { return !exposed_.empty(); }
   // Grabs keyboard and pointer; true when both hold (or there is nothing to grab).
   bool TryGrab();
+  // Whether both grabs hold, as far as the X server told us: false once one
+  // was lost (the window unmapped by another client, a grab broken).
+  bool grabbed() const { return !shown() || foreign_.has_value() || (keyboardGrabbed_ && pointerGrabbed_); }
 
   // Sends `damage` (the layer's screen coordinates) composed from `tops`,
   // and whatever exposures asked for.
@@ -80,6 +83,7 @@ class X11SaverWindow {
   X11SaverWindow() = default;
   POINT OnScreen(int rootX, int rootY) const;
   void Translate(XEvent& event, std::deque<InputEvent>& out);
+  void FollowMonitors(std::deque<InputEvent>& out);
   void TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out);
   void OpenInputContext();
   void CloseInputContext();
@@ -103,6 +107,8 @@ class X11SaverWindow {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool lost_ = false;
+  int randrEvents_ = 0;           // RandR's first event number, 0 without it
+  bool monitorsChanged_ = false;  // the root or the monitors changed: FollowMonitors
   unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;
