@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/common/host_options.h"
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/sdl/create_sdl_host.h"
@@ -82,5 +83,7 @@ std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error) {
   error = "unknown STROLLA2_HOST \"" + std::string(name) + "\" (use \"x11\", \"wayland\", \"sdl\", \"headless\" or none)";
   return nullptr;
 }
+
+int QuitSignalReceived() { return hosts::QuitSignalReceived(); }
 
 }  // namespace platform

@@ -16,4 +16,9 @@ namespace platform {
 // returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
 
+// The quit signal (SIGTERM, SIGINT, SIGHUP or SIGQUIT) that ended the
+// program, 0 when none did: the program then ends by it too, once it has put
+// everything away.
+int QuitSignalReceived();
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 // pointer's echoes, typed text, the daemon's window id and the desktop scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -334,14 +336,39 @@ TEST(EventWait, WakesForADescriptorASignalOrTheTimeout) {
   EXPECT_EQ(woken.readable, 1u << 2);
 
   ASSERT_TRUE(signals.Catch());
-  std::raise(SIGTERM);
-  woken = hosts::WaitForInput({a[0]}, signals, -1);
-  EXPECT_TRUE(woken.signalled);
-  EXPECT_TRUE(signals.Take());
-  EXPECT_FALSE(signals.Take());
+  const int noted = hosts::QuitSignalReceived();
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    std::raise(quit);
+    woken = hosts::WaitForInput({a[0]}, signals, -1);
+    EXPECT_TRUE(woken.signalled) << quit;
+    EXPECT_TRUE(signals.Take());
+    EXPECT_FALSE(signals.Take());
+  }
+  // The first quit signal is the one the program is to end by.
+  EXPECT_EQ(hosts::QuitSignalReceived(), noted != 0 ? noted : SIGTERM);
   signals.Release();
   EXPECT_EQ(signals.fd(), -1);
   for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+}
+
+std::atomic<int> g_libraryQuits{0};
+void LibraryQuit(int signal) {
+  if (signal == SIGTERM) ++g_libraryQuits;
+}
+
+// A library that catches SIGTERM itself (SDL) gets SIGHUP and SIGQUIT as its
+// SIGTERM, each noted first.
+TEST(EventWait, QuitSignalsGoToTheLibrarysOwnHandler) {
+  hosts::QuitSignals signals;
+  ASSERT_TRUE(signals.Catch());
+  signals.Release();
+  std::signal(SIGTERM, LibraryQuit);  // as the library does where SIGTERM has its default
+  hosts::ChainQuitSignals();
+  const int before = g_libraryQuits;
+  for (int quit : {SIGHUP, SIGQUIT, SIGTERM}) std::raise(quit);
+  EXPECT_EQ(g_libraryQuits - before, 3);
+  EXPECT_NE(hosts::QuitSignalReceived(), 0);
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(quit, SIG_DFL);
 }
 
 // A lock that stops trying leaves the keyboard to whoever takes it next: the
