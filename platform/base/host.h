@@ -25,7 +25,8 @@ struct InputEvent {
     ButtonDown,     // `button` pressed at (x, y)
     ButtonUp,       // `button` released at (x, y)
     KeyDown,        // virtual key `vk` (VK_...) pressed (or repeated, `repeat`); `ch` is the
-                    // Windows-1252 character the press types, 0 when none
+                    // character (Unicode) the press types, 0 when none; an input method's
+                    // further characters come as presses of vk 0
     KeyUp,          // virtual key `vk` released
     Wheel,          // the wheel turned by `wheelDelta` (120 a notch, positive away from the user) at (x, y)
     CloseRequest,   // the desktop asks to close top-level window `window`
@@ -38,7 +39,7 @@ struct InputEvent {
   int y = 0;
   MouseButton button = MouseButton::Left;
   std::uint8_t vk = 0;
-  std::uint8_t ch = 0;
+  char32_t ch = 0;
   bool repeat = false;
   bool active = false;
   int wheelDelta = 0;

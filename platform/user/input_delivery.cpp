@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/base/cp1252.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/state.h"
 
@@ -152,7 +151,7 @@ void DeliverKey(const platform::InputEvent& e) {
   BYTE token = 0;
   if (down && e.ch != 0) {
     token = s.nextToken;
-    s.charsByToken[token] = platform::UnicodeFromCp1252(e.ch);
+    s.charsByToken[token] = e.ch;
     s.nextToken = static_cast<BYTE>(token == 255 ? 1 : token + 1);
   }
   std::uint32_t bits = 1u | (static_cast<std::uint32_t>(token) << 16);

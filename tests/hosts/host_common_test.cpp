@@ -433,20 +433,24 @@ TEST(PointerTrack, ALateEchoAfterOtherMotionIsDroppedToo) {
   EXPECT_EQ(out.back().x, 200);
 }
 
-TEST(TypedText, BecomesWindows1252) {
+TEST(TypedText, BecomesItsCharacters) {
   struct Case {
     const char* text;
-    std::uint8_t ch;
+    std::u32string characters;
   };
   const Case cases[] = {
-      {"a", 'a'},        {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x80}, {"\xC5\xA1", 0x9A},
-      {"\xE2\x86\x92", 0},  // → has no byte
-      {"\xC3", 0},          // cut short
-      {"\xC3\x41", 0},      // not a continuation
-      {"\x1B", 0},          // control characters come from the keys
-      {"", 0},
+      {"a", U"a"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xE2\x86\x92", U"\u2192"},                // → (no Windows-1252 byte, typed all the same)
+      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},      // an input method's commit: all of it
+      {"\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", U"\U0001F1F5\U0001F1F1"},
+      {"\xC3", U""},                               // cut short
+      {"\xC3\x41", U"A"},                          // not a continuation: only the A
+      {"\x1B", U""},                               // control characters come from the keys
+      {"", U""},
   };
-  for (const auto& c : cases) EXPECT_EQ(hosts::Cp1252FromTypedText(c.text), c.ch) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
   EXPECT_EQ(hosts::ControlCharForKey('A', true), 1);
   EXPECT_EQ(hosts::ControlCharForKey('Z', true), 26);
   EXPECT_EQ(hosts::ControlCharForKey('A', false), 0);
