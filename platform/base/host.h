@@ -31,6 +31,7 @@ struct InputEvent {
     Wheel,          // the wheel turned by `wheelDelta` (120 a notch, positive away from the user) at (x, y)
     CloseRequest,   // the desktop asks to close top-level window `window`
     Activate,       // the desktop activated (`active`) or deactivated top-level `window`
+    Moved,          // the desktop moved top-level `window`: its top-left is now at (x, y)
     ScreenResized,  // the screen is now ScreenSize()
     Quit,           // the host ends the program with `exitCode` (script over, SIGTERM)
   };
@@ -69,6 +70,13 @@ struct TopLevelView {
   Rect client;
   HWND owner = 0;
   std::string_view title;
+  // What the window's styles offer a desktop's window manager, and its state.
+  bool minimizeBox = false;  // WS_MINIMIZEBOX
+  bool maximizeBox = false;  // WS_MAXIMIZEBOX
+  bool sizingFrame = false;  // WS_THICKFRAME: the user may resize it
+  bool dialog = false;       // a dialog box or message box
+  bool enabled = true;       // a disabled owner is waiting for its modal dialog
+  bool active = false;       // the program's active window, while the program is active
 };
 
 // What the window manager offers the hosts.

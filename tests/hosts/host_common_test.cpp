@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/hosts/common/compose.h"
+#include "platform/hosts/common/daemon_arguments.h"
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
@@ -466,6 +467,63 @@ TEST(WindowId, HexAndDecimalAsDaemonsWriteThem) {
   for (const char* bad : {"", "nonsense", "0x", "-5", "+5", "0", "12abc", "0x1ffffffff"}) {
     EXPECT_EQ(hosts::ParseWindowId(bad), std::nullopt) << bad;
   }
+}
+
+TEST(DaemonArguments, WhatXscreensaverPassesAfterTheSwitch) {
+  using Target = hosts::DaemonArguments::Target;
+  using Result = hosts::DaemonArgumentsResult;
+  struct Case {
+    std::vector<std::string_view> words;
+    Result result;
+    Target target = Target::Environment;
+    unsigned long window = 0;
+  };
+  const Case cases[] = {
+      {{}, Result::Daemons},
+      {{"--window-id", "0x400F26"}, Result::Daemons, Target::Window, 0x400F26},
+      {{"-window-id", "4194342"}, Result::Daemons, Target::Window, 4194342},
+      {{"-root"}, Result::Daemons, Target::Root},
+      {{"--root", "-install", "--visual", "default", "-mono", "-fps"}, Result::Daemons, Target::Root},
+      {{"-window"}, Result::Daemons, Target::OwnWindow},
+      {{"-noinstall", "--visual", "0x21"}, Result::Daemons, Target::Environment},
+      // The last of the three counts.
+      {{"-root", "--window-id", "0x10"}, Result::Daemons, Target::Window, 0x10},
+      {{"--window-id", "0x10", "-window"}, Result::Daemons, Target::OwnWindow},
+      // Anything else is the program's own command line, whole.
+      {{"extra"}, Result::NotDaemons},
+      {{"-root", "extra"}, Result::NotDaemons},
+      {{"-Root"}, Result::NotDaemons},
+      {{"---root"}, Result::NotDaemons},
+      {{"root"}, Result::NotDaemons},
+      {{"-"}, Result::NotDaemons},
+      {{"--window-id", "0x10", "/c"}, Result::NotDaemons},
+      // The daemon's, but wrong: said, not taken for set-up.
+      {{"--window-id"}, Result::Bad},
+      {{"-root", "-visual"}, Result::Bad},
+      {{"--window-id", "none"}, Result::Bad},
+      {{"--window-id", "0"}, Result::Bad},
+      {{"--window-id", "-root"}, Result::Bad},
+  };
+  for (const Case& c : cases) {
+    hosts::DaemonArguments arguments;
+    std::string error;
+    std::string joined;
+    for (auto w : c.words) joined += std::string(w) + ' ';
+    EXPECT_EQ(hosts::ParseDaemonArguments(c.words, arguments, error), c.result) << joined;
+    if (c.result == Result::Daemons) {
+      EXPECT_EQ(arguments.target, c.target) << joined;
+      EXPECT_EQ(arguments.window, c.window) << joined;
+    }
+    EXPECT_EQ(error.empty(), c.result != Result::Bad) << joined << error;
+  }
+  hosts::DaemonArguments arguments;
+  std::string error;
+  std::vector<std::string_view> words{"-display", ":7", "-root"};
+  ASSERT_EQ(hosts::ParseDaemonArguments(words, arguments, error), Result::Daemons);
+  EXPECT_EQ(arguments.display, ":7");
+  words = {"--window-id", "none"};
+  hosts::ParseDaemonArguments(words, arguments, error);
+  EXPECT_EQ(error, "--window-id \"none\" is not a window id (hexadecimal 0x... or decimal)");
 }
 
 TEST(DesktopScale, FromTheVariableOrTheDensity) {

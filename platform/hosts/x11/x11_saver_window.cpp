@@ -80,15 +80,21 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
       why = "the daemon's window is not of 24-bit true colour, which the X11 host draws";
       return nullptr;
     }
+    // Told when it is drawn over, resized or destroyed; the daemon's own
+    // selection stays as it is. Its size is read once that is asked for: a
+    // daemon may still be giving the window its size as we start (a settings
+    // program laying out its preview), and that change would go untold.
+    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
+    if (XGetWindowAttributes(d, static_cast<Window>(*foreign), &attributes) == 0) {
+      why = "the daemon's window went away as the saver started";
+      return nullptr;
+    }
     w->foreign_ = foreign;
     w->visual_ = attributes.visual;
     w->depth_ = attributes.depth;
     w->rootArea_ = {0, 0, attributes.width, attributes.height};
     w->screen_ = w->rootArea_;
     w->startPointer_ = {Clamp16(attributes.width / 2), Clamp16(attributes.height / 2)};
-    // Told when it is drawn over, resized or destroyed; the daemon's own
-    // selection stays as it is.
-    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
     return w;
   }
   w->visual_ = DefaultVisual(d, screen);
