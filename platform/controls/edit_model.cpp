@@ -75,6 +75,13 @@ int EditModel::XOf(int index) const {
 int EditModel::CaretX() const { return XOf(caret_); }
 
 EditInput EditModel::TypeChar(char32_t c) {
+  const char32_t high = highSurrogate_;
+  highSurrogate_ = 0;
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    highSurrogate_ = c;
+    return EditInput::Ignored;
+  }
+  if (c >= 0xDC00 && c <= 0xDFFF && high != 0) c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
   if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return EditInput::Ignored;
   if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
   if ((style_ & ES_UPPERCASE) != 0) c = UpperChar(c);

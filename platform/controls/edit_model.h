@@ -71,7 +71,9 @@ class EditModel {
   void SelectAll();
 
   // A typed character; replaces the selection. A mark that joins the
-  // character before it adds nothing to the count of the limit.
+  // character before it adds nothing to the count of the limit. A character
+  // beyond U+FFFF may come as its two UTF-16 surrogates, one after the other
+  // (Ignored for the first).
   EditInput TypeChar(char32_t c);
   // A byte typed: its Windows-1252 character.
   EditInput TypeChar(char c) { return TypeChar(CharOfByte(c)); }
@@ -113,6 +115,7 @@ class EditModel {
   int caret_ = 0;
   int anchor_ = 0;
   int firstVisible_ = 0;
+  char32_t highSurrogate_ = 0;  // the first half of a character typed in UTF-16
   int fieldWidth_ = 0x7FFF;
   MeasureText measure_;
 };

@@ -150,6 +150,7 @@ bool ListBoxModel::Key(ListKey key) {
 }
 
 bool ListBoxModel::TypeChar(char32_t c) {
+  if (c >= 0xD800 && c <= 0xDFFF) return false;  // half a character of UTF-16
   std::string typed;
   AppendUtf8(typed, c);
   const int found = FindString(curSel_, typed);

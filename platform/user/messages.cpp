@@ -209,8 +209,15 @@ BOOL TranslateMessage(const MSG* msg) {
   if (ch == 0) return FALSE;
   MSG c = *msg;
   c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  c.wParam = ch;
-  // The character comes before any input that followed the key.
+  // The character comes before any input that followed the key: in UTF-16,
+  // as a pair of surrogates in two messages beyond U+FFFF.
+  if (ch > 0xFFFF) {
+    c.wParam = static_cast<WPARAM>(0xDC00 | ((ch - 0x10000) & 0x3FF));
+    S().queue.push_front(c);
+    c.wParam = static_cast<WPARAM>(0xD800 | ((ch - 0x10000) >> 10));
+  } else {
+    c.wParam = static_cast<WPARAM>(ch);
+  }
   S().queue.push_front(c);
   return TRUE;
 }

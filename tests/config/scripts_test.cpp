@@ -1,6 +1,7 @@
 // Texts in every script, through the set-up dialog and control.ini.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,19 @@ class Scripts : public SetupFixture {
     EXPECT_EQ(RunSetup("click-id 1\n"), 1);
     return Ini();
   }
+  // Saver mode on a fresh host, as a new process would run it.
+  int RunSaverAgain(const std::string& script) {
+    UseHost({});
+    ResetSaver();
+    host->Feed(script);
+    char saver[] = "/s";
+    return WinMain(platform::kModuleInstance, 0, saver, SW_SHOWNORMAL);
+  }
+  std::string EditText() const { return TextOf(Item(kEditText)); }
 };
+
+const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string kFlag = "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1";
 
 TEST_F(Scripts, AHandWrittenUtf8FileSurvivesAnUntouchedOkByteForByte) {
   const std::string defaults = DefaultFile();
@@ -71,6 +84,56 @@ TEST_F(Scripts, AHandWrittenUtf8FileSurvivesAnUntouchedOkByteForByte) {
     EXPECT_EQ(shown, std::vector<std::string>{t.text}) << t.name;
     EXPECT_EQ(Ini(), file) << t.name;
   }
+}
+
+TEST_F(Scripts, ATextTypedAndAddedIsStoredInUtf8AndShownAgain) {
+  const std::string defaults = DefaultFile();
+  for (const ScriptText& t : Texts()) {
+    windir.Write(defaults);
+    std::string typed;
+    probes["typed"] = [&] { typed = EditText(); };
+    EXPECT_EQ(RunSetupAgain("focus-id 2019\ntype " + t.text + "\nprobe typed\nclick-id 2021\nclick-id 1\n"), 1) << t.name;
+    EXPECT_EQ(typed, t.text) << t.name;
+    const std::string file = Ini();
+    EXPECT_NE(file.find("=" + t.text + "\n"), std::string::npos) << t.name << "\n" << file;
+    EXPECT_EQ(Key("MaxStrings"), "2") << t.name;
+    std::vector<std::string> shown;
+    probes["list"] = [&] { shown = ListItems(); };
+    EXPECT_EQ(RunSetupAgain("probe list\nkey Escape\n"), 1) << t.name;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), t.text), shown.end()) << t.name;
+  }
+}
+
+TEST_F(Scripts, BackspaceAfterAZwjSequenceRemovesAllOfIt) {
+  std::vector<std::string> field;
+  probes["field"] = [&] { field.push_back(EditText()); };
+  EXPECT_EQ(RunSetup("focus-id 2019\ntype ab" + kFamily + "\nprobe field\nkey Backspace\nprobe field\n" +
+                     "key Backspace\nprobe field\nkey Escape\n"),
+            1);
+  EXPECT_EQ(field, (std::vector<std::string>{"ab" + kFamily, "ab", "a"}));
+}
+
+TEST_F(Scripts, TheTimedTextsEightyCharactersCountAFlagAsOne) {
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\n");
+  const std::string typed = std::string(79, 'a') + kFlag + "bc";
+  EXPECT_EQ(RunSetup("click-id 2023\nfocus-id 103\ntype " + typed + "\nclick-id 1\nkey Escape\n"), 1);
+  EXPECT_EQ(Key("TimedText"), std::string(79, 'a') + kFlag);
+}
+
+TEST_F(Scripts, ACyrillicPasswordSetInSetUpUnlocksTheSaverInEitherCase) {
+  const std::string lower = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // пароль
+  const std::string upper = "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC";  // ПАРОЛЬ
+  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
+  EXPECT_EQ(RunSetup("click-id 109\ntype " + lower + "\nfocus-id 106\ntype " + upper + "\nclick-id 1\nkey Escape\n"), 1);
+  const std::string stored = Key("Password", "ScreenSaver");
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find(lower), std::string::npos);  // never as typed
+  const std::string mixed = "\xD0\x9F\xD0\xB0\xD0\xA0\xD0\xBE\xD0\x9B\xD1\x8C";  // ПаРоЛь
+  for (const std::string& typed : {upper, lower, mixed}) {
+    EXPECT_EQ(RunSaverAgain("move 100 100\nmove 110 100\ntype " + typed + "\nkey Return\n"), 0) << typed;
+  }
+  // A wrong one is refused: the notice comes up and the script runs out.
+  EXPECT_NE(RunSaverAgain("move 100 100\nmove 110 100\ntype " + lower.substr(0, 10) + "\nkey Return\n"), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/hosts/common/compose.h"
+#include "platform/hosts/common/daemon_arguments.h"
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
@@ -433,20 +434,24 @@ TEST(PointerTrack, ALateEchoAfterOtherMotionIsDroppedToo) {
   EXPECT_EQ(out.back().x, 200);
 }
 
-TEST(TypedText, BecomesWindows1252) {
+TEST(TypedText, BecomesItsCharacters) {
   struct Case {
     const char* text;
-    std::uint8_t ch;
+    std::u32string characters;
   };
   const Case cases[] = {
-      {"a", 'a'},        {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x80}, {"\xC5\xA1", 0x9A},
-      {"\xE2\x86\x92", 0},  // → has no byte
-      {"\xC3", 0},          // cut short
-      {"\xC3\x41", 0},      // not a continuation
-      {"\x1B", 0},          // control characters come from the keys
-      {"", 0},
+      {"a", U"a"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xE2\x86\x92", U"\u2192"},                // → (no Windows-1252 byte, typed all the same)
+      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},      // an input method's commit: all of it
+      {"\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", U"\U0001F1F5\U0001F1F1"},
+      {"\xC3", U""},                               // cut short
+      {"\xC3\x41", U"A"},                          // not a continuation: only the A
+      {"\x1B", U""},                               // control characters come from the keys
+      {"", U""},
   };
-  for (const auto& c : cases) EXPECT_EQ(hosts::Cp1252FromTypedText(c.text), c.ch) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
   EXPECT_EQ(hosts::ControlCharForKey('A', true), 1);
   EXPECT_EQ(hosts::ControlCharForKey('Z', true), 26);
   EXPECT_EQ(hosts::ControlCharForKey('A', false), 0);
@@ -462,6 +467,63 @@ TEST(WindowId, HexAndDecimalAsDaemonsWriteThem) {
   for (const char* bad : {"", "nonsense", "0x", "-5", "+5", "0", "12abc", "0x1ffffffff"}) {
     EXPECT_EQ(hosts::ParseWindowId(bad), std::nullopt) << bad;
   }
+}
+
+TEST(DaemonArguments, WhatXscreensaverPassesAfterTheSwitch) {
+  using Target = hosts::DaemonArguments::Target;
+  using Result = hosts::DaemonArgumentsResult;
+  struct Case {
+    std::vector<std::string_view> words;
+    Result result;
+    Target target = Target::Environment;
+    unsigned long window = 0;
+  };
+  const Case cases[] = {
+      {{}, Result::Daemons},
+      {{"--window-id", "0x400F26"}, Result::Daemons, Target::Window, 0x400F26},
+      {{"-window-id", "4194342"}, Result::Daemons, Target::Window, 4194342},
+      {{"-root"}, Result::Daemons, Target::Root},
+      {{"--root", "-install", "--visual", "default", "-mono", "-fps"}, Result::Daemons, Target::Root},
+      {{"-window"}, Result::Daemons, Target::OwnWindow},
+      {{"-noinstall", "--visual", "0x21"}, Result::Daemons, Target::Environment},
+      // The last of the three counts.
+      {{"-root", "--window-id", "0x10"}, Result::Daemons, Target::Window, 0x10},
+      {{"--window-id", "0x10", "-window"}, Result::Daemons, Target::OwnWindow},
+      // Anything else is the program's own command line, whole.
+      {{"extra"}, Result::NotDaemons},
+      {{"-root", "extra"}, Result::NotDaemons},
+      {{"-Root"}, Result::NotDaemons},
+      {{"---root"}, Result::NotDaemons},
+      {{"root"}, Result::NotDaemons},
+      {{"-"}, Result::NotDaemons},
+      {{"--window-id", "0x10", "/c"}, Result::NotDaemons},
+      // The daemon's, but wrong: said, not taken for set-up.
+      {{"--window-id"}, Result::Bad},
+      {{"-root", "-visual"}, Result::Bad},
+      {{"--window-id", "none"}, Result::Bad},
+      {{"--window-id", "0"}, Result::Bad},
+      {{"--window-id", "-root"}, Result::Bad},
+  };
+  for (const Case& c : cases) {
+    hosts::DaemonArguments arguments;
+    std::string error;
+    std::string joined;
+    for (auto w : c.words) joined += std::string(w) + ' ';
+    EXPECT_EQ(hosts::ParseDaemonArguments(c.words, arguments, error), c.result) << joined;
+    if (c.result == Result::Daemons) {
+      EXPECT_EQ(arguments.target, c.target) << joined;
+      EXPECT_EQ(arguments.window, c.window) << joined;
+    }
+    EXPECT_EQ(error.empty(), c.result != Result::Bad) << joined << error;
+  }
+  hosts::DaemonArguments arguments;
+  std::string error;
+  std::vector<std::string_view> words{"-display", ":7", "-root"};
+  ASSERT_EQ(hosts::ParseDaemonArguments(words, arguments, error), Result::Daemons);
+  EXPECT_EQ(arguments.display, ":7");
+  words = {"--window-id", "none"};
+  hosts::ParseDaemonArguments(words, arguments, error);
+  EXPECT_EQ(error, "--window-id \"none\" is not a window id (hexadecimal 0x... or decimal)");
 }
 
 TEST(DesktopScale, FromTheVariableOrTheDensity) {

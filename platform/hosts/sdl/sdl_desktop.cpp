@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -370,25 +371,40 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
       event.repeat = e.key.repeat != 0;
       // The text a press types follows it in the queue.
       SDL_Event next;
+      std::u32string typed;
       if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        event.ch = hosts::Cp1252FromTypedText(next.text.text);
+        typed = hosts::CharactersOfTypedText(next.text.text);
       }
+      if (!typed.empty()) event.ch = typed.front();
       bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) event.ch = control;
+      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) {
+        event.ch = control;
+        typed.clear();
+      }
       out.push_back(event);
+      // The rest of what the press typed (an input method's commit): presses of no key of their own.
+      for (std::size_t i = 1; i < typed.size(); ++i) {
+        InputEvent more = event;
+        more.vk = 0;
+        more.repeat = false;
+        more.ch = typed[i];
+        out.push_back(more);
+      }
       return;
     }
     case SDL_TEXTINPUT: {
-      // Text without a key of its own (an input method): a press that types it.
-      std::uint8_t ch = hosts::Cp1252FromTypedText(e.text.text);
-      if (ch == 0) return;
+      // Text without a key of its own (an input method's commit): a press
+      // of no key for each of its characters.
+      const std::u32string typed = hosts::CharactersOfTypedText(e.text.text);
       int ignoredX = 0;
       int ignoredY = 0;
       ToScreen(e.text.windowID, ignoredX, ignoredY, event.window);
       event.kind = InputEvent::Kind::KeyDown;
-      event.ch = ch;
-      out.push_back(event);
+      for (char32_t c : typed) {
+        event.ch = c;
+        out.push_back(event);
+      }
       return;
     }
     case SDL_WINDOWEVENT: {

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/cp1252.h"
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/x11/x11_keys.h"
@@ -41,11 +40,10 @@ Cursor MakeInvisibleCursor(Display* display, Window root) {
 
 // What a key types when no input method could be opened: Latin-1 keysyms
 // are their own code points, and so are the Unicode ones.
-std::uint8_t Cp1252FromKeysym(KeySym keysym) {
-  char32_t c = 0;
-  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) c = static_cast<char32_t>(keysym);
-  if (keysym >= 0x1000100 && keysym <= 0x110FFFF) c = static_cast<char32_t>(keysym - 0x1000000);
-  return c == 0 ? 0 : Cp1252FromUnicode(c).value_or(0);
+char32_t CharacterOfKeysym(KeySym keysym) {
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return static_cast<char32_t>(keysym);
+  if (keysym >= 0x1000100 && keysym <= 0x110FFFF) return static_cast<char32_t>(keysym - 0x1000000);
+  return 0;
 }
 
 }  // namespace
@@ -82,15 +80,21 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
       why = "the daemon's window is not of 24-bit true colour, which the X11 host draws";
       return nullptr;
     }
+    // Told when it is drawn over, resized or destroyed; the daemon's own
+    // selection stays as it is. Its size is read once that is asked for: a
+    // daemon may still be giving the window its size as we start (a settings
+    // program laying out its preview), and that change would go untold.
+    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
+    if (XGetWindowAttributes(d, static_cast<Window>(*foreign), &attributes) == 0) {
+      why = "the daemon's window went away as the saver started";
+      return nullptr;
+    }
     w->foreign_ = foreign;
     w->visual_ = attributes.visual;
     w->depth_ = attributes.depth;
     w->rootArea_ = {0, 0, attributes.width, attributes.height};
     w->screen_ = w->rootArea_;
     w->startPointer_ = {Clamp16(attributes.width / 2), Clamp16(attributes.height / 2)};
-    // Told when it is drawn over, resized or destroyed; the daemon's own
-    // selection stays as it is.
-    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
     return w;
   }
   w->visual_ = DefaultVisual(d, screen);
@@ -391,20 +395,34 @@ void X11SaverWindow::TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out) {
   e.repeat = down_[code];
   down_[code] = true;
   if (inputContext_ == nullptr) OpenInputContext();
-  char text[32];
+  char text[64];
   KeySym keysym = NoSymbol;
+  std::u32string typed;
   if (inputContext_ != nullptr) {
     Status status = 0;
     int length = Xutf8LookupString(inputContext_, &key, text, sizeof text, &keysym, &status);
-    bool typed = status == XLookupChars || status == XLookupBoth;
-    e.ch = typed ? hosts::Cp1252FromTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))) : 0;
+    if (status == XLookupChars || status == XLookupBoth) {
+      typed = hosts::CharactersOfTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0))));
+    }
   } else {
     XLookupString(&key, text, sizeof text, &keysym, nullptr);
-    e.ch = Cp1252FromKeysym(keysym);
+    if (char32_t c = CharacterOfKeysym(keysym); c != 0) typed.push_back(c);
   }
-  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) e.ch = control;
+  e.ch = typed.empty() ? 0 : typed.front();
+  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) {
+    e.ch = control;
+    typed.clear();
+  }
   if (e.vk == 0 && e.ch == 0) return;
   out.push_back(e);
+  // The rest of what an input method committed: presses of no key of their own.
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    InputEvent more = e;
+    more.vk = 0;
+    more.repeat = false;
+    more.ch = typed[i];
+    out.push_back(more);
+  }
 }
 
 void X11SaverWindow::OpenInputContext() {
