@@ -69,6 +69,22 @@ class Help : public ProbeFixture {
     KillTimer(waker, 1);
   }
 
+  // Shows topic `context` of the file at `path`: the page, its bar (enabled,
+  // for a topic that scrolls) and the bar's largest position.
+  struct Shown {
+    HWND page;
+    HWND bar;
+    int max;
+  };
+  Shown Open(const std::string& path, DWORD context) {
+    EXPECT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, context));
+    Shown shown{Page(), GetDlgItem(HelpWindow(), kHelpScrollBarId), 0};
+    int min = 0;
+    GetScrollRange(shown.bar, SB_CTL, &min, &shown.max);
+    EXPECT_TRUE(IsWindowEnabled(shown.bar));
+    return shown;
+  }
+
   strolla2_test::TempDir dir;
   HWND waker = 0;
 };
@@ -186,14 +202,8 @@ TEST_F(Help, FilesAreFoundAsGivenThenByNameInTheHelpFolder) {
 }
 
 TEST_F(Help, ThePageScrollsByKeysWheelAndScrollBarAndEscCloses) {
-  const std::string path = Write("long.hlp", LongTopic(3, 40));
-  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, 3));
-  HWND page = Page();
-  HWND bar = GetDlgItem(HelpWindow(), kHelpScrollBarId);
-  int min = 0, max = 0;
-  GetScrollRange(bar, SB_CTL, &min, &max);
+  const auto [page, bar, max] = Open(Write("long.hlp", LongTopic(3, 40)), 3);
   ASSERT_GT(max, 500);
-  EXPECT_TRUE(IsWindowEnabled(bar));
   RECT r;
   GetWindowRect(page, &r);
   const std::string overPage = "move " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n";
@@ -261,14 +271,8 @@ TEST_F(Help, ATopicOfAnyHeightIsReadToItsEnd) {
   std::string paragraph;
   while (paragraph.size() < 1024 * 1024) paragraph += "word" + std::to_string(paragraph.size() % 977) + " ";
   paragraph += "TheLastWord";
-  const std::string path = Write("tall.hlp", "@topic 5 Tall\n" + paragraph + "\n");
-  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, 5));
-  HWND page = Page();
-  HWND bar = GetDlgItem(HelpWindow(), kHelpScrollBarId);
-  int min = 0, max = 0;
-  GetScrollRange(bar, SB_CTL, &min, &max);
+  const auto [page, bar, max] = Open(Write("tall.hlp", "@topic 5 Tall\n" + paragraph + "\n"), 5);
   EXPECT_EQ(max, 32767);
-  EXPECT_TRUE(IsWindowEnabled(bar));
   RunScript("key End\n");
   const int end = HelpScrollPos(page);
   EXPECT_GT(end, 200000);
