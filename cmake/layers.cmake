@@ -1,6 +1,6 @@
 # One build target per layer, each with its own list of files.
 #
-#   strolla_layer(<name> [OBJECT]
+#   strolla_layer(<name> [OBJECT] [FOR_TESTS]
 #                 HEADERS <what the targets that use this one may include>
 #                 SOURCES <.cpp files, and headers that only this target includes>
 #                 PUBLIC  <what a header of HEADERS includes>
@@ -8,7 +8,9 @@
 #
 # makes the static library strolla_<name>; with OBJECT an object library,
 # whose objects go into every program that links it (the program's
-# resources, which the layer calls back). PUBLIC and PRIVATE name layers by
+# resources, which the layer calls back); with FOR_TESTS a layer that only
+# test programs link (the shipped program may hold nothing of it). A layer is
+# the folder of its CMakeLists.txt: its files lie there. PUBLIC and PRIVATE name layers by
 # their short names (base, kernel, gdi ...) and outside libraries by their
 # imported targets (PkgConfig::SDL2 ...); an outside library goes under
 # PRIVATE unless a header of HEADERS includes its headers. Paths are relative
@@ -44,10 +46,13 @@ function(strolla_repo_paths out)
 endfunction()
 
 function(strolla_layer_files name target)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "FOR_TESTS" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY STROLLA2_LAYERS ${name})
   set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_TARGET ${target})
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE folder)
+  set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_FOLDER ${folder})
+  set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_FOR_TESTS ${arg_FOR_TESTS})
   strolla_repo_paths(headers ${arg_HEADERS})
   strolla_repo_paths(sources ${arg_SOURCES})
   set_property(GLOBAL PROPERTY STROLLA2_LAYER_${name}_HEADERS ${headers})
@@ -67,23 +72,33 @@ function(strolla_layer_files name target)
 endfunction()
 
 function(strolla_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT;FOR_TESTS" "" "HEADERS;SOURCES;PUBLIC;PRIVATE")
   set(kind STATIC)
   if(arg_OBJECT)
     set(kind OBJECT)
   endif()
   add_library(strolla_${name} ${kind} ${arg_HEADERS} ${arg_SOURCES})
-  strolla_layer_files(${name} strolla_${name} HEADERS ${arg_HEADERS} SOURCES ${arg_SOURCES}
+  set(for_tests "")
+  if(arg_FOR_TESTS)
+    set(for_tests FOR_TESTS)
+  endif()
+  strolla_layer_files(${name} strolla_${name} ${for_tests} HEADERS ${arg_HEADERS} SOURCES ${arg_SOURCES}
                       PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
 
-# Writes layers.txt: a block per layer, a line per use and per file, and the
-# built code of the layer (its archive or objects) for the check of calls.
+# Writes layers.txt: a block per layer, its folder, a line per use and per
+# file, the built code of the layer (its archive or objects) for the check of
+# calls, the program a program's layer makes, and whether it is for tests.
 function(strolla_write_layers)
   get_property(layers GLOBAL PROPERTY STROLLA2_LAYERS)
   set(text "")
   foreach(name IN LISTS layers)
-    string(APPEND text "layer ${name}\n")
+    get_property(folder GLOBAL PROPERTY STROLLA2_LAYER_${name}_FOLDER)
+    string(APPEND text "layer ${name}\nfolder ${folder}\n")
+    get_property(for_tests GLOBAL PROPERTY STROLLA2_LAYER_${name}_FOR_TESTS)
+    if(for_tests)
+      string(APPEND text "tests yes\n")
+    endif()
     foreach(part PUBLIC PRIVATE HEADERS SOURCES)
       get_property(items GLOBAL PROPERTY STROLLA2_LAYER_${name}_${part})
       string(TOLOWER ${part} word)
@@ -97,6 +112,8 @@ function(strolla_write_layers)
       string(APPEND text "code $<TARGET_FILE:${target}>\n")
     elseif(kind STREQUAL "OBJECT_LIBRARY")
       string(APPEND text "code $<JOIN:$<TARGET_OBJECTS:${target}>,\ncode >\n")
+    elseif(kind STREQUAL "EXECUTABLE")
+      string(APPEND text "program $<TARGET_FILE:${target}>\n")
     endif()
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}")

@@ -1,11 +1,16 @@
 // The configuration dialog: the list of texts, how one is chosen, its
 // duration, the movement and its speed, font and colour, and password
-// protection. It edits g_SaverSettings in memory and writes its own keys
+// protection. It edits g_Saver.settings in memory and writes its own keys
 // only when OK is pressed; the dialogs it opens store theirs themselves.
 #include "config/config_dialog.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "config/help_path.h"
 #include "password/change_password.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
@@ -13,97 +18,113 @@
 #include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "state/help_call.h"
 #include "state/saver_state.h"
-
-ConfigDialogState g_ConfigDialog{};
 
 namespace {
 
 using namespace config_ids;
 
 constexpr DWORD kConfigHelpContext = 2100;
-// One list text: 127 characters and the terminator.
-constexpr int kTextBufferSize = 128;
 constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
 // The timed-text template is named "TIMEDTEXT"; resource names are found
 // without regard to case.
 constexpr char kTimedTextTemplate[] = "TimedText";
 
+constexpr const SettingRow& kMovement = SettingOf("Movement");
+constexpr const SettingRow& kTextChoice = SettingOf("String");
+constexpr const SettingRow& kSpeedRow = SettingOf("Elapse");
+constexpr const SettingRow& kDurationRow = SettingOf("DispDur");
+
 COLORREF PackedColour() {
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   return RGB(static_cast<BYTE>(s.Red), static_cast<BYTE>(s.Green), static_cast<BYTE>(s.Blue));
 }
 
 void TextKey(char* key, unsigned index) { wsprintf(key, "String%u", index); }
 
+// A number of the saver's section, as WriteIntSetting writes it.
+platform::ProfileString IntSetting(LPCSTR key, std::uint16_t value) {
+  return {g_Saver.state.sectionName, key, std::to_string(unsigned{value})};
+}
+
 HWND TextList(HWND dialog) { return GetDlgItem(dialog, kTextList); }
 
 void FillTextList(HWND dialog) {
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   for (unsigned i = 0; i < s.MaxStrings; ++i) {
     char key[16];
     char text[kTextBufferSize];
     TextKey(key, i);
-    GetPrivateProfileString(g_SaverState.sectionName, key, "", text, sizeof text, g_ResourceStrings.iniFile);
+    GetPrivateProfileString(g_Saver.state.sectionName, key, "", text, sizeof text, g_Saver.strings.iniFile);
+    CutToCharacters(text, kTextCharacters);
     SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
 }
 
-// A stored value that no button of the dialog shows (a damaged or
+// A stored value that no button of the set-up dialogs shows (a damaged or
 // hand-edited file) is taken as the button's default, so that OK stores
-// what the dialog showed. Protection is on wherever a non-zero value is
-// read, so such a value shows as ticked.
+// what the dialog showed. Protection and the timed text are on wherever a
+// non-zero value is read, so such a value shows as ticked.
 void TakeShowableValues() {
-  SaverSettings& s = g_SaverSettings;
-  if (s.Movement < kMovementBouncing || s.Movement > kMovementRandom) s.Movement = kMovementBouncing;
-  if (s.String != kTextAtRandom && s.String != kTextFixed) s.String = kTextAtRandom;
-  if (s.PWProtected != 0) s.PWProtected = 1;
+  SaverSettings& s = g_Saver.settings;
+  for (const SettingRow& row : kSettings)
+    if (row.number != nullptr) s.*row.number = ShownValue(row, s.*row.number);
+}
+
+void ShowChoice(HWND dialog, const SettingRow& group) {
+  CheckRadioButton(dialog, group.low, group.high, g_Saver.settings.*group.number);
+}
+
+void ShowScrollBar(HWND dialog, const SettingRow& row) {
+  HWND bar = GetDlgItem(dialog, row.control);
+  SetScrollRange(bar, SB_CTL, row.low, row.high, TRUE);
+  SetScrollPos(bar, SB_CTL, g_Saver.settings.*row.number, TRUE);
 }
 
 BOOL Initialise(HWND dialog) {
   LoadResourceStrings();
   LoadSaverSettings();
   TakeShowableValues();
-  const SaverSettings& s = g_SaverSettings;
-  CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, s.Movement);
-  CheckRadioButton(dialog, kTextAtRandom, kTextFixed, s.String);
-  HWND speed = GetDlgItem(dialog, kSpeed);
-  SetScrollRange(speed, SB_CTL, 1, 50, TRUE);
-  SetScrollPos(speed, SB_CTL, s.Elapse, TRUE);
-  HWND duration = GetDlgItem(dialog, kDuration);
-  SetScrollRange(duration, SB_CTL, 1, 120, TRUE);
-  SetScrollPos(duration, SB_CTL, s.DispDur, TRUE);
+  const SaverSettings& s = g_Saver.settings;
+  ShowChoice(dialog, kMovement);
+  ShowChoice(dialog, kTextChoice);
+  ShowScrollBar(dialog, kSpeedRow);
+  ShowScrollBar(dialog, kDurationRow);
   SendDlgItemMessage(dialog, kPasswordProtected, BM_SETCHECK, s.PWProtected, 0);
-  g_ConfigDialog.chooseFont.rgbColors = PackedColour();
+  g_Saver.configDialog.chooseFont.rgbColors = PackedColour();
   FillTextList(dialog);
   // Beyond the list LB_SETCURSEL selects nothing, and OK then asks for a text.
   if (s.String == kTextFixed) SendMessage(TextList(dialog), LB_SETCURSEL, s.Selected, 0);
-  g_ConfigDialog.setPasswordButton = GetDlgItem(dialog, kSetPassword);
-  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+  g_Saver.configDialog.setPasswordButton = GetDlgItem(dialog, kSetPassword);
+  EnableWindow(g_Saver.configDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
   EnableWindow(GetDlgItem(dialog, kDelete), FALSE);
   EnableWindow(GetDlgItem(dialog, kAdd), FALSE);
-  g_ConfigDialog.okButton = GetDlgItem(dialog, IDOK);
+  g_Saver.configDialog.okButton = GetDlgItem(dialog, IDOK);
   return TRUE;
 }
 
-void WriteTexts(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
-  s.MaxStrings = static_cast<std::uint16_t>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
+// The list's texts as "String0" onwards, then their count. Keys beyond the
+// new count stay in the file, unread. The list holds at most 65,535 texts,
+// so the count always fits its 16 bits.
+void AddTexts(HWND dialog, std::vector<platform::ProfileString>& keys) {
+  SaverSettings& s = g_Saver.settings;
+  const auto count = static_cast<int>(SendMessage(TextList(dialog), LB_GETCOUNT, 0, 0));
+  s.MaxStrings = static_cast<std::uint16_t>(std::clamp(count, 0, 0xFFFF));
+  keys.reserve(keys.size() + s.MaxStrings + 1u);
   for (unsigned i = 0; i < s.MaxStrings; ++i) {
     char key[16];
     char text[kTextBufferSize] = {};
     TextKey(key, i);
     SendMessage(TextList(dialog), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    WritePrivateProfileString(g_SaverState.sectionName, key, text, g_ResourceStrings.iniFile);
+    keys.push_back({g_Saver.state.sectionName, key, text});
   }
-  // Keys beyond the new count stay in the file, unread.
-  WriteIntSetting(g_SaverState.sectionName, "MaxStrings", s.MaxStrings);
+  keys.push_back(IntSetting("MaxStrings", s.MaxStrings));
 }
 
 BOOL Confirm(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
-  LPCSTR section = g_SaverState.sectionName;
+  SaverSettings& s = g_Saver.settings;
+  // Every key of the dialog goes into the file in one write, in this order.
+  std::vector<platform::ProfileString> keys;
   if (s.String == kTextFixed) {
     const auto selected = static_cast<int>(SendMessage(TextList(dialog), LB_GETCURSEL, 0, 0));
     if (selected == LB_ERR) {
@@ -111,30 +132,36 @@ BOOL Confirm(HWND dialog) {
       return FALSE;
     }
     s.Selected = static_cast<std::uint16_t>(selected);
-    WriteIntSetting(section, "Selected", s.Selected);
+    keys.push_back(IntSetting("Selected", s.Selected));
   }
   s.Elapse = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kSpeed), SB_CTL));
   s.DispDur = static_cast<std::uint16_t>(GetScrollPos(GetDlgItem(dialog, kDuration), SB_CTL));
   s.PWProtected = IsDlgButtonChecked(dialog, kPasswordProtected);
-  WriteIntSetting(section, "Elapse", s.Elapse);
-  WriteIntSetting(section, "DispDur", s.DispDur);
-  WriteIntSetting(section, g_ResourceStrings.pwProtectedKey, s.PWProtected);
+  keys.push_back(IntSetting("Elapse", s.Elapse));
+  keys.push_back(IntSetting("DispDur", s.DispDur));
+  keys.push_back(IntSetting(g_Saver.strings.pwProtectedKey, s.PWProtected));
 
-  const COLORREF colour = g_ConfigDialog.chooseFont.rgbColors;
-  char attr[kTextBufferSize];
+  const COLORREF colour = g_Saver.configDialog.chooseFont.rgbColors;
+  char attr[128];
   FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  WritePrivateProfileString(section, "Attr", attr, g_ResourceStrings.iniFile);
-  WritePrivateProfileString(section, "Font", s.Font.lfFaceName, g_ResourceStrings.iniFile);
-  WriteIntSetting(section, "Movement", s.Movement);
-  WriteIntSetting(section, "String", s.String);
-  WriteTexts(dialog);
+  keys.push_back({g_Saver.state.sectionName, "Attr", attr});
+  keys.push_back({g_Saver.state.sectionName, "Font", s.Font.lfFaceName});
+  keys.push_back(IntSetting("Movement", s.Movement));
+  keys.push_back(IntSetting("String", s.String));
+  AddTexts(dialog, keys);
+  // A write that failed leaves the file as it was; the dialog stays, so
+  // that the user can try again or cancel.
+  if (!platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile)) {
+    MessageBox(dialog, WriteFailureText().c_str(), "Error", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   EndDialog(dialog, TRUE);
   return TRUE;
 }
 
 void FormatText(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
-  CHOOSEFONT& cf = g_ConfigDialog.chooseFont;
+  SaverSettings& s = g_Saver.settings;
+  CHOOSEFONT& cf = g_Saver.configDialog.chooseFont;
   cf = CHOOSEFONT{};
   cf.lStructSize = sizeof(CHOOSEFONT);
   cf.hwndOwner = dialog;
@@ -152,7 +179,7 @@ void FormatText(HWND dialog) {
 // Runs a dialog owned by this one; false when its procedure cannot be
 // bound (nothing is shown then).
 bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
-  const HINSTANCE instance = g_SaverState.instanceHandle;
+  const HINSTANCE instance = g_Saver.state.instanceHandle;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), instance);
   if (proc == nullptr) return false;
   DialogBox(instance, templateName, dialog, reinterpret_cast<DLGPROC>(proc));
@@ -162,7 +189,7 @@ bool RunNested(HWND dialog, DLGPROC procedure, LPCSTR templateName) {
 
 void SetPassword(HWND dialog) {
   if (RunNested(dialog, DLGCHANGEPASSWORD, MAKEINTRESOURCE(template_ids::kChangePassword)))
-    SendMessage(dialog, WM_NEXTDLGCTL, g_ConfigDialog.okButton, 1);
+    SendMessage(dialog, WM_NEXTDLGCTL, g_Saver.configDialog.okButton, 1);
 }
 
 void ShowAbout(HWND dialog) {
@@ -171,15 +198,15 @@ void ShowAbout(HWND dialog) {
   auto about = reinterpret_cast<platform::OrvekAboutProc>(
       GetProcAddress(library, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
   if (about != nullptr)
-    about(dialog, kAboutText, "", LoadIcon(g_SaverState.instanceHandle, MAKEINTRESOURCE(kProgramIconId)));
+    about(dialog, kAboutText, "", LoadIcon(g_Saver.state.instanceHandle, MAKEINTRESOURCE(kProgramIconId)));
   FreeLibrary(library);
 }
 
 void TogglePasswordProtected(HWND dialog) {
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   s.PWProtected ^= 1;
   CheckDlgButton(dialog, kPasswordProtected, s.PWProtected);
-  EnableWindow(g_ConfigDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
+  EnableWindow(g_Saver.configDialog.setPasswordButton, s.PWProtected != 0 ? TRUE : FALSE);
 }
 
 void EditTextChanged(HWND dialog) {
@@ -191,6 +218,7 @@ void EditTextChanged(HWND dialog) {
 void AddText(HWND dialog) {
   char text[kTextBufferSize];
   GetDlgItemText(dialog, kEditText, text, sizeof text);
+  CutToCharacters(text, kTextCharacters);
   SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
@@ -199,34 +227,32 @@ void DeleteText(HWND dialog) {
   if (selected != LB_ERR) SendMessage(TextList(dialog), LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
 }
 
+// Marks the pressed button of its group, whose setting becomes its id.
+void Choose(HWND dialog, const SettingRow& group, WPARAM id) {
+  CheckRadioButton(dialog, group.low, group.high, id);
+  g_Saver.settings.*group.number = static_cast<std::uint16_t>(id);
+}
+
 BOOL Command(HWND dialog, WPARAM id, WORD notification) {
-  SaverSettings& s = g_SaverSettings;
+  for (const SettingRow* group : {&kMovement, &kTextChoice}) {
+    if (InRange(*group, id)) {
+      Choose(dialog, *group, id);
+      return FALSE;
+    }
+  }
   switch (id) {
     case IDOK: return Confirm(dialog);
     case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
     case kPasswordProtected: TogglePasswordProtected(dialog); break;
     case kSetPassword: SetPassword(dialog); break;
     case kHelp:
-      BuildHelpPath(HelpPath);
-      g_WinHelp(dialog, HelpPath, HELP_CONTEXT, kConfigHelpContext);
+      BuildHelpPath(g_Saver.HelpPath);
+      WinHelp(dialog, g_Saver.HelpPath, HELP_CONTEXT, kConfigHelpContext);
       break;
     case kFormatText: FormatText(dialog); break;
-    case kMovementBouncing:
-    case kMovementVertical:
-    case kMovementHorizontalCentred:
-    case kMovementHorizontalRandomHeight:
-    case kMovementRandom:
-      CheckRadioButton(dialog, kMovementBouncing, kMovementRandom, id);
-      s.Movement = id;
-      break;
     case kAbout: ShowAbout(dialog); break;
     case kTextList:
       if (notification == LBN_SELCHANGE) EnableWindow(GetDlgItem(dialog, kDelete), TRUE);
-      break;
-    case kTextAtRandom:
-    case kTextFixed:
-      CheckRadioButton(dialog, kTextAtRandom, kTextFixed, id);
-      s.String = id;
       break;
     case kEditText: EditTextChanged(dialog); break;
     case kAdd: AddText(dialog); break;

@@ -3,8 +3,6 @@
 #include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
-char HelpPath[kHelpPathSize] = {};
-
 namespace {
 constexpr char kHelpFile[] = "orvek.hlp";
 // The file name and its terminator, plus the margin the name was given.
@@ -27,5 +25,5 @@ void PlaceHelpFileName(char* buffer, int length) {
 }
 
 void BuildHelpPath(char* buffer) {
-  PlaceHelpFileName(buffer, GetModuleFileName(g_SaverState.instanceHandle, buffer, kHelpPathSize));
+  PlaceHelpFileName(buffer, GetModuleFileName(g_Saver.state.instanceHandle, buffer, kHelpPathSize));
 }

@@ -7,8 +7,6 @@
 #include "settings/settings.h"
 #include "wake_up/wake_up.h"
 
-UINT timerStarted = 0;
-
 namespace {
 
 constexpr UINT kCompanionCommand = 1000;
@@ -16,7 +14,7 @@ constexpr char kCompanionName[] = "Dablowen";
 
 // A speed of 0 cannot come from the dialog; it runs as the fastest speed
 // rather than dividing by zero or asking for a zero-period timer.
-std::uint32_t Speed() { return g_SaverSettings.Elapse == 0 ? 1u : g_SaverSettings.Elapse; }
+std::uint32_t Speed() { return g_Saver.settings.Elapse == 0 ? 1u : g_Saver.settings.Elapse; }
 
 // The black strip painted behind a text that moves in a straight line.
 struct Strip {
@@ -25,7 +23,7 @@ struct Strip {
 
 void Draw(HWND hwnd, const Strip* strip) {
   HDC hdc = GetDC(hwnd);
-  BlitTextBitmap(hdc, g_Animation.x, g_Animation.y, TextBitmap);
+  BlitTextBitmap(hdc, g_Saver.animation.x, g_Saver.animation.y, g_Saver.TextBitmap);
   if (strip != nullptr) PatBlt(hdc, strip->x, strip->y, strip->width, strip->height, BLACKNESS);
   ReleaseDC(hwnd, hdc);
 }
@@ -34,7 +32,7 @@ void Draw(HWND hwnd, const Strip* strip) {
 constexpr std::int16_t Sum16(int a, int b) { return static_cast<std::int16_t>(a + b); }
 
 void Bounce(std::int16_t W, std::int16_t H, std::int16_t bw, std::int16_t bh) {
-  auto& a = g_Animation;
+  auto& a = g_Saver.animation;
   while (Sum16(a.x, bw) > W) a.x = static_cast<std::int16_t>(a.x - 1);
   while (Sum16(a.y, bh) > H) a.y = static_cast<std::int16_t>(a.y - 1);
   // Turn only when moving into an edge, so that a start exactly on an edge
@@ -46,7 +44,7 @@ void Bounce(std::int16_t W, std::int16_t H, std::int16_t bw, std::int16_t bh) {
 }
 
 void Tick(HWND hwnd) {
-  auto& a = g_Animation;
+  auto& a = g_Saver.animation;
   if (a.displayTicks > DisplayTickLimit()) {
     a.displayTicks = 0;
     RefreshText(hwnd);
@@ -57,15 +55,15 @@ void Tick(HWND hwnd) {
   const std::int16_t W = client.right;
   const std::int16_t H = client.bottom;
   BITMAP info{};
-  GetObject(TextBitmap, sizeof info, &info);
+  GetObject(g_Saver.TextBitmap, sizeof info, &info);
   const std::int16_t bw = info.bmWidth;
   const std::int16_t bh = info.bmHeight;
 
-  if (g_SaverSettings.Movement == kMovementRandom) {
-    g_SaverSettings.Movement = static_cast<std::uint16_t>(kMovementBouncing + crt::rand() % 4);
+  if (g_Saver.settings.Movement == kMovementRandom) {
+    g_Saver.settings.Movement = static_cast<std::uint16_t>(kMovementBouncing + crt::rand() % 4);
   }
 
-  switch (g_SaverSettings.Movement) {
+  switch (g_Saver.settings.Movement) {
     case kMovementBouncing:
       Bounce(W, H, bw, bh);
       Draw(hwnd, nullptr);
@@ -86,7 +84,7 @@ void Tick(HWND hwnd) {
     case kMovementHorizontalRandomHeight: {
       a.x = static_cast<std::int16_t>(a.x - 1);
       const std::int16_t clientHeight = static_cast<std::int16_t>(client.bottom - client.top);
-      if (g_SaverSettings.Movement == kMovementHorizontalRandomHeight) {
+      if (g_Saver.settings.Movement == kMovementHorizontalRandomHeight) {
         if (a.y == 0 && clientHeight > 30) a.y = static_cast<std::int16_t>(30 + crt::rand() % (clientHeight - 30));
       } else {
         a.y = static_cast<std::int16_t>(clientHeight / 2 - bh / 2);
@@ -104,7 +102,7 @@ void Tick(HWND hwnd) {
       break;  // an unknown movement draws nothing
   }
 
-  if (g_SaverSettings.String == kTextAtRandom && g_SaverSettings.DispDur != kOneSession) {
+  if (g_Saver.settings.String == kTextAtRandom && g_Saver.settings.DispDur != kOneSession) {
     a.displayTicks = static_cast<std::uint16_t>(a.displayTicks + 1);
   }
 }
@@ -114,7 +112,7 @@ void Create(HWND hwnd) {
   LoadSaverSettings();
   RefreshText(hwnd);
   SendMessage(hwnd, WM_TIMER, 0, 0);
-  timerStarted = SetTimer(hwnd, kAnimationTimerId, static_cast<UINT>(Speed() * 50), nullptr);
+  g_Saver.timerStarted = SetTimer(hwnd, kAnimationTimerId, static_cast<UINT>(Speed() * 50), nullptr);
 }
 
 // Ctrl goes to the companion program when it runs; true when consumed.
@@ -129,7 +127,7 @@ bool HandOverControlKey(UINT message, WPARAM key) {
 }  // namespace
 
 std::uint32_t DisplayTickLimit() {
-  return static_cast<std::uint32_t>(g_SaverSettings.DispDur) * 5000u / (Speed() * 50u);
+  return static_cast<std::uint32_t>(g_Saver.settings.DispDur) * 5000u / (Speed() * 50u);
 }
 
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -138,10 +136,10 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Create(hwnd);
       break;
     case WM_DESTROY:
-      if (timerStarted != 0) KillTimer(hwnd, kAnimationTimerId);
-      timerStarted = 0;
-      if (TextBitmap != 0) DeleteObject(TextBitmap);
-      TextBitmap = 0;
+      if (g_Saver.timerStarted != 0) KillTimer(hwnd, kAnimationTimerId);
+      g_Saver.timerStarted = 0;
+      if (g_Saver.TextBitmap != 0) DeleteObject(g_Saver.TextBitmap);
+      g_Saver.TextBitmap = 0;
       break;
     case WM_ERASEBKGND: {
       RECT client{};
@@ -162,4 +160,3 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return SaverDefaultProc(hwnd, message, wParam, lParam);
 }
 
-void ResetSaverProc() { timerStarted = 0; }

@@ -5,11 +5,8 @@
 
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The animation timer: its id, and what SetTimer gave (0 when none runs).
+// The animation timer's id; what SetTimer gave is g_Saver.timerStarted.
 inline constexpr UINT kAnimationTimerId = 200;
-extern UINT timerStarted;
 
 // The ticks in DispDur x 5 seconds at the current speed.
 std::uint32_t DisplayTickLimit();
-// Back to the state at program start (tests).
-void ResetSaverProc();

@@ -1,8 +1,13 @@
 // The change-password dialog. With a password stored the user first types
 // it; the new one is typed twice. A successful OK stores the encoded new
-// password at once, whatever the configuration dialog does afterwards.
+// password at once, whatever the configuration dialog does afterwards; a
+// password that cannot be stored is said so, and the dialog stays.
 #include "password/change_password.h"
 
+#include <algorithm>
+#include <string>
+
+#include "password/encoding.h"
 #include "password/unlock_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
@@ -10,31 +15,28 @@
 #include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-#include "state/help_call.h"
 #include "state/saver_state.h"
 
-ChangePasswordState g_ChangePassword{};
-std::uint16_t passwordHelpShown = 0;
+static_assert(sizeof ChangePasswordState{}.storedPassword == kPasswordBufferSize);
 
 namespace {
 
 using namespace change_password_ids;
 
-constexpr UINT kPasswordLimit = 20;
 constexpr DWORD kPasswordHelpContext = 9000;
 
 void EnableNewFields(BOOL enable) {
-  const ChangePasswordState& c = g_ChangePassword;
+  const ChangePasswordState& c = g_Saver.changePassword;
   EnableWindow(c.newField, enable);
   EnableWindow(c.newLabel, enable);
   EnableWindow(c.retypeField, enable);
   EnableWindow(c.retypeLabel, enable);
 }
 
-bool PasswordStored() { return g_ChangePassword.storedPassword[0] != '\0'; }
+bool PasswordStored() { return g_Saver.changePassword.storedPassword[0] != '\0'; }
 
 BOOL Initialise(HWND dialog) {
-  ChangePasswordState& c = g_ChangePassword;
+  ChangePasswordState& c = g_Saver.changePassword;
   c.oldField = GetDlgItem(dialog, kOld);
   c.newField = GetDlgItem(dialog, kNew);
   c.retypeField = GetDlgItem(dialog, kRetype);
@@ -45,7 +47,7 @@ BOOL Initialise(HWND dialog) {
   PostMessage(c.oldField, EM_LIMITTEXT, kPasswordLimit, 0);
   PostMessage(c.newField, EM_LIMITTEXT, kPasswordLimit, 0);
   PostMessage(c.retypeField, EM_LIMITTEXT, kPasswordLimit, 0);
-  const ResourceStrings& r = g_ResourceStrings;
+  const ResourceStrings& r = g_Saver.strings;
   GetPrivateProfileString(r.passwordSection, r.passwordKey, "", c.storedPassword, sizeof c.storedPassword,
                           r.iniFile);
   if (PasswordStored()) {
@@ -62,7 +64,7 @@ BOOL Initialise(HWND dialog) {
 }
 
 void QuitHelp(HWND dialog) {
-  if (passwordHelpShown != 0) g_WinHelp(dialog, g_ResourceStrings.passwordHelpFile, HELP_QUIT, 0);
+  if (g_Saver.passwordHelpShown != 0) WinHelp(dialog, g_Saver.strings.passwordHelpFile, HELP_QUIT, 0);
 }
 
 void Forget(char* text) {
@@ -70,17 +72,17 @@ void Forget(char* text) {
 }
 
 BOOL Confirm(HWND dialog) {
-  const ResourceStrings& r = g_ResourceStrings;
-  ChangePasswordState& c = g_ChangePassword;
+  const ResourceStrings& r = g_Saver.strings;
+  ChangePasswordState& c = g_Saver.changePassword;
   char typedOld[kPasswordBufferSize] = {};
   char typedNew[kPasswordBufferSize] = {};
   char retyped[kPasswordBufferSize] = {};
   GetDlgItemText(dialog, kOld, typedOld, sizeof typedOld);
-  EncodePassword(typedOld);
+  std::string encodedOld = EncodedPassword(typedOld);
   GetDlgItemText(dialog, kNew, typedNew, sizeof typedNew);
   GetDlgItemText(dialog, kRetype, retyped, sizeof retyped);
   BOOL result = FALSE;
-  if (PasswordStored() && lstrcmpi(typedOld, c.storedPassword) != 0) {
+  if (PasswordStored() && lstrcmpi(encodedOld.c_str(), c.storedPassword) != 0) {
     MessageBox(dialog, r.oldPasswordWrong, r.changePasswordCaption, MB_OK | MB_ICONHAND);
     SetDlgItemText(dialog, kNew, "");
     SetDlgItemText(dialog, kRetype, "");
@@ -92,24 +94,32 @@ BOOL Confirm(HWND dialog) {
     SetDlgItemText(dialog, kRetype, "");
     SetFocus(c.newField);
   } else {
-    EndDialog(dialog, 1);
     // An empty new password is stored as an empty value: no password.
-    EncodePassword(typedNew);
-    WritePrivateProfileString(r.passwordSection, r.passwordKey, typedNew, r.iniFile);
-    QuitHelp(dialog);
-    result = TRUE;
+    std::string encodedNew = EncodedPassword(typedNew);
+    const BOOL stored = WritePrivateProfileString(r.passwordSection, r.passwordKey, encodedNew.c_str(), r.iniFile);
+    std::fill(encodedNew.begin(), encodedNew.end(), '\0');
+    if (stored) {
+      EndDialog(dialog, 1);
+      QuitHelp(dialog);
+      result = TRUE;
+    } else {
+      // Nothing was stored: the dialog stays, with what was typed, so that
+      // the user can try again or cancel.
+      MessageBox(dialog, WriteFailureText().c_str(), r.changePasswordCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
   }
   // Nothing typed outlives the confirmation.
   Forget(typedOld);
   Forget(typedNew);
   Forget(retyped);
+  std::fill(encodedOld.begin(), encodedOld.end(), '\0');
   return result;
 }
 
 BOOL ShowHelp(HWND dialog) {
-  passwordHelpShown = static_cast<std::uint16_t>(
-      g_WinHelp(dialog, g_ResourceStrings.passwordHelpFile, HELP_CONTEXT, kPasswordHelpContext));
-  if (passwordHelpShown == 0) MessageBox(dialog, g_ResourceStrings.helpNoMemory, SaverDisplayName, MB_OK);
+  g_Saver.passwordHelpShown = static_cast<std::uint16_t>(
+      WinHelp(dialog, g_Saver.strings.passwordHelpFile, HELP_CONTEXT, kPasswordHelpContext));
+  if (g_Saver.passwordHelpShown == 0) MessageBox(dialog, g_Saver.strings.helpNoMemory, SaverDisplayName, MB_OK);
   return FALSE;
 }
 
@@ -121,7 +131,7 @@ void OldFieldChanged(HWND dialog) {
 }
 
 void NewFieldChanged(HWND dialog) {
-  const ChangePasswordState& c = g_ChangePassword;
+  const ChangePasswordState& c = g_Saver.changePassword;
   char text[kPasswordBufferSize];
   GetDlgItemText(dialog, kNew, text, sizeof text);
   const bool empty = text[0] == '\0';
@@ -153,6 +163,6 @@ BOOL Command(HWND dialog, WPARAM id) {
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return Initialise(dialog);
   if (message == WM_COMMAND) return Command(dialog, wParam);
-  if (g_SaverState.helpMessageId != 0 && message == g_SaverState.helpMessageId) return ShowHelp(dialog);
+  if (g_Saver.state.helpMessageId != 0 && message == g_Saver.state.helpMessageId) return ShowHelp(dialog);
   return FALSE;
 }

@@ -2,6 +2,9 @@
 // activation while they are up: the saver under them must not be left.
 #include "password/unlock_dialogs.h"
 
+#include <algorithm>
+#include <string>
+
 #include "module_definition.h"
 #include "password/encoding.h"
 #include "platform/controls/controls.h"
@@ -13,12 +16,9 @@
 
 const char* const SaverDisplayName = module_definition::kDisplayName;
 
-std::uint16_t noticeShowing = 0;
-std::uint16_t noticeDismissed = 0;
-
 namespace {
 
-constexpr UINT kEditLimit = 20;
+constexpr UINT kEditLimit = kPasswordLimit;
 
 void RevertSystemMenu(HWND dialog) { GetSystemMenu(dialog, TRUE); }
 
@@ -32,7 +32,7 @@ void CentreOnScreen(HWND dialog) {
 }
 
 void ShowNotice(HWND prompt) {
-  noticeShowing = 1;
+  g_Saver.noticeShowing = 1;
   auto instance = static_cast<HINSTANCE>(GetWindowWord(prompt, GWW_HINSTANCE));
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGINVALIDPASSWORD), instance);
   // Without a callable notice the wrong password still keeps the saver
@@ -41,19 +41,20 @@ void ShowNotice(HWND prompt) {
     DialogBox(instance, MAKEINTRESOURCE(template_ids::kInvalidPassword), prompt, reinterpret_cast<DLGPROC>(proc));
     FreeProcInstance(proc);
   }
-  noticeShowing = 0;
+  g_Saver.noticeShowing = 0;
 }
 
 BOOL UnlockAttempt(HWND dialog) {
   char typed[kPasswordBufferSize] = {};
   char stored[kPasswordBufferSize] = {};
   GetDlgItemText(dialog, password_prompt_ids::kPassword, typed, kPasswordBufferSize);
-  const ResourceStrings& r = g_ResourceStrings;
+  const ResourceStrings& r = g_Saver.strings;
   GetPrivateProfileString(r.passwordSection, r.passwordKey, "", stored, kPasswordBufferSize, r.iniFile);
-  EncodePassword(typed);
-  bool match = lstrcmpi(stored, typed) == 0;
+  std::string encoded = EncodedPassword(typed);
+  bool match = lstrcmpi(stored, encoded.c_str()) == 0;
   // Nothing of the typed text outlives the attempt.
   for (char& c : typed) c = 0;
+  std::fill(encoded.begin(), encoded.end(), '\0');
   if (match) {
     EndDialog(dialog, 1);
     return TRUE;
@@ -67,7 +68,7 @@ BOOL UnlockAttempt(HWND dialog) {
 bool Swallowed(WPARAM command, bool closeToo) {
   switch (command) {
     case SC_NEXTWINDOW:
-    case SC_PREVWINDOW: return noticeShowing == 0;
+    case SC_PREVWINDOW: return g_Saver.noticeShowing == 0;
     case SC_CLOSE: return closeToo;
     case SC_TASKLIST:
     case SC_HOTKEY: return true;
@@ -79,15 +80,15 @@ bool Swallowed(WPARAM command, bool closeToo) {
 
 BOOL AskPassword(HWND saverWindow) {
   auto instance = static_cast<HINSTANCE>(GetWindowWord(saverWindow, GWW_HINSTANCE));
-  const ResourceStrings& r = g_ResourceStrings;
+  const ResourceStrings& r = g_Saver.strings;
   // The saver window loads the strings when it is created; a window that
   // did not must not turn the protection off by an unnamed settings file.
   if (r.iniFile[0] == '\0' || r.pwProtectedKey[0] == '\0') LoadResourceStrings();
   // Read anew at each wake-up, so that a change counts; but a file that
   // cannot be read now (gone, a directory, a FIFO, too big) must not turn
   // the protection off: then what was read when the saver started counts.
-  const auto stored = platform::ReadPrivateProfileInt(g_SaverState.sectionName, r.pwProtectedKey, 0, r.iniFile);
-  if (stored.value_or(g_SaverSettings.PWProtected) == 0) return 1;
+  const auto stored = platform::ReadPrivateProfileInt(g_Saver.state.sectionName, r.pwProtectedKey, 0, r.iniFile);
+  if (stored.value_or(g_Saver.settings.PWProtected) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (proc == nullptr) return 0;
   int result =
@@ -108,7 +109,7 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE: return wParam == 0 && noticeShowing == 0 ? TRUE : FALSE;
+    case WM_NCACTIVATE: return wParam == 0 && g_Saver.noticeShowing == 0 ? TRUE : FALSE;
     case WM_COMMAND:
       switch (wParam) {
         case IDOK: return UnlockAttempt(dialog);
@@ -126,14 +127,14 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      noticeDismissed = 0;
+      g_Saver.noticeDismissed = 0;
       SendDlgItemMessage(dialog, password_prompt_ids::kIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, SaverDisplayName);
       return TRUE;
-    case WM_NCACTIVATE: return wParam == 0 && noticeDismissed == 0 ? TRUE : FALSE;
+    case WM_NCACTIVATE: return wParam == 0 && g_Saver.noticeDismissed == 0 ? TRUE : FALSE;
     case WM_COMMAND:
-      noticeDismissed = 1;
+      g_Saver.noticeDismissed = 1;
       EndDialog(dialog, 1);
       return TRUE;
     case WM_SYSCOMMAND:

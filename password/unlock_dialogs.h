@@ -8,11 +8,6 @@
 // change-password dialog's help-failure message.
 extern const char* const SaverDisplayName;
 
-// 1 while the incorrect-password notice is open over the prompt.
-extern std::uint16_t noticeShowing;
-// Cleared when the notice opens, set when it receives a command.
-extern std::uint16_t noticeDismissed;
-
 // Whether the saver may end (non-zero): at once when protection is off,
 // otherwise when the right password is typed into the prompt owned by
 // `saverWindow`.

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
-
-SaverSettings g_SaverSettings{};
-ResourceStrings g_ResourceStrings{};
 
 namespace {
 
@@ -38,23 +36,39 @@ int ScanAttrLine(const char* text, AttrNumbers& out) {
 void ApplyDefaultAttr() {
   // Red and green keep what they hold (0 at the first load); the default
   // colour is blue.
-  const std::int16_t red = g_SaverSettings.Red;
-  const std::int16_t green = g_SaverSettings.Green;
+  const std::int16_t red = g_Saver.settings.Red;
+  const std::int16_t green = g_Saver.settings.Green;
   ApplyAttrLine(kDefaultAttrLine);
-  g_SaverSettings.Red = red;
-  g_SaverSettings.Green = green;
+  g_Saver.settings.Red = red;
+  g_Saver.settings.Green = green;
 }
 
 std::uint16_t ReadInt(LPCSTR key, int defaultValue) {
-  return GetPrivateProfileInt(g_SaverState.sectionName, key, defaultValue, g_ResourceStrings.iniFile);
+  return GetPrivateProfileInt(g_Saver.state.sectionName, key, defaultValue, g_Saver.strings.iniFile);
 }
 
 // Whether the key is in the file at all, even with an empty value: no value
 // can be a line break, so the default tells.
 bool HasKey(LPCSTR section, LPCSTR key) {
   char probe[2];
-  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_ResourceStrings.iniFile) != 1 ||
+  return GetPrivateProfileString(section, key, "\n", probe, sizeof probe, g_Saver.strings.iniFile) != 1 ||
          probe[0] != '\n';
+}
+
+// First run: the count and the text. A "String0" already there is the
+// user's (a hand-edited count that reads as 0) and stays. A run that finds
+// the count without the text (an earlier first run cut short by a full
+// disk) completes it, so the text is never lost for good.
+void CompleteFirstRun() {
+  SaverSettings& s = g_Saver.settings;
+  LPCSTR section = g_Saver.state.sectionName;
+  const bool firstRun = s.MaxStrings == 0;
+  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
+    s.MaxStrings = 1;
+    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
+    if (!HasKey(section, "String0"))
+      WritePrivateProfileString(section, "String0", kFirstRunText, g_Saver.strings.iniFile);
+  }
 }
 
 }  // namespace
@@ -66,7 +80,7 @@ void ApplyAttrLine(const char* line) {
   // colour what it holds.
   AttrNumbers defaults{};
   ScanAttrLine(kDefaultAttrLine, defaults);
-  SaverSettings& s = g_SaverSettings;
+  SaverSettings& s = g_Saver.settings;
   auto at = [&](int position) { return position <= count ? numbers.value[position - 1] : defaults.value[position - 1]; };
   auto word = [&](int position) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(position))); };
   auto low = [&](int position) { return static_cast<BYTE>(at(position) & 0xFF); };
@@ -99,8 +113,8 @@ int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red
 }
 
 void LoadResourceStrings() {
-  const HINSTANCE instance = g_SaverState.instanceHandle;
-  ResourceStrings& r = g_ResourceStrings;
+  const HINSTANCE instance = g_Saver.state.instanceHandle;
+  ResourceStrings& r = g_Saver.strings;
   LoadString(instance, string_ids::kPwProtectedKey, r.pwProtectedKey, sizeof r.pwProtectedKey);
   LoadString(instance, string_ids::kIniFile, r.iniFile, sizeof r.iniFile);
   LoadString(instance, string_ids::kPasswordSection, r.passwordSection, sizeof r.passwordSection);
@@ -113,54 +127,56 @@ void LoadResourceStrings() {
   LoadString(instance, string_ids::kHelpNoMemory, r.helpNoMemory, sizeof r.helpNoMemory);
 }
 
+LPCSTR KeyName(const SettingRow& row) {
+  return row.keyString == string_ids::kPwProtectedKey ? g_Saver.strings.pwProtectedKey : row.key;
+}
+
 void LoadSaverSettings() {
-  SaverSettings& s = g_SaverSettings;
-  LPCSTR section = g_SaverState.sectionName;
-  LPCSTR file = g_ResourceStrings.iniFile;
+  SaverSettings& s = g_Saver.settings;
+  LPCSTR section = g_Saver.state.sectionName;
+  LPCSTR file = g_Saver.strings.iniFile;
 
-  // The face name gets the whole of its field: any face the font chooser
-  // offers (up to 31 characters) survives a save and a reload.
-  GetPrivateProfileString(section, "Font", kDefaultFontFace, s.Font.lfFaceName, sizeof s.Font.lfFaceName, file);
-
-  char attr[128];
-  if (GetPrivateProfileString(section, "Attr", "", attr, sizeof attr, file) > 0) {
-    ApplyAttrLine(attr);
-  } else {
-    ApplyDefaultAttr();
+  for (const SettingRow& row : kSettings) {
+    switch (row.kind) {
+      case SettingKind::Text: {
+        // A text gets the whole of its field: any face the font chooser
+        // offers (up to 31 characters) survives a save and a reload.
+        const std::span<char> buffer = row.text(s);
+        GetPrivateProfileString(section, row.key, row.fallbackText, buffer.data(), static_cast<int>(buffer.size()),
+                                file);
+        CutToCharacters(buffer.data(), row.high);
+        break;
+      }
+      case SettingKind::AttrLine: {
+        char attr[128];
+        if (GetPrivateProfileString(section, row.key, "", attr, sizeof attr, file) > 0) {
+          ApplyAttrLine(attr);
+        } else {
+          ApplyDefaultAttr();
+        }
+        break;
+      }
+      default:
+        s.*row.number = ReadInt(KeyName(row), row.fallback);
+        if (row.number == &SaverSettings::MaxStrings) CompleteFirstRun();
+        break;
+    }
   }
+}
 
-  s.Elapse = ReadInt("Elapse", 1);
-  s.PWProtected = ReadInt(g_ResourceStrings.pwProtectedKey, 0);
-  s.Movement = ReadInt("Movement", kMovementBouncing);
-  s.String = ReadInt("String", kTextAtRandom);
-  s.MaxStrings = ReadInt("MaxStrings", 0);
+void CutToCharacters(char* text, int characters) {
+  char* end = text;
+  for (int i = 0; i < characters && *end != '\0'; ++i) end = AnsiNext(end);
+  *end = '\0';
+}
 
-  // First run: the count and the text. A "String0" already there is the
-  // user's (a hand-edited count that reads as 0) and stays. A run that finds
-  // the count without the text (an earlier first run cut short by a full
-  // disk) completes it, so the text is never lost for good.
-  const bool firstRun = s.MaxStrings == 0;
-  if (firstRun || (s.MaxStrings == 1 && !HasKey(section, "String0"))) {
-    s.MaxStrings = 1;
-    if (firstRun) WriteIntSetting(section, "MaxStrings", 1);
-    if (!HasKey(section, "String0")) WritePrivateProfileString(section, "String0", kFirstRunText, file);
-  }
-
-  s.DispDur = ReadInt("DispDur", 6);
-  s.Selected = ReadInt("Selected", 0);
-  s.FromHr = ReadInt("FromHr", 12);
-  s.FromMin = ReadInt("FromMin", 0);
-  s.ToHr = ReadInt("ToHr", 1);
-  s.ToMin = ReadInt("ToMin", 0);
-  s.FromAmPm = ReadInt("FromAmPm", kFromAm);
-  s.ToAmPm = ReadInt("ToAmPm", kToPm);
-  s.Enable = ReadInt("Enable", 0);
-
-  GetPrivateProfileString(section, "TimedText", "", s.TimedText, sizeof s.TimedText, file);
+std::string WriteFailureText() {
+  const platform::ProfileWriteError error = platform::LastProfileWriteError();
+  return "Cannot save the settings to " + platform::Utf8FromText(error.file) + ": " + platform::Utf8FromText(error.reason) + ".";
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {
   char text[40];
   wsprintf(text, "%u", unsigned{value});
-  WritePrivateProfileString(section, key, text, g_ResourceStrings.iniFile);
+  WritePrivateProfileString(section, key, text, g_Saver.strings.iniFile);
 }

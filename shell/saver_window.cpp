@@ -29,6 +29,6 @@ UINT CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
   if (RegisterClass(&wc) == 0) return 0;
   HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kSaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
-  g_SaverState.saverWindow = hwnd;
+  g_Saver.state.saverWindow = hwnd;
   return hwnd != 0 ? 1 : 0;
 }

@@ -6,5 +6,5 @@
 // Registers "WindowsScreenSaverClass" with SCREENSAVERPROC and creates the
 // black, top-most window over the whole screen; refuses when another
 // instance runs. 1 when the window exists (it is then in
-// g_SaverState.saverWindow).
+// g_Saver.state.saverWindow).
 UINT CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);

@@ -39,7 +39,7 @@ int RunConfigDialog(HINSTANCE instance, WORD owned) {
   if (proc == nullptr) return 0;
   HWND owner = owned != 0 ? GetActiveWindow() : 0;
   if (PrepareDialogClasses(instance) != 0) {
-    g_SaverState.saverWindow = 0;
+    g_Saver.state.saverWindow = 0;
     DialogBox(instance, MAKEINTRESOURCE(template_ids::kConfigure), owner, reinterpret_cast<DLGPROC>(proc));
   }
   FreeProcInstance(proc);
@@ -47,7 +47,7 @@ int RunConfigDialog(HINSTANCE instance, WORD owned) {
 }
 
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(std::int16_t code, WPARAM wParam, LPARAM lParam) {
-  if (code < 0) return DefHookProc(code, wParam, lParam, &g_SaverState.nextHook);
+  if (code < 0) return DefHookProc(code, wParam, lParam, &g_Saver.state.nextHook);
   if (code > 0) return 0;
   const auto* msg = reinterpret_cast<const MSG*>(lParam);
   if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
@@ -59,15 +59,15 @@ LRESULT HELPMESSAGEFILTERHOOKFUNCTION(std::int16_t code, WPARAM wParam, LPARAM l
         if (parent == 0) break;
         target = parent;
       }
-      PostMessage(target, g_SaverState.helpMessageId, 0, 0);
+      PostMessage(target, g_Saver.state.helpMessageId, 0, 0);
     }
     return 1;
   }
-  return DefHookProc(code, wParam, lParam, &g_SaverState.nextHook);
+  return DefHookProc(code, wParam, lParam, &g_Saver.state.nextHook);
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
-  SaverState& s = g_SaverState;
+  SaverState& s = g_Saver.state;
   s.instanceHandle = instance;
 
   auto penModule = static_cast<HMODULE>(GetSystemMetrics(SM_PENWINDOWS));

@@ -1,3 +1,3 @@
 #include "state/saver_state.h"
 
-SaverState g_SaverState{};
+Saver g_Saver{};

@@ -6,8 +6,6 @@
 #include "platform/user/user.h"
 #include "state/saver_state.h"
 
-AskPasswordProc g_AskPassword = AskPassword;
-
 namespace {
 
 constexpr std::int16_t kWakeDistance = 3;
@@ -17,10 +15,11 @@ LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT WakeUp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  SaverState& s = g_SaverState;
+  SaverState& s = g_Saver.state;
   if (s.wakeInProgress != 0) return 0;
   s.wakeInProgress = 1;
-  if (g_AskPassword(s.saverWindow) != 0) {
+  const auto ask = g_Saver.askPassword != nullptr ? g_Saver.askPassword : AskPassword;
+  if (ask(s.saverWindow) != 0) {
     // Stays set: whatever comes until the window is gone is swallowed.
     PostMessage(hwnd, WM_CLOSE, 0, 0);
   } else {
@@ -39,7 +38,7 @@ std::int16_t Distance(std::int16_t a, std::int16_t b) {
 // Every movement is measured from the same recorded point, so creeping
 // moves add up.
 LRESULT MovementTest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  SaverState& s = g_SaverState;
+  SaverState& s = g_Saver.state;
   if (s.cursorRecorded == 0) {
     GetCursorPos(&s.recordedCursor);
     s.cursorRecorded = 1;
@@ -79,7 +78,7 @@ LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       SetCursor(0);
       break;
     case WM_NCACTIVATE:
-      if (wParam == 0 && g_SaverState.wakeInProgress == 0) return 0;
+      if (wParam == 0 && g_Saver.state.wakeInProgress == 0) return 0;
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -9,7 +9,3 @@
 // hides the cursor, refuses deactivation, ignores the screen-saver and close
 // commands, and wakes up on keys, buttons and movements of more than 3 pixels.
 LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The prompt SaverDefaultProc asks; AskPassword unless a test puts its own.
-using AskPasswordProc = BOOL (*)(HWND owner);
-extern AskPasswordProc g_AskPassword;

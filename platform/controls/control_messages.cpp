@@ -9,8 +9,9 @@ namespace platform::controls {
 
 namespace {
 
-// A 16-bit index as the platform passes it: 0xFFFF is -1.
-int Index(WPARAM w) { return static_cast<std::int16_t>(w); }
+// An item index in the 16 bits of wParam: 0 to 65534, and 0xFFFF for -1
+// ("none" or "the end"), so that a list of 65,535 items is reached whole.
+int Index(WPARAM w) { return w == 0xFFFF ? -1 : static_cast<int>(w); }
 
 std::string_view TextAt(LPARAM l) {
   const char* text = reinterpret_cast<const char*>(l);
@@ -76,12 +77,13 @@ ControlReply EditMessage(EditModel& model, UINT message, WPARAM wParam, LPARAM l
 ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto data = static_cast<DWORD>(lParam);
   switch (message) {
-    case LB_ADDSTRING:
-      if (model.textless()) return Reply(model.Insert(-1, {}, data), true);
-      return Reply(model.Add(TextAt(lParam)), true);
+    case LB_ADDSTRING: {
+      const int at = model.textless() ? model.Insert(-1, {}, data) : model.Add(TextAt(lParam));
+      return Reply(at, at >= 0);
+    }
     case LB_INSERTSTRING: {
       const int at = model.textless() ? model.Insert(Index(wParam), {}, data) : model.Insert(Index(wParam), TextAt(lParam));
-      return Reply(at, at != LB_ERR);
+      return Reply(at, at >= 0);
     }
     case LB_GETITEMDATA: return Reply(model.ItemData(Index(wParam)));
     case LB_SETITEMDATA: return Reply(model.SetItemData(Index(wParam), data));

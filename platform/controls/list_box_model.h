@@ -15,6 +15,10 @@ namespace platform::controls {
 
 enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
 
+// As many items as 16-bit indices reach (0xFFFF stands for -1); a full list
+// refuses more with LB_ERRSPACE.
+inline constexpr int kMostListItems = 0xFFFF;
+
 class ListBoxModel {
  public:
   explicit ListBoxModel(bool sorted = false) : sorted_(sorted) {}
@@ -34,10 +38,10 @@ class ListBoxModel {
   int SetItemData(int index, DWORD data);
 
   // LB_ADDSTRING: in sort order when sorted (after equal items), else at
-  // the end. The new item's index.
+  // the end. The new item's index, or LB_ERRSPACE when the list is full.
   int Add(std::string_view text);
   // LB_INSERTSTRING: at `index` (-1 for the end), never sorted; LB_ERR when
-  // `index` is past the end.
+  // `index` is past the end, LB_ERRSPACE when the list is full.
   int Insert(int index, std::string_view text, DWORD data = 0);
   // LB_DELETESTRING: the count left, or LB_ERR.
   int Delete(int index);
@@ -65,7 +69,7 @@ class ListBoxModel {
   // Keyboard and mouse; true when the selection changed (LBN_SELCHANGE).
   bool Key(ListKey key);
   // A typed character: the next item starting with it.
-  bool TypeChar(char c);
+  bool TypeChar(char32_t c);
   // A click on visible row `row` (0 the top row); rows below the last item
   // change nothing.
   bool ClickRow(int row);

@@ -60,7 +60,8 @@ ListMouseResult ListMouse::Press(ListBoxModel& model, const ListBoxLayout& layou
 ListMouseResult ListMouse::Move(ListBoxModel& model, const ListBoxLayout& layout, int rowHeight, POINT p) {
   if (selecting_) return SelectAt(model, layout, rowHeight, p.y);
   if (part_ != ScrollPart::Thumb) return {};
-  const int top = ThumbDragPosition(ListBarGeometry(model, layout), ListBoxScrollModel(model), p.y, grabOffset_);
+  const int top = ListBoxTopAt(
+      model, ThumbDragPosition(ListBarGeometry(model, layout), ListBoxScrollModel(model), p.y, grabOffset_));
   if (top == model.topIndex()) return {};
   model.SetTopIndex(top);
   return {true, false, false};

@@ -22,9 +22,8 @@ void PaintEdit(HDC dc, const RECT& r, const EditModel& model, const EditPaintSta
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   SetBkMode(dc, TRANSPARENT);
-  const std::string shown = model.DisplayText();
   const int first = model.firstVisible();
-  const int length = static_cast<int>(shown.size());
+  const int length = static_cast<int>(model.text().size());
   // The visible text in up to three runs: before, inside and after the
   // selection, which only shows while the field has the focus.
   const bool selection = state.focused && model.hasSelection();
@@ -33,7 +32,8 @@ void PaintEdit(HDC dc, const RECT& r, const EditModel& model, const EditPaintSta
   auto run = [&](int from, int to, COLORREF color) {
     if (to <= from) return;
     SetTextColor(dc, color);
-    TextOut(dc, area.left + model.XOf(from), top, shown.c_str() + from, to - from);
+    const std::string shown = model.DisplaySlice(from, to);
+    TextOut(dc, area.left + model.XOf(from), top, shown.c_str(), static_cast<int>(shown.size()));
   };
   const COLORREF ink = state.enabled ? colors::kWindowText : colors::kGrayText;
   run(first, s0, ink);

@@ -1,6 +1,7 @@
 #include "platform/controls/paint_list_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_scroll_bar.h"
@@ -28,11 +29,30 @@ int IntegralListBoxHeight(int height, int rowHeight, bool border) {
   return rows * row + frame;
 }
 
+namespace {
+constexpr int kLargestBarPosition = 32767;
+int LargestTop(const ListBoxModel& model) { return std::max(0, model.count() - model.visibleRows()); }
+}  // namespace
+
 ScrollBarModel ListBoxScrollModel(const ListBoxModel& model) {
   ScrollBarModel bar;
-  bar.SetRange(0, static_cast<std::int16_t>(std::max(0, model.count() - model.visibleRows())));
-  bar.SetPos(model.topIndex());
+  const int largest = LargestTop(model);
+  if (largest <= kLargestBarPosition) {
+    bar.SetRange(0, static_cast<std::int16_t>(largest));
+    bar.SetPos(model.topIndex());
+  } else {
+    bar.SetRange(0, kLargestBarPosition);
+    bar.SetPos(static_cast<int>((static_cast<std::int64_t>(model.topIndex()) * kLargestBarPosition + largest / 2) /
+                                largest));
+  }
   return bar;
+}
+
+int ListBoxTopAt(const ListBoxModel& model, int barPosition) {
+  const int largest = LargestTop(model);
+  if (largest <= kLargestBarPosition) return barPosition;
+  return static_cast<int>(
+      (static_cast<std::int64_t>(barPosition) * largest + kLargestBarPosition / 2) / kLargestBarPosition);
 }
 
 int ListBoxRowAt(const ListBoxLayout& layout, int rowHeight, int y) {

@@ -21,8 +21,12 @@ ListBoxLayout LayoutListBox(const RECT& r, int rowHeight, bool border, bool scro
 // The height a list box of `height` is made to have unless it is
 // LBS_NOINTEGRALHEIGHT: whole rows only, so no row shows cut in half.
 int IntegralListBoxHeight(int height, int rowHeight, bool border);
-// The scroll bar that goes with the list: one position per top index.
+// The scroll bar that goes with the list: one position per top index, or,
+// for a list with more top indices than a bar's 16 bits hold (32,767), the
+// range 0 to 32,767 with each position standing for an even share of them.
 ScrollBarModel ListBoxScrollModel(const ListBoxModel& model);
+// The top index a position of that bar stands for.
+int ListBoxTopAt(const ListBoxModel& model, int barPosition);
 // The row under client point y, -1 above the rows; may be past the items.
 int ListBoxRowAt(const ListBoxLayout& layout, int rowHeight, int y);
 

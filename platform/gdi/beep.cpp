@@ -11,9 +11,9 @@ int& Beeps() {
 }
 }  // namespace platform::gdi
 
-namespace platform::testing {
+namespace platform::internal {
 int BeepCount() { return gdi::Beeps(); }
-}  // namespace platform::testing
+}  // namespace platform::internal
 
 BOOL MessageBeep(UINT /*type*/) {
   // Every kind of beep sounds the same on the hosts.

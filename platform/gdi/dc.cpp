@@ -1,19 +1,14 @@
 // Device contexts: window and memory DCs, their attributes, SaveDC/RestoreDC.
 #include <array>
+#include <utility>
 
 #include "platform/gdi/gdi_state.h"
 #include "platform/base/host.h"
 #include "platform/gdi/draw_target.h"
-#include "platform/gdi/gdi_access.h"
 
 namespace platform::gdi {
 
 namespace {
-
-internal::DrawTargetResolver& Resolver() {
-  static internal::DrawTargetResolver resolver;
-  return resolver;
-}
 
 internal::WindowDrawTargets& WindowManager() {
   static internal::WindowDrawTargets windows = nullptr;
@@ -21,7 +16,6 @@ internal::WindowDrawTargets& WindowManager() {
 }
 
 bool Resolve(HWND hwnd, bool wholeWindow, internal::DrawTarget& out) {
-  if (Resolver()) return Resolver()(hwnd, wholeWindow, out);
   return WindowManager() != nullptr && WindowManager()(hwnd, wholeWindow, out);
 }
 
@@ -89,14 +83,12 @@ bool ResolveTarget(const DcObject& dc, Target& out) {
   return true;
 }
 
-void ResetDrawTargetResolver() { Resolver() = nullptr; }
-
 }  // namespace platform::gdi
 
 namespace platform::internal {
-void SetDrawTargetResolver(DrawTargetResolver resolver) { gdi::Resolver() = std::move(resolver); }
-
-void SetWindowDrawTargets(WindowDrawTargets windows) { gdi::WindowManager() = windows; }
+WindowDrawTargets SetWindowDrawTargets(WindowDrawTargets windows) {
+  return std::exchange(gdi::WindowManager(), windows);
+}
 }  // namespace platform::internal
 
 using namespace platform::gdi;

@@ -16,9 +16,9 @@ struct DrawTarget {
 
 // The client area of `hwnd`, or its whole area with the frame when
 // `wholeWindow`, as a place to draw; false when `hwnd` is no window. The
-// window manager hands its own to the GDI (which stands below it) before
-// the first window exists.
+// window manager hands its own to the GDI (which stands below it) at the
+// program's start; the answer is the one the GDI had.
 using WindowDrawTargets = bool (*)(HWND hwnd, bool wholeWindow, DrawTarget& out);
-void SetWindowDrawTargets(WindowDrawTargets windows);
+WindowDrawTargets SetWindowDrawTargets(WindowDrawTargets windows);
 
 }  // namespace platform::internal

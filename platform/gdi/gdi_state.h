@@ -85,7 +85,6 @@ struct Target {
   Rect clip;
 };
 bool ResolveTarget(const DcObject& dc, Target& out);
-void ResetDrawTargetResolver();
 
 // The font a DC's text uses (may be null when no face is available at all).
 std::shared_ptr<const text::Font> FontOf(const DcObject& dc);

@@ -8,7 +8,7 @@
 #include "platform/gdi/probes.h"
 #include "platform/gdi/gdi_access.h"
 #include "platform/base/reset.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform::gdi {
 
@@ -186,7 +186,6 @@ void ResetGdi() {
   t = Table{};
   FillStock(t);
   ResetFonts();
-  ResetDrawTargetResolver();
   Beeps() = 0;
 }
 
@@ -197,7 +196,7 @@ Surface* SurfaceOfBitmap(HBITMAP bitmap) {
 
 }  // namespace platform::internal
 
-namespace platform::testing {
+namespace platform::internal {
 int LiveGdiObjects() { return TheTable().liveObjects; }
 int LiveDeviceContexts() { return TheTable().liveDcs; }
 
@@ -211,7 +210,7 @@ int LiveOfKind(Kind kind) {
 
 int LiveBitmaps() { return LiveOfKind(Kind::Bitmap); }
 int LiveFonts() { return LiveOfKind(Kind::Font); }
-}  // namespace platform::testing
+}  // namespace platform::internal
 
 HGDIOBJ GetStockObject(int index) {
   if (index < 0 || index >= kStockCount) return 0;
@@ -250,7 +249,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
-  if (font == nullptr || platform::testing::TestSeams().failCreateFont) return 0;
+  if (font == nullptr || platform::internal::FaultAt(platform::internal::Fault::CreateFont) != 0) return 0;
   Object o;
   o.kind = Kind::Font;
   o.font = std::make_unique<FontObject>();

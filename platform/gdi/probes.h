@@ -1,7 +1,8 @@
-// What a test reads off the GDI to see leaks and beeps.
+// What a test reads off the GDI to see leaks and beeps (testing.h shows
+// them to the tests).
 #pragma once
 
-namespace platform::testing {
+namespace platform::internal {
 
 // GDI objects created and not yet deleted (stock objects do not count), and
 // device contexts not yet released or deleted.
@@ -13,4 +14,4 @@ int LiveFonts();
 // How often MessageBeep sounded since the last reset.
 int BeepCount();
 
-}  // namespace platform::testing
+}  // namespace platform::internal

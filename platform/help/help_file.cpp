@@ -95,7 +95,7 @@ class Reader {
     text_.clear();
   }
 
-  std::string Text(std::string_view s) const { return utf8_ ? Cp1252FromUtf8(s) : std::string(s); }
+  std::string Text(std::string_view s) const { return utf8_ ? std::string(s) : Utf8FromCp1252(s); }
 
   bool utf8_;
   HelpFile file_;

@@ -36,7 +36,7 @@ std::optional<std::string> SameNameInAnyCase(const std::string& folder, const st
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string found = entry.path().filename().string();
-    if (lstrcmpi(Cp1252FromUtf8(found).c_str(), Cp1252FromUtf8(name).c_str()) == 0 && IsFile(entry.path().string()))
+    if (lstrcmpi(found.c_str(), name.c_str()) == 0 && IsFile(entry.path().string()))
       return entry.path().string();
   }
   return std::nullopt;

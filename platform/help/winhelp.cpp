@@ -4,12 +4,13 @@
 
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
+#include "platform/help/help_stand_in.h"
 #include "platform/help/help_file.h"
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_window.h"
 #include "platform/base/reset.h"
 #include "platform/kernel/kernel.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 #include "platform/user/user.h"
 
 namespace platform::help {
@@ -35,7 +36,7 @@ HWND EnsureWindow() {
   HWND& window = TheWindow();
   if (StillTheHelpWindow(window)) return window;
   window = 0;
-  if (testing::TestSeams().failHelpWindow) return 0;
+  if (internal::FaultAt(internal::Fault::HelpWindow) != 0) return 0;
   window = CreateHelpWindow();
   return window;
 }
@@ -75,11 +76,23 @@ BOOL Show(HWND owner, const std::string& fileName, bool firstTopic, DWORD contex
 }  // namespace platform::help
 
 namespace platform::internal {
+
+namespace {
+WinHelpStandIn g_standIn = nullptr;
+}  // namespace
+
 void ResetHelp() { help::TheWindow() = 0; }
+
+void SetWinHelpStandIn(WinHelpStandIn standIn) { g_standIn = standIn; }
+
 }  // namespace platform::internal
 
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
   using namespace platform::help;
+  if (BOOL answer = FALSE; platform::internal::g_standIn != nullptr &&
+                           platform::internal::g_standIn(owner, helpFile, command, data, answer)) {
+    return answer;
+  }
   const std::string fileName = helpFile != nullptr ? helpFile : "";
   switch (command) {
     case HELP_CONTEXT: return Show(owner, fileName, false, data);

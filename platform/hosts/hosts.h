@@ -8,10 +8,17 @@
 
 namespace platform {
 
-// Creates the host named by STROLLA2_HOST ("headless", "sdl", "wayland"; by
-// default Wayland where WAYLAND_DISPLAY names a compositor and neither
-// SDL_VIDEODRIVER nor XSCREENSAVER_WINDOW asks for another, else sdl).
-// On failure returns null and sets `error` to one line for the user.
+// Creates the host named by STROLLA2_HOST: "headless", "x11", "wayland",
+// "sdl" (X11 where it can, else SDL: the real display's name from before),
+// or by default the display the environment points at: Wayland where
+// WAYLAND_DISPLAY names a compositor and neither SDL_VIDEODRIVER nor
+// XSCREENSAVER_WINDOW asks for another, else X11 (or SDL). On failure
+// returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
+
+// The quit signal (SIGTERM, SIGINT, SIGHUP or SIGQUIT) that ended the
+// program, 0 when none did: the program then ends by it too, once it has put
+// everything away.
+int QuitSignalReceived();
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 
 #include "platform/base/types.h"
 
@@ -39,6 +41,28 @@ namespace platform {
 // now (missing, unreadable, not a regular file, too large) from one that
 // lacks the key: nothing in the first case, the default in the second.
 std::optional<UINT> ReadPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+
+// One key of WritePrivateProfileStrings (Windows-1252, as the other calls).
+struct ProfileString {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+// Sets every key of `strings`, in order, in one replacement of the file: the
+// file is read once and replaced once under one lock, so that whatever
+// happens meanwhile it holds all of them or none. The result is the file
+// that one WritePrivateProfileString after another would leave, to the
+// byte. FALSE, with the file untouched, as WritePrivateProfileString fails,
+// and when any name of the list would break the file's form.
+BOOL WritePrivateProfileStrings(std::span<const ProfileString> strings, LPCSTR file);
+
+// Why the last profile write that answered FALSE failed: the file as the
+// host names it (UTF-8) and the reason in words, for the user.
+struct ProfileWriteError {
+  std::string file;
+  std::string reason;
+};
+ProfileWriteError LastProfileWriteError();
 }  // namespace platform
 
 // The string table of the module (resources/): at most size - 1 characters;
@@ -46,13 +70,21 @@ std::optional<UINT> ReadPrivateProfileInt(LPCSTR section, LPCSTR key, int defaul
 // kModuleInstance.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
-// Windows-1252 string helpers.
+// String helpers on the program's UTF-8 text: lengths in bytes; lstrcmpi and
+// AnsiUpper by Windows-1252's rules within it, Unicode's beyond.
 int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 LPSTR lstrcat(LPSTR dest, LPCSTR src);
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 LPSTR AnsiUpper(LPSTR text);
+// The ANSI code page: CP_UTF8.
+UINT GetACP();
+// The next character (as a person sees it, a grapheme cluster) after the one
+// at `current`, or `current` itself at the terminator; the start of the one
+// before `current` in the text that starts at `start`.
+LPSTR AnsiNext(LPCSTR current);
+LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // The subset the saver uses: %d %i %u %x %X %s %c, and %ld %li %lu %lx for
 // 32-bit values (pass LONG or DWORD), with the '-' and '0' flags, a width and
 // a precision. Without 'l' numbers are 16-bit, as they were on the platform.

@@ -20,14 +20,16 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform {
 
@@ -68,7 +70,7 @@ std::optional<std::string> ProfilePath(LPCSTR file) {
   }
   const std::string dir = platform::WindowsDirectory();
   if (dir.empty()) return std::nullopt;
-  return dir + "/" + platform::Utf8FromCp1252(name);
+  return dir + "/" + platform::Utf8FromText(name);
 }
 
 // The last file parsed, kept while it is the same file: same device, inode,
@@ -153,8 +155,7 @@ bool MakeDirectories(const std::string& dir) {
 
 // Whether the profile may be written into `dir`; the first refusal of a run
 // says why on stderr, as nothing else would tell the user.
-bool MayWriteInto(const std::string& dir) {
-  std::string why;
+bool MayWriteInto(const std::string& dir, std::string& why) {
   if (platform::profile::SafeDirectory(dir, why)) return true;
   if (!g_toldUnsafeDirectory) {
     g_toldUnsafeDirectory = true;
@@ -178,34 +179,42 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
   std::string text = defaultValue != nullptr ? defaultValue : "";
   std::string value;
   if (LookUp(section, key, file, value) == LookUpOutcome::Found) text = std::move(value);
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  // Cut, where it must be, between two characters.
+  const std::size_t n = platform::FitCharacters(text, static_cast<std::size_t>(size - 1)).size();
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }
 
-// A NULL value removes the key, a NULL key the whole section.
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  platform::testing::Seams& seams = platform::testing::TestSeams();
-  if (seams.profileWritesLeft == 0) return FALSE;
-  if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
-  if (seams.failProfileWrite || section == nullptr) return FALSE;
-  const std::string_view sectionName = platform::profile::TrimName(section);
-  if (!platform::profile::IsValidSectionName(sectionName)) return FALSE;
-  std::string_view keyName;
-  if (key != nullptr) {
-    keyName = platform::profile::TrimName(key);
-    if (!platform::profile::IsValidKeyName(keyName)) return FALSE;
-  }
-  // A line break would end the value and start a line of its own.
-  const std::string newValue = value != nullptr ? platform::profile::OneLineValue(value) : "";
+namespace {
 
+platform::ProfileWriteError g_lastWriteError;
+
+BOOL Refuse(std::string file, std::string reason) {
+  g_lastWriteError = {std::move(file), std::move(reason)};
+  return FALSE;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// True when this write may go on (a test can make writes fail).
+bool SeamsLetThrough() { return platform::internal::FaultAt(platform::internal::Fault::ProfileWrite) == 0; }
+
+// Reads the profile afresh under the writers' lock, lets `change` edit it
+// (false: nothing to change, and nothing is written) and puts the result in
+// place of the file in one step. `password`: the file is to be private.
+template <class Change>
+BOOL Rewrite(LPCSTR file, bool password, Change change) {
   const auto path = ProfilePath(file);
-  if (!path) return FALSE;
+  if (!path) return Refuse(file != nullptr ? file : "", "no settings directory is known (HOME is not set)");
   const std::string dir = platform::WindowsDirectory();
-  if (!MakeDirectories(dir) || !MayWriteInto(dir)) return FALSE;
+  if (!MakeDirectories(dir)) return Refuse(*path, "the directory " + dir + " cannot be made: " + Reason(errno));
+  if (std::string why; !MayWriteInto(dir, why)) return Refuse(*path, "the directory " + dir + " " + why);
   const platform::profile::WriterLock lock(*path + ".lock");
-  if (!lock.held()) return FALSE;
+  if (!lock.held()) {
+    return Refuse(*path, lock.error() != 0 ? "its lock file cannot be opened: " + Reason(lock.error())
+                                           : "another program holds its lock (" + *path + ".lock)");
+  }
   // The file is about to be replaced: its parsed form is of no more use, and
   // a large file's would double what the write needs.
   g_parsed = ParsedFile{};
@@ -214,30 +223,91 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   struct stat info{};
   std::string bytes;
   const ReadOutcome read = platform::profile::OpenProfile(*path, fd, info);
-  if (read == ReadOutcome::Failed || (read == ReadOutcome::Read && !platform::profile::ReadAll(fd, bytes))) {
-    return FALSE;
+  if (read == ReadOutcome::Failed) {
+    if (!fd) return Refuse(*path, Reason(errno));
+    return Refuse(*path, S_ISREG(info.st_mode) ? "the file is too large" : "it is not a regular file");
   }
+  if (read == ReadOutcome::Read && !platform::profile::ReadAll(fd, bytes)) return Refuse(*path, Reason(errno));
   const bool exists = read == ReadOutcome::Read;
   // A file without write permission is read-only, for root too.
-  if (exists && ((info.st_mode & 0222) == 0 || access(path->c_str(), W_OK) != 0)) return FALSE;
+  if (exists && ((info.st_mode & 0222) == 0 || access(path->c_str(), W_OK) != 0)) {
+    return Refuse(*path, "the file is read-only");
+  }
   // A linked file is rewritten where it lives, so that directory must pass too.
   const std::string target = exists ? platform::profile::ReplacementTarget(*path) : *path;
-  if (target != *path && !MayWriteInto(platform::profile::DirectoryOf(target))) return FALSE;
+  const std::string targetDir = platform::profile::DirectoryOf(target);
+  if (std::string why; target != *path && !MayWriteInto(targetDir, why)) {
+    return Refuse(target, "the directory " + targetDir + " " + why);
+  }
 
   Document document(std::move(bytes));
-  if (key == nullptr) {
-    if (!document.DeleteSection(sectionName)) return TRUE;
-  } else if (value == nullptr) {
-    if (!document.DeleteKey(sectionName, keyName)) return TRUE;
-  } else {
-    document.Set(sectionName, keyName, newValue);
-  }
+  if (!change(document)) return TRUE;
   mode_t mode = exists ? (info.st_mode & 07777) : kNewFileMode;
   // The encoded password is for the user's eyes alone.
-  if (value != nullptr && platform::profile::SameName(keyName, "Password")) mode &= 0700;
-  return platform::profile::ReplaceFile(target, document.Serialize(), mode, exists ? &info : nullptr) ? TRUE
-                                                                                                      : FALSE;
+  if (password) mode &= 0700;
+  if (!platform::profile::ReplaceFile(target, document.Serialize(), mode, exists ? &info : nullptr)) {
+    return Refuse(target, Reason(errno));
+  }
+  return TRUE;
 }
+
+constexpr char kBadName[] = "a section or key name cannot stand in the file";
+
+}  // namespace
+
+// A NULL value removes the key, a NULL key the whole section.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (!SeamsLetThrough()) return Refuse(file != nullptr ? file : "", Reason(EIO));
+  if (section == nullptr) return Refuse(file != nullptr ? file : "", kBadName);
+  const std::string_view sectionName = platform::profile::TrimName(section);
+  if (!platform::profile::IsValidSectionName(sectionName)) return Refuse(file != nullptr ? file : "", kBadName);
+  std::string_view keyName;
+  if (key != nullptr) {
+    keyName = platform::profile::TrimName(key);
+    if (!platform::profile::IsValidKeyName(keyName)) return Refuse(file != nullptr ? file : "", kBadName);
+  }
+  // A line break would end the value and start a line of its own.
+  const std::string newValue = value != nullptr ? platform::profile::OneLineValue(value) : "";
+  const bool password = value != nullptr && platform::profile::SameName(keyName, "Password");
+  return Rewrite(file, password, [&](Document& document) {
+    if (key == nullptr) return document.DeleteSection(sectionName);
+    if (value == nullptr) return document.DeleteKey(sectionName, keyName);
+    document.Set(sectionName, keyName, newValue);
+    return true;
+  });
+}
+
+namespace platform {
+
+BOOL WritePrivateProfileStrings(std::span<const ProfileString> strings, LPCSTR file) {
+  if (!SeamsLetThrough()) return Refuse(file != nullptr ? file : "", Reason(EIO));
+  std::vector<std::string> values;
+  values.reserve(strings.size());
+  std::vector<profile::Document::Assignment> assignments;
+  assignments.reserve(strings.size());
+  bool password = false;
+  for (const ProfileString& s : strings) {
+    const std::string_view section = profile::TrimName(s.section);
+    const std::string_view key = profile::TrimName(s.key);
+    if (!profile::IsValidSectionName(section) || !profile::IsValidKeyName(key)) {
+      return Refuse(file != nullptr ? file : "", kBadName);
+    }
+    values.push_back(profile::OneLineValue(s.value));
+    password = password || profile::SameName(key, "Password");
+  }
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    assignments.push_back({profile::TrimName(strings[i].section), profile::TrimName(strings[i].key), values[i]});
+  }
+  return Rewrite(file, password, [&](profile::Document& document) {
+    if (assignments.empty()) return false;
+    document.SetAll(assignments);
+    return true;
+  });
+}
+
+ProfileWriteError LastProfileWriteError() { return g_lastWriteError; }
+
+}  // namespace platform
 
 namespace platform {
 
@@ -258,9 +328,10 @@ void ResetProfiles() {
   g_parsed = ParsedFile{};
   g_profileParses = 0;
   g_toldUnsafeDirectory = false;
+  g_lastWriteError = {};
 }
 }  // namespace platform
 
-namespace platform::testing {
+namespace platform::internal {
 int ProfileParses() { return g_profileParses; }
-}  // namespace platform::testing
+}  // namespace platform::internal

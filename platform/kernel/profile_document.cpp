@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::profile {
 
@@ -63,7 +64,7 @@ std::string OneLineValue(std::string_view value) {
   return line;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
+bool SameName(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
 Document::Document(std::string bytes) : storage_(std::move(bytes)) {
   std::size_t at = 0;
@@ -104,13 +105,13 @@ std::string_view Document::Text(const Line& line) const {
 
 std::string Document::Decoded(const Line& line, Range range) const {
   const std::string_view raw = Text(line).substr(range.begin, range.size);
-  return utf8_ ? Cp1252FromUtf8(raw) : std::string(raw);
+  return utf8_ ? std::string(raw) : Utf8FromCp1252(raw);
 }
 
 bool Document::NameIs(const Line& line, std::string_view name) const {
   const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
   // Most names are ASCII, the same in either encoding.
-  return !utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
+  return utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
 }
 
 Document::Line Document::AddedLine(std::string_view text, Ending ending) {
@@ -166,19 +167,47 @@ std::size_t Document::SectionEnd(std::size_t header) const {
   return i;
 }
 
-std::optional<std::string> Document::Find(std::string_view section, std::string_view key) const {
-  const std::size_t header = FindSection(section);
-  if (header == lines_.size()) return std::nullopt;
-  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::Section) break;
-    if (line.kind == Kind::Key && NameIs(line, key)) return Decoded(line, line.value);
-  }
-  return std::nullopt;
+std::string Document::Folded(const Line& line) const {
+  const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
+  return NoCaseKey(utf8_ || IsAscii(raw) ? raw : Decoded(line, line.name));
 }
 
-std::string Document::Encode(std::string_view cp1252) const {
-  return utf8_ ? Utf8FromCp1252(cp1252) : std::string(cp1252);
+std::size_t Document::IndexedSection(std::string_view folded) const {
+  if (!indexed_) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].kind == Kind::Section) sectionIndex_.try_emplace(Folded(lines_[i]), i);
+    }
+    indexed_ = true;
+  }
+  const auto found = sectionIndex_.find(std::string(folded));
+  return found == sectionIndex_.end() ? lines_.size() : found->second;
+}
+
+void Document::ForgetIndex() {
+  indexed_ = false;
+  sectionIndex_.clear();
+  keyIndex_.clear();
+}
+
+std::optional<std::string> Document::Find(std::string_view section, std::string_view key) const {
+  const std::size_t header = IndexedSection(NoCaseKey(section));
+  if (header == lines_.size()) return std::nullopt;
+  auto [keys, made] = keyIndex_.try_emplace(header);
+  if (made) {
+    const std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+      if (lines_[i].kind == Kind::Key) keys->second.try_emplace(Folded(lines_[i]), i);
+    }
+  }
+  const auto found = keys->second.find(NoCaseKey(key));
+  if (found == keys->second.end()) return std::nullopt;
+  const Line& line = lines_[found->second];
+  return Decoded(line, line.value);
+}
+
+std::string Document::Encode(std::string_view text) const {
+  if (utf8_) return Utf8FromText(text);
+  return Cp1252FromText(text).value_or(Cp1252FromUtf8(Utf8FromText(text)));
 }
 
 bool Document::IsBlankLine(const Line& line) const { return Trim(Text(line)).empty(); }
@@ -192,36 +221,134 @@ Document::Ending Document::EndingAfter(std::size_t index) const {
 }
 
 void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
-  const std::size_t header = FindSection(section);
-  if (header == lines_.size()) {
-    const Ending ending = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);
-    EndLastLine();
-    if (!lines_.empty() && !IsBlankLine(lines_.back())) lines_.push_back(AddedLine("", ending));
-    lines_.push_back(AddedLine("[" + Encode(section) + "]", ending));
-    lines_.push_back(AddedLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
-    return;
+  const Assignment one{section, key, value};
+  SetAll(std::span(&one, 1));
+}
+
+void Document::ToUtf8(std::vector<Line>& lines) {
+  for (Line& line : lines) {
+    const std::string_view text = Text(line);
+    if (!IsAscii(text)) line = AddedLine(Utf8FromCp1252(text), line.ending);
   }
-  const std::size_t end = SectionEnd(header);
-  std::size_t insertAt = header + 1;
-  for (std::size_t i = header + 1; i < end; ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::Key && NameIs(line, key)) {
-      // The key keeps its spelling and spacing; only the value changes.
-      const std::string text = std::string(Text(line).substr(0, line.equals + 1)) + Encode(Quoted(value));
-      lines_[i] = AddedLine(text, line.ending);
-      return;
+}
+
+void Document::SetAll(std::span<const Assignment> assignments) {
+  if (assignments.empty()) return;
+  ForgetIndex();
+  // A section the assignments touch. Its new keys are kept apart in
+  // `added` and go into lines_ at the end, so that the lines of the file are
+  // moved once: an existing section's before lines_[insertAt] (after its last
+  // line that is not blank), a new section's at the end of the file, after
+  // the sections made before it, with a blank line before its header.
+  struct Touched {
+    bool exists = false;
+    std::size_t insertAt = 0;
+    Ending ending = Ending::Lf;  // of its new lines
+    std::vector<Line> added;
+    // Folded key name to its first line: in lines_, or in `added` (flagged).
+    std::unordered_map<std::string, std::pair<bool, std::size_t>> keys;
+  };
+  std::unordered_map<std::string, std::size_t> sections;  // folded name to its first header
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Kind::Section) sections.try_emplace(Folded(lines_[i]), i);
+  }
+  std::vector<Touched> touched;
+  std::unordered_map<std::string, std::size_t> touchedIndex;
+  std::size_t newSections = 0;
+  const std::size_t originalSize = lines_.size();
+  // Where no neighbour says, a new line takes the break of the file's last.
+  const Ending endingAtEnd = lines_.empty() ? newline_ : EndingAfter(lines_.size() - 1);
+
+  // A Windows-1252 file is written in UTF-8 once an edit leaves every line
+  // of it valid UTF-8, as Serialize would (and a file read back then is).
+  std::size_t invalidLines = 0;
+  auto invalid = [&](const Line& line) { return utf8_ || IsValidUtf8(Text(line)) ? 0u : 1u; };
+  if (!utf8_) {
+    for (const Line& line : lines_) invalidLines += invalid(line);
+  }
+
+  for (const Assignment& a : assignments) {
+    if (!utf8_ && !(IsWithinCp1252(a.section) && IsWithinCp1252(a.key) && IsWithinCp1252(a.value))) {
+      // A Windows-1252 file cannot hold it: the whole file becomes UTF-8,
+      // every line converted, so that no other text changes its meaning.
+      ToUtf8(lines_);
+      for (Touched& other : touched) ToUtf8(other.added);
+      utf8_ = true;
     }
-    if (!IsBlankLine(line)) insertAt = i + 1;
+    const std::string sectionName = NoCaseKey(a.section);
+    const std::string keyName = NoCaseKey(a.key);
+    auto [slot, first] = touchedIndex.try_emplace(sectionName, touched.size());
+    if (first) {
+      Touched t;
+      if (const auto header = sections.find(sectionName); header != sections.end()) {
+        t.exists = true;
+        const std::size_t end = SectionEnd(header->second);
+        t.insertAt = header->second + 1;
+        for (std::size_t i = header->second + 1; i < end; ++i) {
+          const Line& line = lines_[i];
+          if (line.kind == Kind::Key) t.keys.try_emplace(Folded(line), std::pair(false, i));
+          if (!IsBlankLine(line)) t.insertAt = i + 1;
+        }
+        t.ending = EndingAfter(t.insertAt - 1);
+      } else {
+        t.ending = endingAtEnd;
+        EndLastLine();
+        if (newSections > 0 || (!lines_.empty() && !IsBlankLine(lines_.back()))) {
+          t.added.push_back(AddedLine("", t.ending));
+        }
+        t.added.push_back(AddedLine("[" + Encode(a.section) + "]", t.ending));
+        ++newSections;
+      }
+      touched.push_back(std::move(t));
+    }
+    Touched& t = touched[slot->second];
+    const std::string value = Encode(Quoted(a.value));
+    if (const auto key = t.keys.find(keyName); key != t.keys.end()) {
+      // The key keeps its spelling and spacing; only the value changes.
+      Line& line = key->second.first ? t.added[key->second.second] : lines_[key->second.second];
+      invalidLines -= invalid(line);
+      line = AddedLine(std::string(Text(line).substr(0, line.equals + 1)) + value, line.ending);
+      invalidLines += invalid(line);
+    } else {
+      if (t.exists && t.insertAt == originalSize) EndLastLine();
+      t.added.push_back(AddedLine(Encode(a.key) + "=" + value, t.ending));
+      invalidLines += invalid(t.added.back());
+      t.keys.emplace(keyName, std::pair(true, t.added.size() - 1));
+    }
+    if (!utf8_ && invalidLines == 0) {
+      ToUtf8(lines_);
+      for (Touched& other : touched) ToUtf8(other.added);
+      utf8_ = true;
+    }
   }
-  // After the section's last line that is not blank, so that blank lines
-  // keep separating it from the next one.
-  const Ending ending = EndingAfter(insertAt - 1);
-  if (insertAt == lines_.size()) EndLastLine();
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                AddedLine(Encode(key) + "=" + Encode(Quoted(value)), ending));
+
+  std::vector<const Touched*> order;
+  for (const Touched& t : touched) {
+    if (t.exists && !t.added.empty()) order.push_back(&t);
+  }
+  std::sort(order.begin(), order.end(), [](const Touched* a, const Touched* b) { return a->insertAt < b->insertAt; });
+  for (const Touched& t : touched) {
+    if (!t.exists) order.push_back(&t);  // in the order they were made, after every existing one
+  }
+  if (order.empty()) return;
+  std::size_t total = lines_.size();
+  for (const Touched* t : order) total += t->added.size();
+  std::vector<Line> merged;
+  merged.reserve(total);
+  std::size_t next = 0;
+  for (const Touched* t : order) {
+    const std::size_t at = t->exists ? t->insertAt : lines_.size();
+    merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next),
+                  lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    merged.insert(merged.end(), t->added.begin(), t->added.end());
+    next = at;
+  }
+  merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next), lines_.end());
+  lines_ = std::move(merged);
 }
 
 bool Document::DeleteKey(std::string_view section, std::string_view key) {
+  ForgetIndex();
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) return false;
   bool removed = false;
@@ -240,6 +367,7 @@ bool Document::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool Document::DeleteSection(std::string_view section) {
+  ForgetIndex();
   bool removed = false;
   for (std::size_t header = FindSection(section); header < lines_.size(); header = FindSection(section)) {
     const std::size_t end = SectionEnd(header);

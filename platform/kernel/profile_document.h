@@ -1,7 +1,7 @@
 // One private-profile (INI) file in memory: its lines exactly as they stand,
 // read and changed one key at a time.
 //
-// Names compare without regard to case (Windows-1252 upper-casing); blanks
+// Names compare without regard to case (CompareNoCase); blanks
 // around names and values do not count; the first matching section, and in it
 // the first matching key, is the one that counts. Lines that are neither a
 // section header nor a key of a section (comments, keys before any section,
@@ -10,23 +10,28 @@
 //
 // The text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark is
 // skipped and kept), otherwise Windows-1252; names and values come in and go
-// out as Windows-1252, and lines that an edit writes use the file's own
+// out as the program's UTF-8, and lines that an edit writes use the file's own
 // encoding, so that a file never mixes the two. A Windows-1252 file whose
 // edit would leave it valid UTF-8 (its last other byte gone) would be read as
 // UTF-8 next time, and its texts would change: it is written out whole in
-// UTF-8 then, every line converted.
+// UTF-8 then, every line converted. So is one that must take a character
+// Windows-1252 lacks.
 //
 // A value in a pair of quotes (" or ') reads as what is inside them; a value
 // with blanks at either end, or in quotes of its own, is written in double
 // quotes so that it reads back whole.
 //
 // Each line is parsed once, when the document is made or the line changed.
+// Finding a key looks through an index of the sections and of their keys,
+// made at the first look and kept until the document changes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::profile {
@@ -41,6 +46,18 @@ class Document {
 
   // Creates or replaces the key (the section too when it is missing).
   void Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // One key to set: names trimmed and valid, the value on one line.
+  struct Assignment {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+  };
+  // Sets each key in turn, with the result the same to the byte as that of
+  // one Set after another with the file written out and read back between
+  // them (a new key goes after the ones set before it, and a file that one
+  // of them leaves valid UTF-8 goes on in UTF-8), in one pass over the file.
+  void SetAll(std::span<const Assignment> assignments);
   // Removes every line of `key` in the section; false when there was none.
   bool DeleteKey(std::string_view section, std::string_view key);
   // Removes every section of that name with its lines; false when there was none.
@@ -73,7 +90,7 @@ class Document {
   };
 
   std::string_view Text(const Line& line) const;
-  // A part of the line in Windows-1252.
+  // A part of the line in UTF-8.
   std::string Decoded(const Line& line, Range range) const;
   bool NameIs(const Line& line, std::string_view name) const;
   // A new line with this text, kept at the end of storage_.
@@ -83,11 +100,23 @@ class Document {
   std::size_t FindSection(std::string_view section) const;
   // The index after the last line of the section whose header is at `header`.
   std::size_t SectionEnd(std::size_t header) const;
-  std::string Encode(std::string_view cp1252) const;
+  // A text of the program in the file's encoding.
+  std::string Encode(std::string_view text) const;
   bool IsBlankLine(const Line& line) const;
   void EndLastLine();
   // A new line takes the line break of the line it follows.
   Ending EndingAfter(std::size_t index) const;
+
+  // The index Find looks through: section names and key names folded
+  // (NoCaseKey), to the first line of that name.
+  std::string Folded(const Line& line) const;
+  std::size_t IndexedSection(std::string_view section) const;
+  void ForgetIndex();
+  void ToUtf8(std::vector<Line>& lines);
+
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
+  mutable std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keyIndex_;
 
   std::string bom_;
   bool utf8_ = true;

@@ -1,16 +1,18 @@
 #include "platform/kernel/profile_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 
 namespace platform::profile {
 
@@ -23,7 +25,7 @@ constexpr std::chrono::milliseconds kLockPoll{1};
 constexpr mode_t kLockFileMode = 0600;
 
 bool WriteAll(int fd, std::string_view bytes) {
-  if (const int error = platform::testing::TestSeams().profileWriteErrno; error != 0) {
+  if (const int error = platform::internal::FaultAt(platform::internal::Fault::ProfileWriteBytes); error != 0) {
     // As a full disk does it: part of the bytes go, then the write fails.
     if (write(fd, bytes.data(), bytes.size() / 2) < 0) return false;
     errno = error;
@@ -110,7 +112,10 @@ Turnstile Enter(int fd) {
 
 WriterLock::WriterLock(const std::string& path)
     : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockFileMode)) {
-  if (!fd_) return;
+  if (!fd_) {
+    error_ = errno;
+    return;
+  }
   // Polled rather than waited for, so that the wait has an end; a writer
   // holds the lock for milliseconds, so a poll this fine finds it free.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
@@ -122,7 +127,10 @@ WriterLock::WriterLock(const std::string& path)
         locked_ = true;
         break;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        error_ = errno;
+        break;
+      }
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kLockPoll);
@@ -150,7 +158,31 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
+// The temporary copies that writers killed before their rename left beside
+// `path` ("control.ini.XXXXXX", as mkostemp makes them). Called under the
+// writers' lock, when no other writer of the file has one open.
+void RemoveLeftovers(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".";
+  DIR* stream = opendir(dir.c_str());
+  if (stream == nullptr) return;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    const std::string_view suffix = name.substr(prefix.size());
+    if (std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+      unlinkat(dirfd(stream), entry->d_name, 0);
+    }
+  }
+  closedir(stream);
+}
+
+}  // namespace
+
 bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode, const struct stat* existing) {
+  RemoveLeftovers(path);
   std::string temp = path + ".XXXXXX";
   FileDescriptor fd(mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return false;
@@ -161,10 +193,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode, c
   }
   ok = ok && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
-  if (ok && platform::testing::TestSeams().killBeforeRename) raise(SIGKILL);
+  if (ok) platform::internal::FaultAt(platform::internal::Fault::ProfileReplace);
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int error = errno;
     unlink(temp.c_str());
+    errno = error;
     return false;
   }
   FileDescriptor dirFd(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -51,10 +51,13 @@ class WriterLock {
   WriterLock& operator=(const WriterLock&) = delete;
   ~WriterLock();
   bool held() const { return locked_; }
+  // When not held: the errno of what failed, 0 when another holder kept it.
+  int error() const { return error_; }
 
  private:
   FileDescriptor fd_;
   bool locked_ = false;
+  int error_ = 0;
 };
 
 // Where the new copy of the profile at `path` goes: the file itself, or the
@@ -65,6 +68,8 @@ std::string ReplacementTarget(const std::string& path);
 // Puts `bytes` in place of the file at `path` in one step: written and synced
 // in a temporary file beside it, then renamed over it. The new file has
 // `mode`, and, written by root, the owner of `existing` when there is one.
+// On failure errno tells why, and nothing is left behind. Called under the
+// writers' lock: copies that killed writers left beside the file go first.
 bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode, const struct stat* existing);
 
 // The rule OpenSSH applies to ~/.ssh: a directory that belongs to us (or to

@@ -1,5 +1,6 @@
 // Start-up: picks the host, works out the previous-instance handle and the
 // command line as the platform passes them, and runs the program's WinMain.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,5 +35,13 @@ int main(int argc, char** argv) {
   int status = WinMain(platform::kModuleInstance, previous, buffer.data(), SW_SHOWNORMAL);
   int terminated = 0;
   if (platform::TerminationRequested(terminated)) status = terminated;
+  if (const int signal = platform::QuitSignalReceived(); signal != 0) {
+    // Ended by a quit signal: with everything put away (the host's windows
+    // and its connection first), the process ends by that signal, so that
+    // whoever sent it sees the end it asked for.
+    platform::SetHost(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
   return status;
 }

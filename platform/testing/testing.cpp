@@ -6,6 +6,7 @@
 namespace platform::testing {
 
 void ResetLayer() {
+  SetDrawTargetResolver(nullptr);
   internal::ResetHelp();
   internal::ResetUser();
   internal::ResetGdi();

@@ -1,6 +1,12 @@
-// Fonts for the drawing layer: matching a requested face through fontconfig
-// and rendering Windows-1252 text with FreeType. Knows nothing of DCs or
+// Fonts for the drawing layer: matching a requested face through fontconfig,
+// laying text out (shaped, in visual order, with fallback faces for what the
+// face lacks) and rendering it with FreeType. Knows nothing of DCs or
 // handles; the GDI side wraps it.
+//
+// Text is one line of UTF-8; a byte that does not decode as UTF-8 is read as
+// its Windows-1252 character. Within Windows-1252 a Latin face draws as the
+// 8-bit platform did: each character its own glyph at its whole-pixel
+// advance, no kerning, no ligatures.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +20,7 @@
 namespace platform::text {
 
 struct FontSpec {
-  std::string face;  // Windows-1252 face name as a LOGFONT gives it; legacy names are mapped
+  std::string face;  // the face name as a LOGFONT gives it (UTF-8); legacy names are mapped
   int height = 0;    // LOGFONT rules: < 0 character height, > 0 cell height, 0 a default size
   int width = 0;     // average character width, 0 for the face's own proportions
   int weight = 400;  // 100 to 900; 0 means normal
@@ -37,14 +43,15 @@ struct FontMetrics {
   bool underlined = false;
   bool struckOut = false;
   std::uint8_t pitchAndFamily = 0;
-  std::string faceName;  // the family actually used, in Windows-1252 like every text of the program
+  std::string faceName;  // the family actually used, in UTF-8 like every text of the program
 };
 
 class Font {
  public:
   virtual ~Font() = default;
   virtual const FontMetrics& Metrics() const = 0;
-  // Advance width in pixels of `text` (Windows-1252 bytes) drawn as one line.
+  // Advance width in pixels of `text` drawn as one line: the same layout
+  // Draw draws, made once while the text is among the font's latest.
   virtual int MeasureWidth(std::string_view text) const = 0;
   // Draws `text` as one line with the top-left of its cell at (x, y): glyphs
   // in `color` (a pixel, 0x00RRGGBB), antialiased against `opaqueBackground`

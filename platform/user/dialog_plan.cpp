@@ -82,3 +82,12 @@ LONG GetDialogBaseUnits() {
   SIZE base = BaseUnitsOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   return static_cast<LONG>(MAKELONG(static_cast<WORD>(base.cx), static_cast<WORD>(base.cy)));
 }
+
+void MapDialogRect(HWND dialog, RECT* rect) {
+  const DialogData* data = DialogDataOf(dialog);
+  if (data == nullptr || rect == nullptr) return;
+  SIZE base = BaseUnitsOf(data->font);
+  auto px = [&](int dlu) { return static_cast<std::int16_t>(dlu * base.cx / 4); };
+  auto py = [&](int dlu) { return static_cast<std::int16_t>(dlu * base.cy / 8); };
+  *rect = {px(rect->left), py(rect->top), px(rect->right), py(rect->bottom)};
+}

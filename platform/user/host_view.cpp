@@ -1,7 +1,8 @@
 // What the hosts see of the window manager: the top-level windows, their
 // surfaces and where they stand, handed over through Host::Attach, with
 // the window manager's commands for a script; and where the windows draw,
-// handed to the GDI at the same moment.
+// handed to the GDI once, as the program starts.
+#include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 #include "platform/user/window_script_commands.h"
 
@@ -31,6 +32,13 @@ class View final : public WindowSystemView {
       v.client = ClientRectInWindow(*w);
       v.owner = w->owner;
       v.title = w->title;
+      v.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;
+      v.maximizeBox = (w->style & WS_MAXIMIZEBOX) != 0;
+      v.sizingFrame = (w->style & WS_THICKFRAME) != 0;
+      v.dialog = DialogDataOf(w->hwnd) != nullptr ||
+                 ((w->style & WS_POPUP) != 0 && w->owner != 0 && CaptionHeight(w->style) > 0);
+      v.enabled = (w->style & WS_DISABLED) == 0;
+      v.active = S().appActive && S().active == w->hwnd;
       out.push_back(v);
     }
   }
@@ -45,6 +53,12 @@ View& TheView() {
 // may have put in a new host.
 const Host* g_attachedTo = nullptr;
 
+// Before any window exists (a window DC asks only once there is one), so
+// that whatever a test puts in the window manager's place later stays there
+// until it gives the place back.
+[[maybe_unused]] const bool g_drawTargetsHanded =
+    (internal::SetWindowDrawTargets(&internal::ResolveDrawTarget), true);
+
 }  // namespace
 
 Host& H() {
@@ -52,7 +66,6 @@ Host& H() {
   if (g_attachedTo != &host) {
     g_attachedTo = &host;
     host.Attach(&TheView());
-    internal::SetWindowDrawTargets(&internal::ResolveDrawTarget);
     AddWindowScriptCommands();
     S().knownScreen = host.ScreenSize();
   }

@@ -1,9 +1,10 @@
-// What a test reads off the user side to see leaks.
+// What a test reads off the user side to see leaks (testing.h shows it to
+// the tests).
 #pragma once
 
-namespace platform::testing {
+namespace platform::internal {
 
 // Windows that exist now (dialogs and controls included).
 int LiveWindows();
 
-}  // namespace platform::testing
+}  // namespace platform::internal

@@ -483,6 +483,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // The base units of the system's dialog font: x | y << 16.
 LONG GetDialogBaseUnits();
+// `rect` in the dialog units of `dialog` (its font's base units) turned into
+// pixels; left alone when `dialog` is no dialog.
+void MapDialogRect(HWND dialog, RECT* rect);
 
 // Message boxes: MB_* styles and ID* results are in platform/controls.h.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -27,6 +27,6 @@ void ResetUser() {
 
 }  // namespace platform::internal
 
-namespace platform::testing {
+namespace platform::internal {
 int LiveWindows() { return static_cast<int>(platform::user::S().handles.size()); }
-}  // namespace platform::testing
+}  // namespace platform::internal

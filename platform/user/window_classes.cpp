@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
 
-std::string FoldedName(std::string_view name) { return UpperCp1252(name); }
+std::string FoldedName(std::string_view name) { return UpperText(name); }
 
 std::shared_ptr<WindowClass> FindClass(std::string_view name) {
   auto& classes = S().classes;
@@ -29,7 +30,7 @@ using namespace platform::user;
 
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
-  if (platform::testing::TestSeams().failRegisterClass) return 0;
+  if (platform::internal::FaultAt(platform::internal::Fault::RegisterClass) != 0) return 0;
   std::string key = FoldedName(wc->lpszClassName);
   if (S().classes.count(key) != 0) return 0;
   auto cls = std::make_shared<WindowClass>();

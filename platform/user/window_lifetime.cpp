@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/user/window_tables.h"
-#include "platform/base/seams.h"
+#include "platform/base/faults.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -57,7 +57,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
                     HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
   H();  // the host sees the window system before the first window
-  if (platform::testing::TestSeams().failCreateWindow || className == nullptr) return 0;
+  if (platform::internal::FaultAt(platform::internal::Fault::CreateWindow) != 0 || className == nullptr) return 0;
   std::shared_ptr<WindowClass> cls = FindClass(className);
   if (!cls) return 0;
   Window* parentWindow = nullptr;

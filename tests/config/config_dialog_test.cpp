@@ -1,8 +1,15 @@
 // The configuration dialog in-process, driven through the headless host
 // with real clicks and keys, and looked at from probes while it is open.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/help/help.h"
@@ -182,13 +189,11 @@ TEST_F(Config, AddAndDeleteEditTheListAndAShorterListLeavesTheOldKeys) {
 
 TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
   // The script's type drops blanks at the end of its line: Space keys give them.
-  const std::string awkward[] = {"  lead & = [x] ;semi", "trail\nkey Space\nkey Space", "\"quoted\"", "caf\xE9 \x80"};
+  const std::string awkward[] = {"  lead & = [x] ;semi", "trail\nkey Space\nkey Space", "\"quoted\"",
+                                 "caf\xC3\xA9 \xE2\x82\xAC"};
   std::string script;
   for (const auto& text : awkward) {
-    // The script types UTF-8; the dialog holds Windows-1252.
-    std::string utf8;
-    for (unsigned char c : text) utf8 += c == 0xE9 ? "\xC3\xA9" : c == 0x80 ? "\xE2\x82\xAC" : std::string(1, static_cast<char>(c));
-    script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + utf8 +
+    script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text +
               "\nclick-id 2021\n";
   }
   // 130 characters are added as their first 127.
@@ -197,9 +202,87 @@ TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
   EXPECT_EQ(RunSetup(script), 1);
   std::vector<std::string> stored;
   for (int i = 0; i < 6; ++i) stored.push_back(Key(("String" + std::to_string(i)).c_str()));
-  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xE9 \x80", "The Pellimar Series",
+  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xC3\xA9 \xE2\x82\xAC", "The Pellimar Series",
                                        "trail  ", std::string(127, 'z')};
   EXPECT_EQ(stored, expected);
+}
+
+// A section of `count` texts, "t00000" onwards, stored in the list's order.
+std::string TextsFile(int count) {
+  std::string file = "[ScreenSaver.strolla2]\nMaxStrings=" + std::to_string(count) + "\n";
+  char line[40];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, "String%d=t%05d\n", i, i);
+    file += line;
+  }
+  return file;
+}
+
+// 65,535 texts: the list holds and gives back every one (those past 32,767
+// included), refuses one more, and OK stores them all with a count that fits.
+TEST_F(Config, AFullListOfTextsIsStoredWholeAndRefusesOneMore) {
+  const std::string full = TextsFile(65535);
+  windir.Write(full);
+  LRESULT countAfterAdd = 0;
+  std::string text40000;
+  probes["added"] = [&] {
+    countAfterAdd = SendMessage(Item(kTextList), LB_GETCOUNT, 0, 0);
+    char text[16] = {};
+    SendMessage(Item(kTextList), LB_GETTEXT, 40000, reinterpret_cast<LPARAM>(text));
+    text40000 = text;
+  };
+  EXPECT_EQ(RunSetup("focus-id 2019\ntype a\nclick-id 2021\nprobe added\nclick-id 1\n"), 1);
+  EXPECT_EQ(countAfterAdd, 65535);
+  EXPECT_EQ(text40000, "t40000");
+  const std::string after = Ini();
+  // Only the dialog's other keys were added, after the texts.
+  ASSERT_TRUE(after.starts_with(full)) << after.substr(0, 200);
+  EXPECT_EQ(after.substr(full.size()),
+            "Elapse=1\nDispDur=6\nPWProtected=0\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255\nFont=Arial\n"
+            "Movement=300\nString=2009\n");
+}
+
+// OK over a long list, killed at random moments: the file is always the
+// one before OK or the one after it, never a part of each.
+TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
+  // Stored in the reverse of the list's order, so that OK rewrites every text.
+  std::string before = "[ScreenSaver.strolla2]\nMaxStrings=3000\n";
+  for (int i = 0; i < 3000; ++i) before += "String" + std::to_string(i) + "=t" + std::to_string(9999 - i) + "\n";
+  // Runs set-up in a child until it ends or, after `killAfter`, is killed.
+  auto run = [&](const char* script, std::chrono::microseconds killAfter) {
+    windir.Write(before);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(RunSetup(script));
+    if (killAfter.count() > 0) {
+      std::this_thread::sleep_for(killAfter);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  };
+  const auto opening = run("key Escape\n", {});
+  ASSERT_EQ(Ini(), before);
+  const auto whole = run("click-id 1\n", {});
+  const std::string after = Ini();
+  ASSERT_NE(after, before);
+  ASSERT_TRUE(after.find("String0=t7000\n") != std::string::npos);
+  // The moments fall from a little before OK is pressed to a little after
+  // the run would have ended.
+  std::mt19937 random(20);
+  std::uniform_int_distribution<std::int64_t> moment(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
+  int old = 0;
+  for (int i = 0; i < 50; ++i) {
+    run("click-id 1\n", std::chrono::microseconds(moment(random)));
+    const std::string now = Ini();
+    ASSERT_TRUE(now == before || now == after) << "kill " << i << ": " << now.size() << " bytes";
+    old += now == before ? 1 : 0;
+  }
+  RecordProperty("old", old);
+  // A writer that comes after finds nothing in its way and leaves nothing behind.
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.strolla2", "Elapse", "2", "control.ini"), TRUE);
+  for (const std::string& name : windir.Entries()) EXPECT_TRUE(name == "control.ini" || name == "control.ini.lock") << name;
 }
 
 TEST_F(Config, ScrollCodesMoveAndClampBothBars) {
@@ -374,13 +457,13 @@ TEST_F(Config, EachProcedureAnswersTrueOnlyWhereItsRulesSay) {
     auto [id, lp] = command(d, kMovementVertical, BN_CLICKED);
     answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_COMMAND, id, lp));
     answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, WM_HSCROLL, SB_LINERIGHT, MAKELONG(0, Item(kSpeed))));
-    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_SaverState.helpMessageId, 0, 0));
+    answers.push_back(SCREENSAVERCONFIGUREDIALOG(d, g_Saver.state.helpMessageId, 0, 0));
   };
   probes["timed"] = [&] {
     HWND d = GetActiveWindow();
     auto [id, lp] = command(d, kFromPm, BN_CLICKED);
     answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));
-    answers.push_back(TIMEDTEXT(d, g_SaverState.helpMessageId, 0, 0));
+    answers.push_back(TIMEDTEXT(d, g_Saver.state.helpMessageId, 0, 0));
     std::tie(id, lp) = command(d, IDOK, BN_CLICKED);
     answers.push_back(TIMEDTEXT(d, WM_COMMAND, id, lp));  // accepted: ends the dialog
   };
@@ -434,12 +517,12 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
   HWND dialog = 0;
   probes["chooser"] = [&] {
     dialog = GetWindow(GetActiveWindow(), GW_OWNER);  // the chooser is up, owned by the dialog
-    seen = g_ConfigDialog.chooseFont;
+    seen = g_Saver.configDialog.chooseFont;
   };
   EXPECT_EQ(RunSetup("click-id 180\nprobe chooser\nkey Escape\nclick-id 1\n"), 1);
   EXPECT_EQ(seen.lStructSize, sizeof(CHOOSEFONT));
   EXPECT_EQ(seen.hwndOwner, dialog);
-  EXPECT_EQ(seen.lpLogFont, &g_SaverSettings.Font);
+  EXPECT_EQ(seen.lpLogFont, &g_Saver.settings.Font);
   EXPECT_EQ(seen.Flags, 321u);
   EXPECT_EQ(seen.nFontType, 8192u);
   EXPECT_EQ(seen.rgbColors, RGB(10, 20, 30));  // the low byte of each component

@@ -165,13 +165,13 @@ TEST_F(TimedText, AStoredEightyCharacterTextSurvivesAnUnchangedOk) {
 TEST_F(TimedText, AwkwardTextsAreStoredSoThatTheyReadBackExactly) {
   struct Case {
     std::string typed;  // UTF-8, as the script types; "key Space" gives blanks at the end
-    std::string stored;  // Windows-1252
+    std::string stored;
   };
   const Case cases[] = {
       {"  lead & = [x] ;semi", "  lead & = [x] ;semi"},
       {"trail\nkey Space\nkey Space", "trail  "},
       {"\"quoted\" 'too'", "\"quoted\" 'too'"},
-      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 \x80" "5"},
+      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xC3\xA9 \xE2\x82\xAC" "5"},
   };
   for (const auto& c : cases) {
     std::string reopened;
@@ -204,6 +204,24 @@ TEST_F(TimedText, AnAmPmValueNoButtonShowsOpensAsTheDefault) {
     EXPECT_EQ(RunSetupAgain(std::string(kOpen) + "probe open\nclick-id 1\nkey Escape\n"), 1) << c.line;
     EXPECT_TRUE(marked) << c.line;
     EXPECT_EQ(Key(c.key), c.stored) << c.line;
+  }
+}
+
+// The saver shows the timed text for any stored value but 0, so the box
+// shows such a value ticked and an unchanged OK keeps it on.
+TEST_F(TimedText, AnyNonZeroEnableOpensTickedAndIsStoredAsOne) {
+  const struct {
+    const char* stored;
+    bool ticked;
+    const char* after;
+  } cases[] = {{"0", false, "0"}, {"1", true, "1"}, {"5", true, "1"}, {"-1", true, "1"}, {"x", false, "0"}};
+  for (const auto& c : cases) {
+    windir.Write(std::string("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nEnable=") + c.stored + "\n");
+    bool ticked = !c.ticked;
+    probes["open"] = [&] { ticked = Checked(kEnable); };
+    EXPECT_EQ(RunSetupAgain(std::string(kOpen) + "probe open\nclick-id 1\nkey Escape\n"), 1) << c.stored;
+    EXPECT_EQ(ticked, c.ticked) << c.stored;
+    EXPECT_EQ(Key("Enable"), c.after) << c.stored;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/controls/controls.h"
 
 namespace {
@@ -38,6 +41,31 @@ TEST(ControlMessages, ListBoxMessagesAsTheSaverSendsThem) {
   EXPECT_TRUE(ListBoxMessage(m, LB_RESETCONTENT, 0, 0).repaint);
   EXPECT_EQ(m.count(), 0);
   EXPECT_FALSE(ListBoxMessage(m, EM_LIMITTEXT + 100, 0, 0).handled);
+}
+
+// Indices are 16 bits with 0xFFFF for -1: a list reaches 65,535 items, each
+// of them by its index, and refuses one more as a full list does.
+TEST(ControlMessages, AListOfSixtyFiveThousandItemsIsReachedWhole) {
+  ListBoxModel m(true);
+  for (int i = 0; i < kMostListItems; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%05d", i);
+    ASSERT_EQ(ListBoxMessage(m, LB_ADDSTRING, 0, Text(text)).result, i);
+  }
+  const ControlReply refused = ListBoxMessage(m, LB_ADDSTRING, 0, Text("00000"));
+  EXPECT_EQ(refused.result, LB_ERRSPACE);
+  EXPECT_FALSE(refused.repaint);
+  EXPECT_EQ(ListBoxMessage(m, LB_INSERTSTRING, kMinusOne, Text("x")).result, LB_ERRSPACE);
+  EXPECT_EQ(ListBoxMessage(m, LB_GETCOUNT, 0, 0).result, 65535);
+  for (int i : {32767, 32768, 40000, 65534}) {
+    char buffer[8] = {};
+    EXPECT_EQ(ListBoxMessage(m, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer)).result, 5);
+    EXPECT_EQ(std::atoi(buffer), i);
+    EXPECT_EQ(ListBoxMessage(m, LB_SETCURSEL, static_cast<WPARAM>(i), 0).result, i);
+  }
+  EXPECT_EQ(ListBoxMessage(m, LB_FINDSTRINGEXACT, kMinusOne, Text("50000")).result, 50000);
+  EXPECT_EQ(ListBoxMessage(m, LB_DELETESTRING, 65534, 0).result, 65534);
+  EXPECT_EQ(ListBoxMessage(m, LB_INSERTSTRING, kMinusOne, Text("last")).result, 65534);
 }
 
 TEST(ControlMessages, EditSelectionLimitAndReplace) {

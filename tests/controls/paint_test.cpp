@@ -216,6 +216,30 @@ TEST(ListBoxLayout, IntegralHeightAndRowsUnderThePointer) {
   EXPECT_EQ(ListBoxScrollModel(ListBoxModel()).max(), 0);
 }
 
+// A list with more top indices than the bar's 16 bits hold: the bar's
+// positions are shares of them, from the first row to the last.
+TEST(ListBoxLayout, ALongListsBarStandsForEveryTopIndex) {
+  struct Case {
+    int items;
+    int barMax;
+  };
+  for (const Case c : {Case{1000, 996}, Case{32771, 32767}, Case{65535, 32767}}) {
+    SCOPED_TRACE(c.items);
+    ListBoxModel m;
+    for (int i = 0; i < c.items; ++i) m.Insert(-1, "x");
+    m.SetVisibleRows(4);
+    const int largest = c.items - 4;
+    EXPECT_EQ(ListBoxScrollModel(m).max(), c.barMax);
+    for (int top : {0, 1, largest / 2, largest}) {
+      m.SetTopIndex(top);
+      const int pos = ListBoxScrollModel(m).pos();
+      EXPECT_LE(std::abs(ListBoxTopAt(m, pos) - top), largest / c.barMax) << top;
+    }
+    EXPECT_EQ(ListBoxTopAt(m, c.barMax), largest);
+    EXPECT_EQ(ListBoxTopAt(m, 0), 0);
+  }
+}
+
 TEST_F(PaintTest, ScrollBarArrowsAndThumb) {
   const RECT r = MakeRect(10, 10, 110, 26);
   ScrollBarModel m;

@@ -11,10 +11,10 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
 #include "platform/user/user.h"
-#include "platform/user/dialog_internal.h"
 #include "tests/support/script_probe.h"
 
 namespace {
@@ -111,7 +111,9 @@ TEST_F(Dialogs, TemplatesAreConvertedWithTheFontsBaseUnits) {
   EXPECT_EQ(IsWindowVisible(dialog), FALSE);  // 2001 is not visible by its style
   HFONT font = static_cast<HFONT>(SendDlgItemMessage(dialog, 107, WM_GETFONT, 0, 0));
   ASSERT_NE(font, 0);
-  SIZE base = platform::user::BaseUnitsOf(font);
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(dialog, &units);
+  SIZE base{units.right, units.bottom};
   EXPECT_GE(base.cx, 5);
   EXPECT_GE(base.cy, 11);
   RECT client;

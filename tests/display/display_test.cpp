@@ -1,4 +1,4 @@
-// The moving text in-process: the text chosen and rendered into TextBitmap,
+// The moving text in-process: the text chosen and rendered into g_Saver.TextBitmap,
 // the timed-text window, the display duration, every movement, the Ctrl key
 // and the companion, and that nothing leaks over many text changes.
 #include <gtest/gtest.h>
@@ -37,18 +37,18 @@ class Display : public HeadlessFixture {
     ResetSaver();
   }
   void TearDown() override {
-    if (g_SaverState.saverWindow != 0 && IsWindow(g_SaverState.saverWindow)) DestroyWindow(g_SaverState.saverWindow);
+    if (g_Saver.state.saverWindow != 0 && IsWindow(g_Saver.state.saverWindow)) DestroyWindow(g_Saver.state.saverWindow);
     ResetSaver();
     HeadlessFixture::TearDown();
   }
   static void ResetSaver() {
     ResetSaverGlobals();
-    g_SaverState.instanceHandle = platform::kModuleInstance;
-    LoadString(platform::kModuleInstance, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+    g_Saver.state.instanceHandle = platform::kModuleInstance;
+    LoadString(platform::kModuleInstance, 1007, g_Saver.state.sectionName, sizeof g_Saver.state.sectionName);
   }
   // Closes the saver window and starts afresh, as a new run would.
   void Restart() {
-    DestroyWindow(g_SaverState.saverWindow);
+    DestroyWindow(g_Saver.state.saverWindow);
     UnregisterClass("WindowsScreenSaverClass", platform::kModuleInstance);
     ResetSaver();
   }
@@ -58,11 +58,11 @@ class Display : public HeadlessFixture {
 
   HWND StartSaver() {
     EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 0), 1);
-    return g_SaverState.saverWindow;
+    return g_Saver.state.saverWindow;
   }
 
   void Tick(int count = 1) {
-    for (int i = 0; i < count; ++i) SendMessage(g_SaverState.saverWindow, WM_TIMER, kAnimationTimerId, 0);
+    for (int i = 0; i < count; ++i) SendMessage(g_Saver.state.saverWindow, WM_TIMER, kAnimationTimerId, 0);
   }
 
   static BITMAP BitmapInfo(HBITMAP bitmap) {
@@ -74,7 +74,7 @@ class Display : public HeadlessFixture {
   // Width and height of `text` in the saver's font, as the rendering measures it.
   static SIZE Extent(const char* text) {
     HDC dc = CreateCompatibleDC(0);
-    HFONT font = CreateFontIndirect(&g_SaverSettings.Font);
+    HFONT font = CreateFontIndirect(&g_Saver.settings.Font);
     HGDIOBJ kept = SelectObject(dc, font);
     RECT r{0, 0, 0, 0};
     DrawText(dc, text, lstrlen(text), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -85,7 +85,7 @@ class Display : public HeadlessFixture {
   }
   static int TextHeightMetric() {
     HDC dc = CreateCompatibleDC(0);
-    HFONT font = CreateFontIndirect(&g_SaverSettings.Font);
+    HFONT font = CreateFontIndirect(&g_Saver.settings.Font);
     HGDIOBJ kept = SelectObject(dc, font);
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
@@ -95,15 +95,15 @@ class Display : public HeadlessFixture {
     return tm.tmHeight;
   }
   // The bitmap's width tells which text it holds: the text's width + 8.
-  static bool Shows(const char* text) { return BitmapInfo(TextBitmap).bmWidth == Extent(text).cx + 8; }
+  static bool Shows(const char* text) { return BitmapInfo(g_Saver.TextBitmap).bmWidth == Extent(text).cx + 8; }
 
   // Puts a plain bitmap of the given size in place of the rendered text.
   static void UseBitmap(int width, int height) {
-    HDC screen = GetDC(g_SaverState.saverWindow);
+    HDC screen = GetDC(g_Saver.state.saverWindow);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(g_SaverState.saverWindow, screen);
-    DeleteObject(TextBitmap);
-    TextBitmap = bitmap;
+    ReleaseDC(g_Saver.state.saverWindow, screen);
+    DeleteObject(g_Saver.TextBitmap);
+    g_Saver.TextBitmap = bitmap;
   }
 
   strolla2_test::TempWindir windir;
@@ -114,11 +114,11 @@ class Display : public HeadlessFixture {
 TEST_F(Display, DefaultTextIsBlueOnBlackWithTheMarginsAroundIt) {
   StartSaver();
   const SIZE text = Extent(kDefaultText);
-  const BITMAP info = BitmapInfo(TextBitmap);
+  const BITMAP info = BitmapInfo(g_Saver.TextBitmap);
   ASSERT_EQ(info.bmWidth, text.cx + 8);
   ASSERT_EQ(info.bmHeight, text.cy + 2 + TextHeightMetric());
 
-  const platform::Surface* pixels = platform::internal::SurfaceOfBitmap(TextBitmap);
+  const platform::Surface* pixels = platform::internal::SurfaceOfBitmap(g_Saver.TextBitmap);
   ASSERT_NE(pixels, nullptr);
   int blue = 0;
   for (int y = 0; y < info.bmHeight; ++y) {
@@ -179,19 +179,19 @@ TEST_F(Display, AFontThatCannotBeMadeBeepsOnceAndUsesTheDefaultFont) {
   platform::testing::TestSeams().failCreateFont = true;
   StartSaver();
   EXPECT_EQ(platform::testing::BeepCount(), 1);
-  EXPECT_GT(BitmapInfo(TextBitmap).bmWidth, 8 + 50);  // the text is there, in the system font
-  RefreshText(g_SaverState.saverWindow);
+  EXPECT_GT(BitmapInfo(g_Saver.TextBitmap).bmWidth, 8 + 50);  // the text is there, in the system font
+  RefreshText(g_Saver.state.saverWindow);
   EXPECT_EQ(platform::testing::BeepCount(), 2);
 }
 
 TEST_F(Display, ManyTextChangesLeakNothing) {
   const int objectsBefore = platform::testing::LiveGdiObjects();
   StartSaver();
-  for (int i = 0; i < 300; ++i) RefreshText(g_SaverState.saverWindow);
-  EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore + 1);  // TextBitmap alone
+  for (int i = 0; i < 300; ++i) RefreshText(g_Saver.state.saverWindow);
+  EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore + 1);  // g_Saver.TextBitmap alone
   EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
-  DestroyWindow(g_SaverState.saverWindow);
-  EXPECT_EQ(TextBitmap, 0);
+  DestroyWindow(g_Saver.state.saverWindow);
+  EXPECT_EQ(g_Saver.TextBitmap, 0);
   EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore);
 }
 
@@ -225,26 +225,26 @@ TEST(TimedTextWindow, AppliesInsideItsWindowWhenEnabled) {
       {0, 0, 1000, 0, 30, 1003, 12, 31, false},
   };
   for (const auto& c : cases) {
-    g_SaverSettings = SaverSettings{};
-    std::strcpy(g_SaverSettings.TimedText, "Lunch");
-    g_SaverSettings.Enable = 1;
-    g_SaverSettings.FromHr = static_cast<std::uint16_t>(c.fromHr);
-    g_SaverSettings.FromMin = static_cast<std::uint16_t>(c.fromMin);
-    g_SaverSettings.FromAmPm = static_cast<std::uint16_t>(c.fromAmPm);
-    g_SaverSettings.ToHr = static_cast<std::uint16_t>(c.toHr);
-    g_SaverSettings.ToMin = static_cast<std::uint16_t>(c.toMin);
-    g_SaverSettings.ToAmPm = static_cast<std::uint16_t>(c.toAmPm);
+    g_Saver.settings = SaverSettings{};
+    std::strcpy(g_Saver.settings.TimedText, "Lunch");
+    g_Saver.settings.Enable = 1;
+    g_Saver.settings.FromHr = static_cast<std::uint16_t>(c.fromHr);
+    g_Saver.settings.FromMin = static_cast<std::uint16_t>(c.fromMin);
+    g_Saver.settings.FromAmPm = static_cast<std::uint16_t>(c.fromAmPm);
+    g_Saver.settings.ToHr = static_cast<std::uint16_t>(c.toHr);
+    g_Saver.settings.ToMin = static_cast<std::uint16_t>(c.toMin);
+    g_Saver.settings.ToAmPm = static_cast<std::uint16_t>(c.toAmPm);
     EXPECT_EQ(TimedTextApplies(c.hour, c.minute), c.applies)
         << c.fromHr << ":" << c.fromMin << " " << c.fromAmPm << " to " << c.toHr << ":" << c.toMin << " "
         << c.toAmPm << " at " << c.hour << ":" << c.minute;
     // Unticked, or without a text, it never applies.
-    g_SaverSettings.Enable = 0;
+    g_Saver.settings.Enable = 0;
     EXPECT_FALSE(TimedTextApplies(c.hour, c.minute));
-    g_SaverSettings.Enable = 1;
-    g_SaverSettings.TimedText[0] = '\0';
+    g_Saver.settings.Enable = 1;
+    g_Saver.settings.TimedText[0] = '\0';
     EXPECT_FALSE(TimedTextApplies(c.hour, c.minute));
   }
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
 }
 
 TEST_F(Display, TheTimedTextTakesThePlaceOfTheListTextInsideItsWindow) {
@@ -274,11 +274,11 @@ TEST(DisplayDuration, TheLimitIsTheWholeTicksInTheDuration) {
   };
   const Case cases[] = {{6, 1, 600}, {1, 50, 2}, {119, 1, 11900}, {120, 7, 1714}, {6, 0, 600}};
   for (const auto& c : cases) {
-    g_SaverSettings.DispDur = static_cast<std::uint16_t>(c.dispDur);
-    g_SaverSettings.Elapse = static_cast<std::uint16_t>(c.elapse);  // 0 runs as 1
+    g_Saver.settings.DispDur = static_cast<std::uint16_t>(c.dispDur);
+    g_Saver.settings.Elapse = static_cast<std::uint16_t>(c.elapse);  // 0 runs as 1
     EXPECT_EQ(DisplayTickLimit(), c.limit) << c.dispDur << "/" << c.elapse;
   }
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
 }
 
 // Each rendering reads its list text from control.ini afresh, so a text
@@ -286,13 +286,13 @@ TEST(DisplayDuration, TheLimitIsTheWholeTicksInTheDuration) {
 TEST_F(Display, RandomModeRendersANewTextWhenTheDurationHasRunOut) {
   Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=A\n");  // limit 2: a new text every 3 ticks
   StartSaver();  // the creation runs the first tick
-  EXPECT_EQ(g_Animation.displayTicks, 1);
+  EXPECT_EQ(g_Saver.animation.displayTicks, 1);
   Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=Something longer\n");
   Tick(2);
-  EXPECT_EQ(g_Animation.displayTicks, 3);
+  EXPECT_EQ(g_Saver.animation.displayTicks, 3);
   EXPECT_TRUE(Shows("A"));
   Tick();
-  EXPECT_EQ(g_Animation.displayTicks, 1);
+  EXPECT_EQ(g_Saver.animation.displayTicks, 1);
   EXPECT_TRUE(Shows("Something longer"));
 }
 
@@ -302,7 +302,7 @@ TEST_F(Display, FixedModeAndOneSessionNeverCountTicksAndKeepTheirText) {
     StartSaver();
     Settings(std::string(mode) + "MaxStrings=1\nString0=Something longer\n");
     Tick(50);
-    EXPECT_EQ(g_Animation.displayTicks, 0) << mode;
+    EXPECT_EQ(g_Saver.animation.displayTicks, 0) << mode;
     EXPECT_TRUE(Shows("A")) << mode;  // "Bouncing" never ends a pass
     Restart();
   }
@@ -312,7 +312,7 @@ TEST_F(Display, OneSessionRendersOnlyOnceWhateverTheMovement) {
   Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=A\n");
   StartSaver();
   Settings("DispDur=120\nMovement=302\nMaxStrings=1\nString0=Something longer\n");
-  RefreshText(g_SaverState.saverWindow);
+  RefreshText(g_Saver.state.saverWindow);
   Tick(700);  // more than one pass
   EXPECT_TRUE(Shows("A"));
 }
@@ -331,17 +331,17 @@ TEST_F(Display, BouncingRunsDiagonallyBetweenTheEdges) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {.x = 100, .y = 100, .positionPending = false, .renderPending = false};
+  g_Saver.animation = {.x = 100, .y = 100, .positionPending = false, .renderPending = false};
   Tick();
-  EXPECT_EQ(g_Animation.x, 101);
-  EXPECT_EQ(g_Animation.y, 101);
+  EXPECT_EQ(g_Saver.animation.x, 101);
+  EXPECT_EQ(g_Saver.animation.y, 101);
   int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
   for (int i = 0; i < 3000; ++i) {
     Tick();
-    minX = std::min<int>(minX, g_Animation.x);
-    maxX = std::max<int>(maxX, g_Animation.x);
-    minY = std::min<int>(minY, g_Animation.y);
-    maxY = std::max<int>(maxY, g_Animation.y);
+    minX = std::min<int>(minX, g_Saver.animation.x);
+    maxX = std::max<int>(maxX, g_Saver.animation.x);
+    minY = std::min<int>(minY, g_Saver.animation.y);
+    maxY = std::max<int>(maxY, g_Saver.animation.y);
   }
   EXPECT_EQ(minX, 0);
   EXPECT_EQ(maxX, 540);
@@ -353,21 +353,21 @@ TEST_F(Display, BouncingPullsABitmapBeyondTheEdgeBackInOneTick) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {.x = 600, .y = 100, .positionPending = false, .renderPending = false};
+  g_Saver.animation = {.x = 600, .y = 100, .positionPending = false, .renderPending = false};
   Tick();
-  EXPECT_EQ(g_Animation.x, 640 - 100 - 1);
-  EXPECT_EQ(g_Animation.stepX, -1);
+  EXPECT_EQ(g_Saver.animation.x, 640 - 100 - 1);
+  EXPECT_EQ(g_Saver.animation.stepX, -1);
 }
 
 TEST_F(Display, BouncingWithABitmapWiderThanTheScreenAlternates) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(700, 40);
-  g_Animation = {.x = 10, .y = 100, .positionPending = false, .renderPending = false};
+  g_Saver.animation = {.x = 10, .y = 100, .positionPending = false, .renderPending = false};
   std::vector<int> xs;
   for (int i = 0; i < 4; ++i) {
     Tick();
-    xs.push_back(g_Animation.x);
+    xs.push_back(g_Saver.animation.x);
   }
   EXPECT_EQ(xs, (std::vector<int>{-61, -60, -61, -60}));
 }
@@ -376,24 +376,24 @@ TEST_F(Display, BouncingFromAnEdgeMovesAwayFromIt) {
   Settings("String=2010\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation = {.x = 0, .y = 0, .positionPending = false, .renderPending = false};
+  g_Saver.animation = {.x = 0, .y = 0, .positionPending = false, .renderPending = false};
   Tick();
-  EXPECT_EQ(g_Animation.x, 1);
-  EXPECT_EQ(g_Animation.y, 1);
+  EXPECT_EQ(g_Saver.animation.x, 1);
+  EXPECT_EQ(g_Saver.animation.y, 1);
 }
 
 TEST_F(Display, HorizontalCentredPassesEndOffTheLeftEdgeAndReenterAtTheRight) {
   Settings("String=2010\nMovement=302\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation.x = -99;
+  g_Saver.animation.x = -99;
   Tick();
-  EXPECT_EQ(g_Animation.y, 240 - 20);
-  EXPECT_EQ(g_Animation.x, -100);
+  EXPECT_EQ(g_Saver.animation.y, 240 - 20);
+  EXPECT_EQ(g_Saver.animation.x, -100);
   Tick();  // draws at -101: the pass has ended
-  EXPECT_EQ(g_Animation.x, 640);
+  EXPECT_EQ(g_Saver.animation.x, 640);
   Tick();
-  EXPECT_EQ(g_Animation.x, 639);
+  EXPECT_EQ(g_Saver.animation.x, 639);
 }
 
 TEST_F(Display, PositionsAddUpIn16Bits) {
@@ -401,45 +401,45 @@ TEST_F(Display, PositionsAddUpIn16Bits) {
   Settings("String=2010\nMovement=302\n");
   StartSaver();
   UseBitmap(32700, 10);
-  g_Animation.x = 640;
+  g_Saver.animation.x = 640;
   Tick();
-  EXPECT_EQ(g_Animation.x, 640);
+  EXPECT_EQ(g_Saver.animation.x, 640);
 }
 
 TEST_F(Display, VerticalRisesCentredAndReentersAtTheBottom) {
   Settings("String=2010\nMovement=301\n");
   StartSaver();
   UseBitmap(100, 40);
-  g_Animation.y = -39;
+  g_Saver.animation.y = -39;
   Tick();
-  EXPECT_EQ(g_Animation.x, 320 - 50);
-  EXPECT_EQ(g_Animation.y, -40);
+  EXPECT_EQ(g_Saver.animation.x, 320 - 50);
+  EXPECT_EQ(g_Saver.animation.y, -40);
   Tick();
-  EXPECT_EQ(g_Animation.y, 480);
+  EXPECT_EQ(g_Saver.animation.y, 480);
   Tick();
-  EXPECT_EQ(g_Animation.y, 479);
+  EXPECT_EQ(g_Saver.animation.y, 479);
 }
 
 TEST_F(Display, HorizontalAtRandomHeightKeepsTheHeightItDrewOnce) {
   Settings("String=2010\nMovement=303\n");
   StartSaver();
-  const int height = g_Animation.y;
+  const int height = g_Saver.animation.y;
   EXPECT_GE(height, 30);
   EXPECT_LT(height, 480);
   for (int i = 0; i < 2000; ++i) {
     Tick();
-    ASSERT_EQ(g_Animation.y, height);
+    ASSERT_EQ(g_Saver.animation.y, height);
   }
 }
 
 TEST_F(Display, RandomMovementIsResolvedOnceAtTheFirstTick) {
   Settings("Movement=304\n");
   StartSaver();
-  const std::uint16_t movement = g_SaverSettings.Movement;
+  const std::uint16_t movement = g_Saver.settings.Movement;
   EXPECT_GE(movement, 300);
   EXPECT_LE(movement, 303);
   Tick(100);
-  EXPECT_EQ(g_SaverSettings.Movement, movement);
+  EXPECT_EQ(g_Saver.settings.Movement, movement);
   EXPECT_EQ(windir.Read().find("Movement"), windir.Read().find("Movement=304"));  // nothing written back
 }
 
@@ -450,9 +450,9 @@ TEST_F(Display, NoMovementLeavesATrail) {
     Settings(std::string("String=2010\nMovement=") + movement + "\n");
     StartSaver();
     Tick(250);
-    const BITMAP info = BitmapInfo(TextBitmap);
-    const platform::Rect place{g_Animation.x, g_Animation.y, g_Animation.x + info.bmWidth,
-                               g_Animation.y + info.bmHeight};
+    const BITMAP info = BitmapInfo(g_Saver.TextBitmap);
+    const platform::Rect place{g_Saver.animation.x, g_Saver.animation.y, g_Saver.animation.x + info.bmWidth,
+                               g_Saver.animation.y + info.bmHeight};
     const platform::Surface screen = host->Screen();
     int lit = 0;
     for (int y = 0; y < screen.height(); ++y) {
@@ -473,27 +473,27 @@ TEST_F(Display, TheSaverWindowFollowsTheScreenWhenItChangesSize) {
   host->ResizeScreen(320, 200);
   Pump();
   RECT client{};
-  GetClientRect(g_SaverState.saverWindow, &client);
+  GetClientRect(g_Saver.state.saverWindow, &client);
   EXPECT_EQ(client.right, 320);
   EXPECT_EQ(client.bottom, 200);
   Tick(5);
-  const BITMAP info = BitmapInfo(TextBitmap);
-  EXPECT_LE(g_Animation.x + info.bmWidth, 320);  // "Bouncing" pulled it inside
-  EXPECT_LE(g_Animation.y + info.bmHeight, 200);
+  const BITMAP info = BitmapInfo(g_Saver.TextBitmap);
+  EXPECT_LE(g_Saver.animation.x + info.bmWidth, 320);  // "Bouncing" pulled it inside
+  EXPECT_LE(g_Saver.animation.y + info.bmHeight, 200);
   host->ResizeScreen(1024, 768);
   Pump();
-  GetClientRect(g_SaverState.saverWindow, &client);
+  GetClientRect(g_Saver.state.saverWindow, &client);
   EXPECT_EQ(client.right, 1024);
   EXPECT_EQ(host->Screen().pixel(1000, 700), 0u);
 }
 
 TEST_F(Display, EraseBackgroundPaintsBlackAndAnswersZero) {
   StartSaver();
-  HDC dc = GetDC(g_SaverState.saverWindow);
+  HDC dc = GetDC(g_Saver.state.saverWindow);
   RECT all{0, 0, 640, 480};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  EXPECT_EQ(SendMessage(g_SaverState.saverWindow, WM_ERASEBKGND, dc, 0), 0);
-  ReleaseDC(g_SaverState.saverWindow, dc);
+  EXPECT_EQ(SendMessage(g_Saver.state.saverWindow, WM_ERASEBKGND, dc, 0), 0);
+  ReleaseDC(g_Saver.state.saverWindow, dc);
   EXPECT_EQ(host->Screen().pixel(5, 5), 0u);
 }
 
@@ -559,8 +559,8 @@ TEST_F(Companion, ControlGoesToTheCompanionOncePerKeyDownAndTheSaverStays) {
   Key("keydown Control");
   Key("keydown Control");  // the keyboard's repeat while Ctrl is held
   Key("keyup Control");
-  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
-  EXPECT_TRUE(IsWindow(g_SaverState.saverWindow));
+  EXPECT_EQ(g_Saver.state.wakeInProgress, 0);
+  EXPECT_TRUE(IsWindow(g_Saver.state.saverWindow));
   Stop();
   EXPECT_EQ(windir.Read("companion.log"), "message=273 wParam=1000 lParam=0\nmessage=273 wParam=1000 lParam=0\n");
 }
@@ -569,16 +569,16 @@ TEST_F(Companion, ACompanionThatDiedIsNotFound) {
   Start(windir.Path("companion.log"));
   StartSaver();
   Key("keydown Control");
-  EXPECT_EQ(g_SaverState.wakeInProgress, 0);
+  EXPECT_EQ(g_Saver.state.wakeInProgress, 0);
   Stop(SIGKILL);  // leaves its socket behind
   Key("keydown Control");
-  EXPECT_NE(g_SaverState.wakeInProgress, 0);
+  EXPECT_NE(g_Saver.state.wakeInProgress, 0);
 }
 
 TEST_F(Companion, WithoutTheCompanionControlWakesTheSaver) {
   StartSaver();
   Key("keydown Control");
-  EXPECT_NE(g_SaverState.wakeInProgress, 0);
+  EXPECT_NE(g_Saver.state.wakeInProgress, 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/hosts/sdl/create_sdl_host.h"
+#include "platform/hosts/hosts.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  auto host = platform::CreateSdlHost(error);
+  auto host = platform::CreateHostFromEnvironment(error);
   if (!host) {
     std::fprintf(stderr, "host_probe: %s\n", error.c_str());
     return 1;

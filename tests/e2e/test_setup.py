@@ -3,15 +3,18 @@ windows, real clicks and typing through xdotool, control.ini checked after.
 
 test_setup.py CASE STROLLA2
 
-Cases: add_text, movement_cancel, set_password, escape, font_chooser.
+Cases: add_text, movement_cancel, set_password, escape, font_chooser,
+signal_during_write.
 
 Where each control lies inside its dialog comes from a dump of the same
 dialog on the headless host (the layer lays both out alike); where the
 dialog lies on the screen comes from the X server.
 """
 
+import fcntl
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -188,6 +191,33 @@ def case_escape(checks, x, binary, windir):
         x.xdotool("key", "Escape")
         checks.check(setup.wait(10) == 1, "Esc ends set-up with 1")
     finally:
+        setup.stop()
+
+
+def case_signal_during_write(checks, x, binary, windir):
+    """SIGHUP while OK writes (held up by another program's lock on the
+    file): the write is finished first, then set-up ends by SIGHUP."""
+    with open(os.path.join(windir, "control.ini"), "w") as f:
+        f.write("[ScreenSaver.strolla2]\nMaxStrings=2\nString0=b\nString1=a\n")
+    setup = Setup(x, binary, windir)
+    lock = open(os.path.join(windir, "control.ini.lock"), "w")
+    try:
+        dialog = Dialog(x, binary, CONFIG, "")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        dialog.click(1)
+        setup.proc.send_signal(signal.SIGHUP)
+        time.sleep(0.3)
+        checks.check(setup.running(), "set-up is still at its write")
+        fcntl.flock(lock, fcntl.LOCK_UN)
+        status = setup.wait(10)
+        checks.check(status == -signal.SIGHUP, "then it ends by SIGHUP (%s)" % status)
+        keys = ini(windir)
+        checks.check(keys.get("ScreenSaver.strolla2.String0") == "a" and
+                     keys.get("ScreenSaver.strolla2.Elapse") == "1", "the write was made whole (%s)" % keys)
+        checks.check(sorted(os.listdir(windir)) == ["control.ini", "control.ini.lock"],
+                     "nothing else is left beside it (%s)" % os.listdir(windir))
+    finally:
+        lock.close()
         setup.stop()
 
 

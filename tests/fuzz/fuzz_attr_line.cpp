@@ -28,13 +28,13 @@ bool ShortNumbersOnly(const std::string& text) {
 }
 
 void CompareWithSscanf(const std::string& line) {
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
   ApplyAttrLine(line.c_str());
   int i[8] = {};
   unsigned u[8] = {};
   const int count = std::sscanf(line.c_str(), kAttrLineFormat, &i[0], &i[1], &i[2], &i[3], &i[4], &u[0], &u[1],
                                 &u[2], &u[3], &u[4], &u[5], &u[6], &u[7], &i[5], &i[6], &i[7]);
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   const LOGFONT& f = s.Font;
   if (count >= 1) Check(f.lfHeight == static_cast<std::int16_t>(i[0]));
   if (count >= 2) Check(f.lfWidth == static_cast<std::int16_t>(i[1]));
@@ -72,9 +72,9 @@ void RoundTrip(FuzzedDataProvider& input) {
   const auto blue = input.ConsumeIntegral<BYTE>();
   char line[128];
   Check(FormatAttrLine(line, sizeof line, font, red, green, blue) < static_cast<int>(sizeof line));
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
   ApplyAttrLine(line);
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   Check(std::memcmp(&s.Font, &font, offsetof(LOGFONT, lfFaceName)) == 0);
   Check(s.Red == red && s.Green == green && s.Blue == blue);
 }

@@ -17,21 +17,21 @@ namespace {
 using strolla2_fuzz::Check;
 
 void Load() {
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
   LoadSaverSettings();
 }
 
 // Every key of the record, as the set-up dialogs write them.
 void WriteAll(const SaverSettings& s) {
-  LPCSTR section = g_SaverState.sectionName;
-  LPCSTR file = g_ResourceStrings.iniFile;
+  LPCSTR section = g_Saver.state.sectionName;
+  LPCSTR file = g_Saver.strings.iniFile;
   WritePrivateProfileString(section, "Font", s.Font.lfFaceName, file);
   char attr[128];
   FormatAttrLine(attr, sizeof attr, s.Font, static_cast<BYTE>(s.Red), static_cast<BYTE>(s.Green),
                  static_cast<BYTE>(s.Blue));
   WritePrivateProfileString(section, "Attr", attr, file);
   const std::pair<LPCSTR, std::uint16_t> numbers[] = {
-      {"Elapse", s.Elapse},   {g_ResourceStrings.pwProtectedKey, s.PWProtected},
+      {"Elapse", s.Elapse},   {g_Saver.strings.pwProtectedKey, s.PWProtected},
       {"Movement", s.Movement}, {"String", s.String}, {"MaxStrings", s.MaxStrings}, {"DispDur", s.DispDur},
       {"Selected", s.Selected}, {"FromHr", s.FromHr}, {"FromMin", s.FromMin}, {"ToHr", s.ToHr},
       {"ToMin", s.ToMin},       {"FromAmPm", s.FromAmPm}, {"ToAmPm", s.ToAmPm}, {"Enable", s.Enable}};
@@ -56,8 +56,8 @@ bool Same(const SaverSettings& a, const SaverSettings& b) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   strolla2_fuzz::PrivateWindir();
   strolla2_fuzz::UseHeadlessHost();
-  g_SaverState.instanceHandle = platform::kModuleInstance;
-  LoadString(g_SaverState.instanceHandle, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+  g_Saver.state.instanceHandle = platform::kModuleInstance;
+  LoadString(g_Saver.state.instanceHandle, 1007, g_Saver.state.sectionName, sizeof g_Saver.state.sectionName);
   LoadResourceStrings();
   return 0;
 }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   strolla2_fuzz::ReplaceControlIni(input.ConsumeRemainingBytesAsString());
   Load();
-  const SaverSettings first = g_SaverSettings;
+  const SaverSettings first = g_Saver.settings;
   // The face name field may hold bytes after its terminator; only the name
   // counts. A text read from a hand-made file may hold a lone carriage
   // return, which writing makes a blank, as it does every line break.
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WriteAll(written);
   Load();
-  SaverSettings second = g_SaverSettings;
+  SaverSettings second = g_Saver.settings;
   Check(Same(written, second));
   return 0;
 }

@@ -62,13 +62,13 @@ std::string Event(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   strolla2_fuzz::PrivateWindir();
-  g_SaverState.instanceHandle = platform::kModuleInstance;
-  LoadString(g_SaverState.instanceHandle, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+  g_Saver.state.instanceHandle = platform::kModuleInstance;
+  LoadString(g_Saver.state.instanceHandle, 1007, g_Saver.state.sectionName, sizeof g_Saver.state.sectionName);
   LoadResourceStrings();
   char encoded[kPasswordBufferSize] = {};
   std::strcpy(encoded, kPassword);
   EncodePassword(encoded);
-  WritePrivateProfileString(g_SaverState.sectionName, "PWProtected", "1", "control.ini");
+  WritePrivateProfileString(g_Saver.state.sectionName, "PWProtected", "1", "control.ini");
   WritePrivateProfileString("ScreenSaver", "Password", encoded, "control.ini");
   return 0;
 }
@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::HeadlessHost& host = *owned;
   platform::SetHost(std::move(owned));
   platform::testing::ResetLayer();
-  noticeShowing = 0;
-  noticeDismissed = 0;
+  g_Saver.noticeShowing = 0;
+  g_Saver.noticeDismissed = 0;
   host.Feed(script);
 
   WNDCLASS wc{};
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BOOL result = AskPassword(owner);
   Check(result == 0 || result == 1);
   Check(FindWindow("#32770", nullptr) == 0);
-  Check(noticeShowing == 0);
+  Check(g_Saver.noticeShowing == 0);
   Check(IsWindowEnabled(owner) != 0);
   DestroyWindow(owner);
   platform::testing::ResetLayer();

@@ -22,7 +22,7 @@ struct WindowDcTest : GdiTest {
     GdiTest::SetUp();
     windows[kWindow] = {4, 2, {4, 2, 10, 6}};
     frames[kWindow] = {3, 1, {3, 1, 11, 7}};
-    platform::internal::SetDrawTargetResolver([this](HWND hwnd, bool whole, platform::internal::DrawTarget& out) {
+    platform::testing::SetDrawTargetResolver([this](HWND hwnd, bool whole, platform::internal::DrawTarget& out) {
       auto& table = whole ? frames : windows;
       auto it = table.find(hwnd);
       if (it == table.end()) return false;

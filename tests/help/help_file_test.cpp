@@ -47,7 +47,7 @@ TEST(HelpFile, TopicsTitlesAndParagraphs) {
   }
   ASSERT_NE(f.Find(4294967295u), nullptr);
   // UTF-8 in the file, Windows-1252 in the program.
-  EXPECT_EQ(f.Find(4294967295u)->paragraphs.at(0).text, "Caf\xE9 \x80");
+  EXPECT_EQ(f.Find(4294967295u)->paragraphs.at(0).text, "Caf\xC3\xA9 \xE2\x82\xAC");
   EXPECT_EQ(f.Find(13), nullptr);
 }
 
@@ -64,7 +64,7 @@ TEST(HelpFile, BadTopicLinesAndDuplicatesLoseNothingElse) {
   EXPECT_EQ(f.Find(2)->title, "");
   EXPECT_EQ(f.Find(2)->paragraphs.at(0).text, "untitled");
   // Not UTF-8: read as Windows-1252, bytes as they are.
-  EXPECT_EQ(ParseHelpFile("@topic 5 Caf\xE9\n").Find(5)->title, "Caf\xE9");
+  EXPECT_EQ(ParseHelpFile("@topic 5 Caf\xE9\n").Find(5)->title, "Caf\xC3\xA9");
   EXPECT_TRUE(ParseHelpFile("").topics.empty());
 }
 

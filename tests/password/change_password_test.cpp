@@ -184,7 +184,7 @@ TEST_F(ChangePassword, HelpAndF1OpenContext9000AndEndingTheDialogQuitsHelp) {
     EXPECT_EQ(HelpCalls()[i].command, HELP_QUIT);
     EXPECT_EQ(HelpCalls()[i].data, 0u);
   }
-  EXPECT_EQ(passwordHelpShown, 1);
+  EXPECT_EQ(g_Saver.passwordHelpShown, 1);
 
   // A successful OK quits help too.
   EXPECT_EQ(RunSetupAgain(std::string(kOpen) + "type a\nfocus-id 106\ntype a\nclick-id 1\nkey Escape\n", true), 1);
@@ -203,7 +203,7 @@ TEST_F(ChangePassword, HelpThatCannotStartSaysSoAndIsNotQuit) {
             "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and then "
             "try again.");
   EXPECT_EQ(box.icon, 0);
-  EXPECT_EQ(passwordHelpShown, 0);
+  EXPECT_EQ(g_Saver.passwordHelpShown, 0);
   ASSERT_EQ(HelpCalls().size(), 1u);  // no HELP_QUIT
 }
 
@@ -214,7 +214,7 @@ namespace {
 // The real help system behind the dialog: its window comes and goes with the dialog.
 TEST_F(ChangePassword, TheRealHelpWindowOpensOnHelpAndQuitsWithTheDialog) {
   Store(nullptr);
-  g_WinHelp = WinHelp;
+  platform::testing::TestSeams().winHelp = nullptr;
   bool shown = false;
   bool gone = false;
   probes["help"] = [&] {
@@ -228,18 +228,18 @@ TEST_F(ChangePassword, TheRealHelpWindowOpensOnHelpAndQuitsWithTheDialog) {
   EXPECT_EQ(RunSetup(std::string(kOpen) + "click-id 109\nprobe help\n"), 1);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(gone);
-  EXPECT_EQ(passwordHelpShown, 1);
+  EXPECT_EQ(g_Saver.passwordHelpShown, 1);
 
   // A help window that cannot be made: message 1008.
   UseHost({});
   ResetSaver();
-  g_WinHelp = WinHelp;
+  platform::testing::TestSeams().winHelp = nullptr;
   std::string caption;
   probes["box"] = [&] { caption = TextOf(GetActiveWindow()); };
   probes["seam"] = [&] { platform::testing::TestSeams().failHelpWindow = true; };
   EXPECT_EQ(RunSetup(std::string(kOpen) + "probe seam\nclick-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
   EXPECT_EQ(caption, "Strolla2");
-  EXPECT_EQ(passwordHelpShown, 0);
+  EXPECT_EQ(g_Saver.passwordHelpShown, 0);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(Unlock, TheRightPasswordInAnotherCaseEndsTheSaver) {
     GetWindowRect(prompt, &rect);
     editClass = ClassOf(GetFocus());
     closeState = GetMenuState(GetSystemMenu(prompt, FALSE), SC_CLOSE, MF_BYCOMMAND);
-    ownerDisabled = IsWindowEnabled(g_SaverState.saverWindow) == 0;
+    ownerDisabled = IsWindowEnabled(g_Saver.state.saverWindow) == 0;
   };
   EXPECT_EQ(RunSaver(std::string(kWake) + "probe prompt\ntype sEcReT\nkey Return\n"), 0);
   EXPECT_FALSE(ScriptRanOut());
@@ -129,11 +129,11 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
     stopSign = SendDlgItemMessage(notice, password_prompt_ids::kIcon, STM_GETICON, 0, 0) == LoadIcon(0, IDI_HAND);
     HWND prompt = GetWindow(notice, GW_OWNER);
     promptDisabled = prompt != 0 && IsWindowEnabled(prompt) == 0;
-    EXPECT_EQ(noticeShowing, 1);
+    EXPECT_EQ(g_Saver.noticeShowing, 1);
   };
   probes["after"] = [&] {
     afterwardsNoDialog = FindWindow("#32770", nullptr) == 0;
-    saverEnabled = IsWindowEnabled(g_SaverState.saverWindow) != 0;
+    saverEnabled = IsWindowEnabled(g_Saver.state.saverWindow) != 0;
   };
   RunSaver(std::string(kWake) + "type wrong\nkey Return\nprobe notice\nkey Return\nprobe after\n");
   EXPECT_TRUE(ScriptRanOut());  // the saver was still running
@@ -142,15 +142,15 @@ TEST_F(Unlock, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
   EXPECT_TRUE(promptDisabled);
   EXPECT_TRUE(afterwardsNoDialog);
   EXPECT_TRUE(saverEnabled);
-  EXPECT_EQ(noticeShowing, 0);
-  EXPECT_EQ(noticeDismissed, 1);
+  EXPECT_EQ(g_Saver.noticeShowing, 0);
+  EXPECT_EQ(g_Saver.noticeDismissed, 1);
 }
 
 TEST_F(Unlock, TheNoticeClosesWithEscOrItsClose) {
   Protect("secret");
   for (const char* dismiss : {"key Escape\n", "keydown Alt\nkey F4\nkeyup Alt\n"}) {
     UseHost({});
-    g_SaverState = SaverState{};
+    g_Saver.state = SaverState{};
     bool gone = false;
     probes["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
     RunSaver(std::string(kWake) + "type x\nkey Return\n" + dismiss + "probe after\n");
@@ -163,7 +163,7 @@ TEST_F(Unlock, EscOrCancelInThePromptKeepsTheSaverRunning) {
   Protect("secret");
   for (const char* answer : {"key Escape\n", "click-id 2\n"}) {
     UseHost({});
-    g_SaverState = SaverState{};
+    g_Saver.state = SaverState{};
     bool gone = false;
     probes["after"] = [&] { gone = FindWindow("#32770", nullptr) == 0; };
     RunSaver(std::string(kWake) + answer + "probe after\n");
@@ -178,9 +178,9 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
   EXPECT_FALSE(ScriptRanOut());
 
   UseHost({});
-  g_SaverState = SaverState{};
+  g_Saver.state = SaverState{};
   bool notice = false;
-  probes["notice"] = [&] { notice = TextOf(GetActiveWindow()) == "Strolla2" && noticeShowing == 1; };
+  probes["notice"] = [&] { notice = TextOf(GetActiveWindow()) == "Strolla2" && g_Saver.noticeShowing == 1; };
   RunSaver(std::string(kWake) + "type a\nkey Return\nprobe notice\nkey Return\n");
   EXPECT_TRUE(notice);
   EXPECT_TRUE(ScriptRanOut());
@@ -253,7 +253,7 @@ TEST_F(Unlock, TheSaverKeepsTickingWhileThePromptIsUp) {
   int atPrompt = -1;
   int later = -1;
   probes["start"] = [&] {
-    SetTimer(g_SaverState.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; });
+    SetTimer(g_Saver.state.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; });
   };
   probes["prompt"] = [&] { atPrompt = ticks; };
   probes["later"] = [&] { later = ticks; };
@@ -280,7 +280,7 @@ TEST_F(Unlock, F1InTheFieldPostsHelpToThePromptAndNeverReachesTheField) {
       return CallWindowProc(editProc, h, m, w, l);
     });
     promptProc = SetWindowProc(prompt, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      if (m != 0 && m == g_SaverState.helpMessageId) ++helpSeen;
+      if (m != 0 && m == g_Saver.state.helpMessageId) ++helpSeen;
       return CallWindowProc(promptProc, h, m, w, l);
     });
   };
@@ -302,7 +302,7 @@ TEST_F(Unlock, ANoticeThatCannotBeMadeStillKeepsTheSaverRunning) {
   RunSaver(std::string(kWake) + "probe fail\ntype wrong\nkey Return\nprobe after\n");
   EXPECT_TRUE(gone);
   EXPECT_TRUE(ScriptRanOut());
-  EXPECT_EQ(noticeShowing, 0);
+  EXPECT_EQ(g_Saver.noticeShowing, 0);
 }
 
 TEST_F(Unlock, AChangeOfProtectionCountsAtTheNextWakeUp) {
@@ -343,7 +343,7 @@ TEST_F(Unlock, AFileThatCannotBeReadAtTheWakeUpKeepsTheProtection) {
   };
   for (const Spoil& spoil : spoils) {
     UseHost({});
-    g_SaverState = SaverState{};
+    g_Saver.state = SaverState{};
     std::filesystem::remove_all(windir.Path("control.ini"));
     Protect("secret");
     const std::string path = windir.Path("control.ini");

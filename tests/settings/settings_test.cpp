@@ -2,8 +2,10 @@
 // writer and the resource strings, on real control.ini files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
@@ -25,8 +27,8 @@ class Settings : public ::testing::Test {
     platform::testing::ResetLayer();
     ResetSaverGlobals();
     // What the entry point has done before anything loads settings.
-    g_SaverState.instanceHandle = platform::kModuleInstance;
-    LoadString(g_SaverState.instanceHandle, 1007, g_SaverState.sectionName, sizeof g_SaverState.sectionName);
+    g_Saver.state.instanceHandle = platform::kModuleInstance;
+    LoadString(g_Saver.state.instanceHandle, 1007, g_Saver.state.sectionName, sizeof g_Saver.state.sectionName);
     LoadResourceStrings();
   }
   void TearDown() override {
@@ -42,8 +44,8 @@ class Settings : public ::testing::Test {
   }
   std::string Attr() const {
     char line[128];
-    FormatAttrLine(line, sizeof line, g_SaverSettings.Font, static_cast<BYTE>(g_SaverSettings.Red),
-                   static_cast<BYTE>(g_SaverSettings.Green), static_cast<BYTE>(g_SaverSettings.Blue));
+    FormatAttrLine(line, sizeof line, g_Saver.settings.Font, static_cast<BYTE>(g_Saver.settings.Red),
+                   static_cast<BYTE>(g_Saver.settings.Green), static_cast<BYTE>(g_Saver.settings.Blue));
     return line;
   }
 
@@ -71,8 +73,8 @@ void ExpectDefaultFontAndColour(const SaverSettings& s) {
 }
 
 TEST_F(Settings, ResourceStringsHoldTheTableTexts) {
-  const ResourceStrings& r = g_ResourceStrings;
-  EXPECT_STREQ(g_SaverState.sectionName, kSection);
+  const ResourceStrings& r = g_Saver.strings;
+  EXPECT_STREQ(g_Saver.state.sectionName, kSection);
   EXPECT_STREQ(r.pwProtectedKey, "PWProtected");
   EXPECT_STREQ(r.iniFile, "control.ini");
   EXPECT_STREQ(r.passwordSection, "ScreenSaver");
@@ -86,7 +88,7 @@ TEST_F(Settings, ResourceStringsHoldTheTableTexts) {
 
 TEST_F(Settings, FirstRunGivesTheDefaultsAndWritesExactlyTwoKeys) {
   LoadSaverSettings();
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   ExpectDefaultFontAndColour(s);
   EXPECT_EQ(s.Elapse, 1);
   EXPECT_EQ(s.PWProtected, 0);
@@ -119,8 +121,8 @@ TEST_F(Settings, AMaxStringsThatIsNoUsableNumberIsAFirstRunThatKeepsTheText) {
                              "MaxStrings=65536\n", "MaxStrings=4294967296\n", ""}) {
     windir.Write(std::string("[ScreenSaver.strolla2]\n") + stored + "String0=Mine\nString1=Other\nElapse=9\n");
     LoadSaverSettings();
-    EXPECT_EQ(g_SaverSettings.MaxStrings, 1) << stored;
-    EXPECT_EQ(g_SaverSettings.Elapse, 9);
+    EXPECT_EQ(g_Saver.settings.MaxStrings, 1) << stored;
+    EXPECT_EQ(g_Saver.settings.Elapse, 9);
     // A hand-edited count must not cost the user the text: only the count is written.
     const std::string count = *stored != '\0' ? "" : "MaxStrings=1\n";
     EXPECT_EQ(windir.Read(), std::string("[ScreenSaver.strolla2]\n") + (*stored != '\0' ? "MaxStrings=1\n" : "") +
@@ -135,9 +137,9 @@ TEST_F(Settings, AFirstRunCutShortIsCompletedByTheNext) {
   platform::testing::TestSeams().profileWritesLeft = 1;
   LoadSaverSettings();
   platform::testing::TestSeams().profileWritesLeft = -1;
-  g_SaverSettings = SaverSettings{};
+  g_Saver.settings = SaverSettings{};
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.MaxStrings, 1);
+  EXPECT_EQ(g_Saver.settings.MaxStrings, 1);
   char text[128];
   GetPrivateProfileString(kSection, "String0", "", text, sizeof text, "control.ini");
   EXPECT_STREQ(text, kFirstRunText);
@@ -157,14 +159,14 @@ TEST_F(Settings, ALaterRunWritesNothing) {
   const std::string file = "[screensaver.STROLLA2]\nmaxstrings=3\nString0=a\nString1=b\nString2=c\n";
   windir.Write(file);
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.MaxStrings, 3);
+  EXPECT_EQ(g_Saver.settings.MaxStrings, 3);
   EXPECT_EQ(windir.Read(), file);
 }
 
 TEST_F(Settings, AFailedFirstRunWriteIsSilent) {
   platform::testing::TestSeams().failProfileWrite = true;
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.MaxStrings, 1);
+  EXPECT_EQ(g_Saver.settings.MaxStrings, 1);
   EXPECT_FALSE(windir.Exists("control.ini"));
 }
 
@@ -173,7 +175,7 @@ TEST_F(Settings, StoredValuesArePassedOnUnchecked) {
       "Elapse=99\nPWProtected=1\nMovement=304\nString=2010\nDispDur=120\nSelected=7\nFromHr=13\nFromMin=75\n"
       "ToHr=0\nToMin=5\nFromAmPm=1001\nToAmPm=-1\nEnable=2\nTimedText=  Lunch \xC3\xA9t\xC3\xA9  \n");
   LoadSaverSettings();
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   EXPECT_EQ(s.Elapse, 99);
   EXPECT_EQ(s.PWProtected, 1);
   EXPECT_EQ(s.Movement, 304);
@@ -187,16 +189,47 @@ TEST_F(Settings, StoredValuesArePassedOnUnchecked) {
   EXPECT_EQ(s.FromAmPm, 1001);
   EXPECT_EQ(s.ToAmPm, 65535);
   EXPECT_EQ(s.Enable, 2);
-  EXPECT_STREQ(s.TimedText, "Lunch \xE9t\xE9");
+  EXPECT_STREQ(s.TimedText, "Lunch \xC3\xA9t\xC3\xA9");
+}
+
+// Every row of the table: an absent key reads as its default, and a stored
+// number at the ends of its range or just outside, or a text of its full
+// length or one more, reaches the record as the file holds it (the dialogs
+// decide what to make of it).
+TEST_F(Settings, EveryKeyOfTheTableLoadsItsDefaultAndItsRangesEdgesUnchecked) {
+  for (const SettingRow& row : kSettings) {
+    if (row.kind == SettingKind::AttrLine || row.number == &SaverSettings::MaxStrings) continue;  // tested above
+    WriteSection("");
+    LoadSaverSettings();
+    if (row.kind == SettingKind::Text) {
+      EXPECT_STREQ(row.text(g_Saver.settings).data(), row.fallbackText) << row.key;
+      for (const std::size_t length : {std::size_t{0}, std::size_t{row.high}, std::size_t{row.high} + 1u}) {
+        WriteSection(std::string(row.key) + "=" + std::string(length, 't') + "\n");
+        LoadSaverSettings();
+        const std::string expected(std::min<std::size_t>(length, row.high), 't');
+        EXPECT_EQ(std::string(row.text(g_Saver.settings).data()), expected) << row.key << " of " << length;
+      }
+      continue;
+    }
+    EXPECT_EQ(g_Saver.settings.*row.number, row.fallback) << row.key;
+    std::vector<unsigned> values{row.low, row.high};
+    if (row.low > 0) values.push_back(row.low - 1u);
+    if (row.high < 0xFFFF) values.push_back(row.high + 1u);
+    for (const unsigned value : values) {
+      WriteSection(std::string(KeyName(row)) + "=" + std::to_string(value) + "\n");
+      LoadSaverSettings();
+      EXPECT_EQ(g_Saver.settings.*row.number, value) << row.key;
+    }
+  }
 }
 
 TEST_F(Settings, EachLoadReadsTheFileAgain) {
   WriteSection("Elapse=3\nAttr=-12 0 0 0 700 0 0 0 0 3 2 1 34 255 0 0\n");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Elapse, 3);
+  EXPECT_EQ(g_Saver.settings.Elapse, 3);
   WriteSection("Elapse=4\nAttr=-30 0 0 0 400 0 0 0 0 3 2 1 34 0 255 0\n");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Elapse, 4);
+  EXPECT_EQ(g_Saver.settings.Elapse, 4);
   EXPECT_EQ(Attr(), "-30 0 0 0 400 0 0 0 0 3 2 1 34 0 255 0");
 }
 
@@ -205,12 +238,12 @@ TEST_F(Settings, TheDefaultAttrLineRoundTrips) {
   EXPECT_EQ(Attr(), "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255");
   // As the configuration dialog stores it at OK, then a fresh load.
   WritePrivateProfileString(kSection, "Attr", Attr().c_str(), "control.ini");
-  WritePrivateProfileString(kSection, "Font", g_SaverSettings.Font.lfFaceName, "control.ini");
-  const SaverSettings before = g_SaverSettings;
-  g_SaverSettings = SaverSettings{};
+  WritePrivateProfileString(kSection, "Font", g_Saver.settings.Font.lfFaceName, "control.ini");
+  const SaverSettings before = g_Saver.settings;
+  g_Saver.settings = SaverSettings{};
   LoadSaverSettings();
-  EXPECT_EQ(std::memcmp(&before.Font, &g_SaverSettings.Font, sizeof before.Font), 0);
-  ExpectDefaultFontAndColour(g_SaverSettings);
+  EXPECT_EQ(std::memcmp(&before.Font, &g_Saver.settings.Font, sizeof before.Font), 0);
+  ExpectDefaultFontAndColour(g_Saver.settings);
 }
 
 struct AttrCase {
@@ -257,19 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, ColourPositionsMissingKeepTheColourHeld) {
-  g_SaverSettings.Red = 10;
-  g_SaverSettings.Green = 20;
-  g_SaverSettings.Blue = 30;
+  g_Saver.settings.Red = 10;
+  g_Saver.settings.Green = 20;
+  g_Saver.settings.Blue = 30;
   WriteSection("Attr=-19 0 0 0 400 255 0 0 0 3 2 1 34 77\n");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Red, 77);
-  EXPECT_EQ(g_SaverSettings.Green, 20);
-  EXPECT_EQ(g_SaverSettings.Blue, 30);
+  EXPECT_EQ(g_Saver.settings.Red, 77);
+  EXPECT_EQ(g_Saver.settings.Green, 20);
+  EXPECT_EQ(g_Saver.settings.Blue, 30);
   WriteSection("Attr=-19 0 0 0 400 255 0 0 0 3 2 1 34 -1 300 5\n");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Red, -1);  // straight into the 16-bit colour
-  EXPECT_EQ(g_SaverSettings.Green, 300);
-  EXPECT_EQ(g_SaverSettings.Blue, 5);
+  EXPECT_EQ(g_Saver.settings.Red, -1);  // straight into the 16-bit colour
+  EXPECT_EQ(g_Saver.settings.Green, 300);
+  EXPECT_EQ(g_Saver.settings.Blue, 5);
 }
 
 TEST_F(Settings, AnyFaceTheFontChooserGivesSurvivesSaveAndReload) {
@@ -278,24 +311,24 @@ TEST_F(Settings, AnyFaceTheFontChooserGivesSurvivesSaveAndReload) {
   WriteSection("");
   WritePrivateProfileString(kSection, "Font", face31.c_str(), "control.ini");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Font.lfFaceName, face31);
+  EXPECT_EQ(g_Saver.settings.Font.lfFaceName, face31);
 
   WriteSection("Font=" + face31 + "XYZ\n");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Font.lfFaceName, face31);  // cut to the field
+  EXPECT_EQ(g_Saver.settings.Font.lfFaceName, face31);  // cut to the field
 
   // A longer face cut at 31 characters just after a blank keeps the blank.
   const std::string cut = "Liberation Sans Narrow Condens ";
   ASSERT_EQ(cut.size(), 31u);
   WritePrivateProfileString(kSection, "Font", cut.c_str(), "control.ini");
   LoadSaverSettings();
-  EXPECT_EQ(g_SaverSettings.Font.lfFaceName, cut);
+  EXPECT_EQ(g_Saver.settings.Font.lfFaceName, cut);
 }
 
 TEST_F(Settings, TimedTextIsCutTo80) {
   WriteSection("TimedText=" + std::string(80, 'a') + "bcd\n");
   LoadSaverSettings();
-  EXPECT_EQ(std::string(g_SaverSettings.TimedText), std::string(80, 'a'));
+  EXPECT_EQ(std::string(g_Saver.settings.TimedText), std::string(80, 'a'));
 }
 
 TEST_F(Settings, WriteIntSettingWritesUnsignedDecimal) {
@@ -321,7 +354,7 @@ TEST_F(Settings, ADamagedFileLoadsAndLosesNothing) {
   damaged += "[ScreenSaver.strolla2]\r\nDispDur=9\r\nTimedText=no newline";
   windir.Write(damaged);
   LoadSaverSettings();
-  const SaverSettings& s = g_SaverSettings;
+  const SaverSettings& s = g_Saver.settings;
   EXPECT_EQ(s.Elapse, 0);            // not a number
   EXPECT_EQ(s.Movement, 65533);      // -3 in 16 bits
   EXPECT_EQ(s.DispDur, 6);           // a duplicate section is not looked into

@@ -35,7 +35,7 @@ class Shell : public HeadlessFixture {
   HWND MakeSaver() {
     EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 0), 1);
     Pump();
-    return g_SaverState.saverWindow;
+    return g_Saver.state.saverWindow;
   }
 
   bool ScriptRanOut() {
@@ -75,10 +75,10 @@ TEST_F(Shell, SaverEndsWithZeroOnAKeyAButtonOrABigEnoughMove) {
   };
   for (const char* script : scripts) {
     UseHost({});
-    g_SaverState = SaverState{};
+    g_Saver.state = SaverState{};
     EXPECT_EQ(RunSaver(script), 0) << script;
     EXPECT_FALSE(ScriptRanOut()) << script;
-    EXPECT_FALSE(IsWindow(g_SaverState.saverWindow));
+    EXPECT_FALSE(IsWindow(g_Saver.state.saverWindow));
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(Shell, SmallMovesAddUpFromTheSameReference) {
   };
   for (const auto& c : cases) {
     UseHost({});
-    g_SaverState = SaverState{};
+    g_Saver.state = SaverState{};
     int result = RunSaver(c.moves);
     EXPECT_EQ(ScriptRanOut(), !c.wakes) << c.moves;
     EXPECT_EQ(result, c.wakes ? 0 : 3) << c.moves;
@@ -107,9 +107,9 @@ TEST_F(Shell, TheFirstMoveOnlyRecords) {
   // The pointer starts at the centre; the first movement event, however far,
   // records where it is.
   EXPECT_EQ(RunSaver("move 10 10\n"), 3);
-  EXPECT_TRUE(g_SaverState.cursorRecorded);
-  EXPECT_EQ(g_SaverState.recordedCursor.x, 10);
-  EXPECT_EQ(g_SaverState.recordedCursor.y, 10);
+  EXPECT_TRUE(g_Saver.state.cursorRecorded);
+  EXPECT_EQ(g_Saver.state.recordedCursor.x, 10);
+  EXPECT_EQ(g_Saver.state.recordedCursor.y, 10);
 }
 
 TEST_F(Shell, SaverWindowIsABlackTopMostPopupOverTheScreenWithoutCursor) {
@@ -142,7 +142,7 @@ TEST_F(Shell, SecondInstanceCreatesNothing) {
   EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 1), 0);
   WNDCLASS wc;
   EXPECT_FALSE(GetClassInfo(platform::kModuleInstance, "WindowsScreenSaverClass", &wc));
-  EXPECT_EQ(g_SaverState.saverWindow, 0);
+  EXPECT_EQ(g_Saver.state.saverWindow, 0);
   char saver[] = "/s";
   EXPECT_EQ(WinMain(platform::kModuleInstance, 1, saver, SW_SHOWNORMAL), 0);
   int code = 0;
@@ -152,11 +152,11 @@ TEST_F(Shell, SecondInstanceCreatesNothing) {
 TEST_F(Shell, FailuresToRegisterOrCreateEndTheSaverWithZero) {
   platform::testing::TestSeams().failRegisterClass = true;
   EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 0), 0);
-  EXPECT_EQ(g_SaverState.saverWindow, 0);
+  EXPECT_EQ(g_Saver.state.saverWindow, 0);
   platform::testing::ResetLayer();
   platform::testing::TestSeams().failCreateWindow = true;
   EXPECT_EQ(CreateSaverWindow(platform::kModuleInstance, 0), 0);
-  EXPECT_EQ(g_SaverState.saverWindow, 0);
+  EXPECT_EQ(g_Saver.state.saverWindow, 0);
   char saver[] = "-S";
   EXPECT_EQ(WinMain(platform::kModuleInstance, 0, saver, SW_SHOWNORMAL), 0);
 }
@@ -164,10 +164,10 @@ TEST_F(Shell, FailuresToRegisterOrCreateEndTheSaverWithZero) {
 TEST_F(Shell, SetupModeEndsWithOneAndClearsTheSaverWindow) {
   const char* lines[] = {"/c", "C", "", "/s extra", "/x"};
   for (const char* line : lines) {
-    g_SaverState.saverWindow = 99;
+    g_Saver.state.saverWindow = 99;
     std::string copy = line;
     EXPECT_EQ(WinMain(platform::kModuleInstance, 0, copy.data(), SW_SHOWNORMAL), 1) << line;
-    EXPECT_EQ(g_SaverState.saverWindow, 0) << line;
+    EXPECT_EQ(g_Saver.state.saverWindow, 0) << line;
   }
   // A second instance still gets its set-up.
   char setup[] = "/c";
@@ -175,30 +175,30 @@ TEST_F(Shell, SetupModeEndsWithOneAndClearsTheSaverWindow) {
 }
 
 TEST_F(Shell, UnboundConfigDialogShowsNothingAndGivesZero) {
-  g_SaverState.saverWindow = 99;
+  g_Saver.state.saverWindow = 99;
   platform::testing::TestSeams().failMakeProcInstance = 1;
   EXPECT_EQ(RunConfigDialog(platform::kModuleInstance, 1), 0);
-  EXPECT_EQ(g_SaverState.saverWindow, 99);
+  EXPECT_EQ(g_Saver.state.saverWindow, 99);
   EXPECT_EQ(PrepareDialogClasses(platform::kModuleInstance), TRUE);
 }
 
 TEST_F(Shell, EntryPointRegistersHelpMessageAndRemovesItsHook) {
   char setup[] = "/c";
   WinMain(platform::kModuleInstance, 0, setup, SW_SHOWNORMAL);
-  EXPECT_STREQ(g_SaverState.sectionName, "ScreenSaver.strolla2");
-  EXPECT_EQ(g_SaverState.helpMessageId, RegisterWindowMessage("ScreenSaver.strolla2"));
-  EXPECT_NE(g_SaverState.hookThunk, nullptr);
+  EXPECT_STREQ(g_Saver.state.sectionName, "ScreenSaver.strolla2");
+  EXPECT_EQ(g_Saver.state.helpMessageId, RegisterWindowMessage("ScreenSaver.strolla2"));
+  EXPECT_NE(g_Saver.state.hookThunk, nullptr);
   MSG f1;
   f1.message = WM_KEYDOWN;
   f1.wParam = VK_F1;
   EXPECT_FALSE(CallMsgFilter(&f1, MSGF_DIALOGBOX));  // the hook is gone again
 
   platform::testing::ResetLayer();
-  g_SaverState = SaverState{};
+  g_Saver.state = SaverState{};
   platform::testing::TestSeams().failRegisterWindowMessage = true;
   WinMain(platform::kModuleInstance, 0, setup, SW_SHOWNORMAL);
-  EXPECT_EQ(g_SaverState.helpMessageId, 0);
-  EXPECT_EQ(g_SaverState.hookThunk, nullptr);
+  EXPECT_EQ(g_Saver.state.helpMessageId, 0);
+  EXPECT_EQ(g_Saver.state.hookThunk, nullptr);
 }
 
 // ---- SaverDefaultProc --------------------------------------------------------------
@@ -210,10 +210,10 @@ UINT g_reentrantMessage = 0;
 
 BOOL CountingAsk(HWND owner) {
   ++g_asks;
-  EXPECT_EQ(owner, g_SaverState.saverWindow);
+  EXPECT_EQ(owner, g_Saver.state.saverWindow);
   if (g_reentrantMessage != 0) {
     // Another trigger while the prompt would be up.
-    g_reentrantResult = SendMessage(g_SaverState.saverWindow, g_reentrantMessage, 'A', 0);
+    g_reentrantResult = SendMessage(g_Saver.state.saverWindow, g_reentrantMessage, 'A', 0);
   }
   return g_answer;
 }
@@ -226,7 +226,7 @@ class WakeUp : public Shell {
     g_answer = TRUE;
     g_reentrantResult = -1;
     g_reentrantMessage = 0;
-    g_AskPassword = CountingAsk;
+    g_Saver.askPassword = CountingAsk;
     saver = MakeSaver();
     ASSERT_NE(saver, 0);
   }
@@ -240,13 +240,13 @@ class WakeUp : public Shell {
 TEST_F(WakeUp, TriggersDuringAWakeUpAreSwallowed) {
   const UINT triggers[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   for (UINT trigger : triggers) {
-    g_SaverState.wakeInProgress = 0;
+    g_Saver.state.wakeInProgress = 0;
     g_asks = 0;
     g_reentrantMessage = trigger;
     SendMessage(saver, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(g_asks, 1) << trigger;
     EXPECT_EQ(g_reentrantResult, 0) << trigger;
-    EXPECT_TRUE(g_SaverState.wakeInProgress);
+    EXPECT_TRUE(g_Saver.state.wakeInProgress);
   }
   // After a yes everything is swallowed until the window is gone.
   g_reentrantMessage = 0;
@@ -260,41 +260,41 @@ TEST_F(WakeUp, TriggersDuringAWakeUpAreSwallowed) {
 
 TEST_F(WakeUp, ARefusalGoesBackToWatchingAndRecordsAfresh) {
   g_answer = FALSE;
-  g_SaverState.cursorRecorded = 1;
-  g_SaverState.recordedCursor = {0, 0};
+  g_Saver.state.cursorRecorded = 1;
+  g_Saver.state.recordedCursor = {0, 0};
   SetFocus(0);
   SendMessage(saver, WM_MOUSEMOVE, 0, 0);  // the pointer is at the centre: far away
   EXPECT_EQ(g_asks, 1);
-  EXPECT_FALSE(g_SaverState.wakeInProgress);
-  EXPECT_FALSE(g_SaverState.cursorRecorded);
+  EXPECT_FALSE(g_Saver.state.wakeInProgress);
+  EXPECT_FALSE(g_Saver.state.cursorRecorded);
   EXPECT_EQ(GetFocus(), saver);
   EXPECT_FALSE(ClosePosted());
   // The next movement only records.
   SendMessage(saver, WM_MOUSEMOVE, 0, 0);
   EXPECT_EQ(g_asks, 1);
-  EXPECT_TRUE(g_SaverState.cursorRecorded);
+  EXPECT_TRUE(g_Saver.state.cursorRecorded);
 
   // A refused key keeps the reference.
   SendMessage(saver, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(g_asks, 2);
-  EXPECT_TRUE(g_SaverState.cursorRecorded);
+  EXPECT_TRUE(g_Saver.state.cursorRecorded);
   EXPECT_TRUE(IsWindow(saver));
 }
 
 TEST_F(WakeUp, DeactivationRunsTheMovementTest) {
   const UINT messages[] = {WM_ACTIVATE, WM_ACTIVATEAPP};
   for (UINT message : messages) {
-    g_SaverState.cursorRecorded = 0;
+    g_Saver.state.cursorRecorded = 0;
     g_asks = 0;
     SendMessage(saver, message, 1, 0);  // being activated: nothing
-    EXPECT_FALSE(g_SaverState.cursorRecorded);
+    EXPECT_FALSE(g_Saver.state.cursorRecorded);
     SendMessage(saver, message, 0, 0);
-    EXPECT_TRUE(g_SaverState.cursorRecorded);
+    EXPECT_TRUE(g_Saver.state.cursorRecorded);
     EXPECT_EQ(g_asks, 0);
-    SetCursorPos(g_SaverState.recordedCursor.x + 2, g_SaverState.recordedCursor.y + 1);
+    SetCursorPos(g_Saver.state.recordedCursor.x + 2, g_Saver.state.recordedCursor.y + 1);
     SendMessage(saver, message, 0, 0);
     EXPECT_EQ(g_asks, 0);
-    SetCursorPos(g_SaverState.recordedCursor.x + 2, g_SaverState.recordedCursor.y + 2);
+    SetCursorPos(g_Saver.state.recordedCursor.x + 2, g_Saver.state.recordedCursor.y + 2);
     g_answer = FALSE;
     SendMessage(saver, message, 0, 0);
     EXPECT_EQ(g_asks, 1);
@@ -315,7 +315,7 @@ TEST_F(WakeUp, DeactivationIsRefusedUnlessAWakeUpIsUnderWay) {
   EXPECT_EQ(SendMessage(saver, WM_NCACTIVATE, 0, 0), 0);
   EXPECT_NE(SendMessage(saver, WM_NCACTIVATE, 1, 0), 0);
 
-  g_SaverState.wakeInProgress = 1;
+  g_Saver.state.wakeInProgress = 1;
   SetActiveWindow(prompt);
   EXPECT_EQ(GetActiveWindow(), prompt);
 }
@@ -380,8 +380,8 @@ class HelpHook : public Shell {
     Shell::SetUp();
     g_nextCalls.clear();
     SetWindowsHook(WH_MSGFILTER, NextHook);
-    g_SaverState.helpMessageId = RegisterWindowMessage("ScreenSaver.strolla2");
-    g_SaverState.nextHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
+    g_Saver.state.helpMessageId = RegisterWindowMessage("ScreenSaver.strolla2");
+    g_Saver.state.nextHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     WNDCLASS wc;
     wc.lpfnWndProc = DialogProc;
     wc.lpszClassName = "TestDialog";
@@ -400,7 +400,7 @@ class HelpHook : public Shell {
   }
   bool HelpPostedTo(HWND hwnd) {
     MSG m;
-    if (PeekMessage(&m, 0, g_SaverState.helpMessageId, g_SaverState.helpMessageId, PM_REMOVE) == 0) return false;
+    if (PeekMessage(&m, 0, g_Saver.state.helpMessageId, g_Saver.state.helpMessageId, PM_REMOVE) == 0) return false;
     return m.hwnd == hwnd && m.wParam == 0 && m.lParam == 0;
   }
   HWND dialog = 0, group = 0, edit = 0;
@@ -452,7 +452,7 @@ TEST_F(HelpHook, F1WithoutAWindowIsEatenAndPostsNothing) {
   MSG f1 = Key(WM_KEYDOWN, VK_F1, 0);
   EXPECT_EQ(HELPMESSAGEFILTERHOOKFUNCTION(MSGF_DIALOGBOX, 0, reinterpret_cast<LPARAM>(&f1)), 1);
   MSG m;
-  EXPECT_FALSE(PeekMessage(&m, 0, g_SaverState.helpMessageId, g_SaverState.helpMessageId, PM_REMOVE));
+  EXPECT_FALSE(PeekMessage(&m, 0, g_Saver.state.helpMessageId, g_Saver.state.helpMessageId, PM_REMOVE));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "password/change_password.h"
 #include "platform/controls/controls.h"
 #include "platform/kernel/kernel.h"
+#include "platform/testing/testing.h"
 #include "platform/user/user.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
-#include "state/help_call.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_dir.h"
@@ -66,7 +66,7 @@ class SetupFixture : public ProbeFixture {
     HelpCalls().clear();
     HelpAnswer() = TRUE;
     ResetSaverGlobals();
-    g_WinHelp = RecordHelp;
+    platform::testing::TestSeams().winHelp = RecordHelp;
   }
 
   // Runs set-up mode with `script`; its exit status.
@@ -77,10 +77,10 @@ class SetupFixture : public ProbeFixture {
   }
   // A second run in the same test, on a fresh host, as a new process would.
   int RunSetupAgain(const std::string& script, bool keepHelpState = false) {
-    const std::uint16_t shown = passwordHelpShown;
+    const std::uint16_t shown = g_Saver.passwordHelpShown;
     UseHost({});
     ResetSaver();
-    if (keepHelpState) passwordHelpShown = shown;
+    if (keepHelpState) g_Saver.passwordHelpShown = shown;
     return RunSetup(script);
   }
 

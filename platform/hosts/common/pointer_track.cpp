@@ -1,10 +1,15 @@
 #include "platform/hosts/common/pointer_track.h"
 
+#include <algorithm>
+
 namespace platform::hosts {
 
 namespace {
 constexpr std::size_t kMaxWarps = 8;
+std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 }  // namespace
+
+POINT PointerTrack::Position() const { return {Clamp16(x_), Clamp16(y_)}; }
 
 void PointerTrack::Move(int x, int y, HWND window, std::deque<InputEvent>& out) {
   if (known_ && x == x_ && y == y_) return;

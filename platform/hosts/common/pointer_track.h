@@ -24,6 +24,8 @@ class PointerTrack {
   void Warped(int x, int y, std::uint32_t now, std::deque<InputEvent>& out);
 
   bool known() const { return known_; }
+  // Where the last motion put it, in the platform's 16-bit coordinates.
+  POINT Position() const;
   int x() const { return x_; }
   int y() const { return y_; }
 

@@ -1,9 +1,10 @@
 // What a key press types, in the platform's terms, whatever display system
-// reported it: the control characters of keys, and typed UTF-8 as
-// Windows-1252.
+// reported it: the control characters of keys, and the characters of typed
+// UTF-8 (an input method may commit several at once).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform::hosts {
@@ -12,9 +13,9 @@ namespace platform::hosts {
 // control characters of Return, Backspace, Tab and Escape, and Ctrl+letter.
 std::uint8_t ControlCharForKey(std::uint8_t vk, bool ctrl);
 
-// The Windows-1252 byte of the first character of UTF-8 `text` (what the
-// display reports as typed), 0 when the text is empty or the character has
-// no byte.
-std::uint8_t Cp1252FromTypedText(std::string_view text);
+// The characters of UTF-8 `text` (what the display reports as typed), in
+// order: control characters are left out (they come from the keys), and so
+// is what is not well-formed UTF-8.
+std::u32string CharactersOfTypedText(std::string_view text);
 
 }  // namespace platform::hosts

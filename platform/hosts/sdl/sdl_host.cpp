@@ -1,151 +1,39 @@
-// The real display through SDL2, and X11 saver mode beside it.
-//
-// The presentations, chosen from the windows the layer has: while a
-// borderless window as large as the screen exists (the saver), one window
-// over the screen (or the daemon's window named by XSCREENSAVER_WINDOW) into
-// which every top-level is composed, so that the password prompt appears on
-// it; otherwise one ordinary desktop window per top-level (set-up mode). On
-// X11 the saver's window goes straight through Xlib (x11_saver_window.h,
-// x11_saver_mode.cpp); elsewhere it is SDL's full-screen window.
-//
-// Each present sends only the changed rectangles: on a machine without a GPU
-// that is what keeps a tick as cheap at 4K as at 1080p.
+// The real display through SDL2: the saver in SDL's full-screen window (or
+// the daemon's window named by XSCREENSAVER_WINDOW), into which every
+// top-level is composed so that the password prompt appears on it; set-up
+// mode's desktop windows beside it. Each present sends only the changed
+// rectangles.
 #include "platform/hosts/sdl/sdl_host.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/sdl/create_sdl_host.h"
-#include "platform/hosts/common/desktop_scale.h"
-#include "platform/hosts/common/window_id.h"
-#include "platform/hosts/sdl/sdl_library.h"
+#include "platform/hosts/sdl/sdl_on_x11.h"
+#include "platform/hosts/sdl/sdl_video.h"
 #include "platform/hosts/sdl/wayland_support.h"
-#include "platform/hosts/sdl/x11_display.h"
-#include "platform/hosts/sdl/x11_saver_window.h"
-#include "platform/hosts/sdl/x11_support.h"
 
 namespace platform {
 namespace sdl {
 
 namespace {
 
-// Starts SDL's video on the desktop's display: X11 when DISPLAY is set (always
-// for a daemon's window), Wayland when WAYLAND_DISPLAY is. SDL on its own
-// would fall back to an off-screen driver, and the saver would then run where
-// nobody sees it.
-void SetSdlHints() {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Let the monitor power off while the saver runs.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Closing a window is the layer's decision (CloseRequest), never an implied quit.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-}
-
-bool InitVideo(bool needX11, std::string& error) {
-  if (!LoadSdl(error)) return false;
-  SetSdlHints();
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::vector<std::string> drivers;
-  if (x11 != nullptr && *x11 != '\0') drivers.emplace_back("x11");
-  if (!needX11 && wayland != nullptr && *wayland != '\0') drivers.emplace_back("wayland");
-  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
-    drivers.assign(1, chosen);
-  }
-  if (drivers.empty()) {
-    error = "XSCREENSAVER_WINDOW names an X window, but DISPLAY is not set";
-    return false;
-  }
-  std::string failures;
-  for (const auto& driver : drivers) {
-    // SDL's X11 driver, started again in a process that has already stopped
-    // it once, sometimes fails to connect the first time; another try connects.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (attempt > 0) SDL_Delay(50);
-      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        PrepareWindowSurfaces();
-        return true;
-      }
-    }
-    std::string name = driver == "x11" ? "DISPLAY=" + std::string(x11 ? x11 : "")
-                                       : driver == "wayland" ? "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : "")
-                                                             : "SDL_VIDEODRIVER=" + driver;
-    if (!failures.empty()) failures += "; ";
-    failures += name + ": " + SDL_GetError();
-  }
-  error = "cannot open the display (" + failures + ")";
-  return false;
-}
-
-// A lost X connection, ours or SDL's, ends the process (x11_display.h).
-void WatchForLostDisplay() {
-  if (const char* x11 = std::getenv("DISPLAY"); x11 != nullptr && *x11 != '\0') EndProcessWhenDisplayLost(x11);
-}
+std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
+SdlHost::SdlHost(std::optional<int> desktopScale) : desktop_(desktopScale) {}
+
 SdlHost::~SdlHost() {
-  CloseDesktopWindows();
+  desktop_.Close();
   CloseScreenWindow();
-  x11_.reset();
-  if (SdlLoaded()) SDL_Quit();
+  StopVideo();
   StopToleratingLoss();
 }
 
-// The one place that chooses how the saver is shown. On X11, whenever the
-// display takes the layer's pixels as they are, the saver's window (ours or
-// the daemon's) goes straight through Xlib (x11_saver_mode.cpp), and SDL's
-// video starts only if a desktop window is wanted (set-up mode). Elsewhere
-// (Wayland, an X server of another pixel format) SDL does it all.
 bool SdlHost::Start(std::optional<unsigned long> foreignWindow, std::string& error) {
-  WatchForLostDisplay();
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool x11Wanted = driver == nullptr || *driver == '\0' || std::string_view(driver) == "x11";
-  if (x11Wanted) x11_ = X11SaverWindow::Open(foreignWindow);
-  if (x11_) {
-    foreign_ = foreignWindow;
-    const Rect screen = x11_->screen();
-    display_ = {screen.left, screen.top, screen.width(), screen.height()};
-    quitSignals_.Catch();  // failing that, SIGTERM ends the process as it does by default
-    return true;
-  }
-  return StartSdl(foreignWindow, error);
-}
-
-bool SdlHost::EnsureSdlVideo() {
-  if (sdlVideo_) return true;
-  if (sdlVideoFailed_) return false;
-  // SDL's own SIGTERM handling takes over, as it is installed only where
-  // nobody else catches the signal.
-  quitSignals_.Release();
-  std::string error;
-  if (!InitVideo(false, error)) {
-    // No window of set-up mode can be shown: say so once and end with 1,
-    // rather than run on where nobody sees it.
-    std::fprintf(stderr, "strolla2: %s\n", error.c_str());
-    sdlVideoFailed_ = true;
-    InputEvent quit;
-    quit.kind = InputEvent::Kind::Quit;
-    quit.exitCode = 1;
-    pending_.push_back(quit);
-    return false;
-  }
-  WatchForLostDisplay();
-  SDL_StartTextInput();
-  sdlVideo_ = true;
-  return true;
-}
-
-bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& error) {
-  if (!InitVideo(foreignWindow.has_value(), error)) return false;
-  WatchForLostDisplay();
-  sdlVideo_ = true;
-  SDL_StartTextInput();
+  if (!StartVideo(foreignWindow.has_value(), error)) return false;
 
   int displayIndex = 0;
   int gx = 0;
@@ -161,6 +49,12 @@ bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& 
     return false;
   }
   screen_.Resize(display_.w, display_.h);
+  hosts::DesktopHooks hooks;
+  hooks.clock = &clock_;
+  hooks.pointer = &pointer_;
+  hooks.repaint = [this] { Present(); };
+  hooks.display = {display_.x, display_.y, display_.x + display_.w, display_.y + display_.h};
+  desktop_.Attach(std::move(hooks));
 
   if (foreignWindow) {
     if (!X11WindowExists(*foreignWindow)) {
@@ -181,16 +75,7 @@ bool SdlHost::StartSdl(std::optional<unsigned long> foreignWindow, std::string& 
   return true;
 }
 
-SIZE SdlHost::ScreenSize() {
-  if (x11_) return x11_->ScreenSize();
-  return {Clamp16(screen_.width()), Clamp16(screen_.height())};
-}
-
-std::uint32_t SdlHost::TickCount() { return clock_.TickCount(); }
-
-TimeOfDay SdlHost::LocalTime() { return hosts::LocalTimeOfDay(); }
-
-void SdlHost::Beep() { hosts::BeepOnTerminal(); }
+SIZE SdlHost::ScreenSize() { return {Clamp16(screen_.width()), Clamp16(screen_.height())}; }
 
 bool SdlHost::EnsureScreenWindow() {
   if (screenWindow_ != nullptr) return true;
@@ -215,10 +100,11 @@ bool SdlHost::EnsureScreenWindow() {
     }
     SDL_SetWindowKeyboardGrab(screenWindow_, SDL_TRUE);
     SDL_RaiseWindow(screenWindow_);
-    grabAttempts_ = 0;
+    grabs_.Reset();
     grabbed_ = false;
     TryGrab();
   }
+  desktop_.SetScreenWindow(screenWindow_);
   damage_.Forget();
   damage_.RedrawAll();
   ApplyCursor();
@@ -232,10 +118,7 @@ void SdlHost::GiveUpShowing() {
   if (screenWindow_ != nullptr) SDL_DestroyWindow(screenWindow_);
   screenWindow_ = nullptr;
   cannotShow_ = true;
-  InputEvent quit;
-  quit.kind = InputEvent::Kind::Quit;
-  quit.exitCode = 1;
-  pending_.push_back(quit);
+  QueueQuit(1);
 }
 
 void SdlHost::CloseScreenWindow() {
@@ -243,30 +126,25 @@ void SdlHost::CloseScreenWindow() {
   rendered_.Close();
   SDL_DestroyWindow(screenWindow_);  // a daemon's window stays; only SDL's hold on it goes
   screenWindow_ = nullptr;
+  desktop_.SetScreenWindow(nullptr);
   damage_.Forget();
   grabbed_ = false;
   ApplyCursor();
 }
 
 void SdlHost::TryGrab() {
-  if (x11_) {
-    if (!x11_->shown() || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
-    ++grabAttempts_;
-    grabbed_ = x11_->TryGrab();
-    return;
-  }
-  if (foreign_ || screenWindow_ == nullptr || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
-  ++grabAttempts_;
+  const std::uint32_t now = TickCount();
+  if (foreign_ || screenWindow_ == nullptr || grabbed_ || !grabs_.Due(now)) return;
   // SDL grabs only once the desktop gives the window the focus, which a bare
-  // X server never does; off X11 SDL's own grab is all there is.
+  // X server never does; off X11 SDL's own grab is all there is. Another
+  // program that holds a grab now may let go later: tried for as long as it takes.
   grabbed_ = !IsX11(screenWindow_) || GrabX11Input(screenWindow_);
+  if (!grabbed_) grabs_.Failed(now);
 }
 
 void SdlHost::ApplyCursor() {
   // Over the saver the pointer never shows, whatever the layer asks.
-  // (X11 saver mode's window has no visible cursor of its own.)
-  bool show = cursorVisible_ && screenWindow_ == nullptr;
-  if (sdlVideo_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  desktop_.ShowCursor(cursorVisible_ && screenWindow_ == nullptr);
 }
 
 void SdlHost::SetCursorVisible(bool visible) {
@@ -277,8 +155,7 @@ void SdlHost::SetCursorVisible(bool visible) {
 POINT SdlHost::CursorPos() {
   // Where the last motion put it, so that a position set a moment ago reads
   // back at once, clamped to the screen as the real pointer is.
-  if (pointer_.known()) return {Clamp16(pointer_.x()), Clamp16(pointer_.y())};
-  if (x11_) return x11_->StartPointer();
+  if (pointer_.known()) return pointer_.Position();
   if (!foreign_) {
     int x = 0;
     int y = 0;
@@ -291,12 +168,7 @@ POINT SdlHost::CursorPos() {
 void SdlHost::SetCursorPos(POINT p) {
   int x = std::clamp<int>(p.x, 0, std::max(0, screen_.width() - 1));
   int y = std::clamp<int>(p.y, 0, std::max(0, screen_.height() - 1));
-  if (x11_) {
-    // Kept on the whole desktop, which may be larger than the layer's screen.
-    POINT at = x11_->Warp(p.x, p.y);
-    x = at.x;
-    y = at.y;
-  } else if (foreign_ && screenWindow_ != nullptr) {
+  if (foreign_ && screenWindow_ != nullptr) {
     SDL_WarpMouseInWindow(screenWindow_, x, y);
   } else {
     SDL_WarpMouseGlobal(display_.x + x, display_.y + y);
@@ -315,12 +187,11 @@ void SdlHost::PollForeignSize() {
   auto size = QueryX11WindowSize(screenWindow_);
   if (!size || WindowLost()) {
     // The daemon's window is gone, and with it the reason to run.
-    InputEvent quit;
-    quit.kind = InputEvent::Kind::Quit;
-    pending_.push_back(quit);
+    QueueQuit();
     // SDL lets go of a window it did not create without touching it.
     SDL_DestroyWindow(screenWindow_);
     screenWindow_ = nullptr;
+    desktop_.SetScreenWindow(nullptr);
     foreignGone_ = true;
     return;
   }
@@ -328,6 +199,7 @@ void SdlHost::PollForeignSize() {
   // SDL keeps a foreign window at the size it first saw: take it afresh.
   SDL_DestroyWindow(screenWindow_);
   screenWindow_ = nullptr;
+  desktop_.SetScreenWindow(nullptr);
   screen_.Resize(size->width, size->height);
   if (!EnsureScreenWindow()) return;
   InputEvent resized;
@@ -336,30 +208,19 @@ void SdlHost::PollForeignSize() {
 }
 
 bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {
-  if (x11_ && (x11_->shown() || !sdlVideo_)) return NextX11Event(event, deadline);
   for (;;) {
     TryGrab();
     PollForeignSize();
-    if (!pending_.empty()) {
-      event = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
-    int timeout = -1;
-    if (deadline) {
-      auto left = static_cast<std::int32_t>(*deadline - TickCount());
-      timeout = std::max(left, 0);
-    }
+    if (TakePending(event)) return true;
+    int timeout = hosts::TimeoutUntil(deadline, TickCount());
     // Size changes of a daemon's window are only seen by asking.
-    if (foreign_) timeout = timeout < 0 ? static_cast<int>(kSizePollMs) : std::min(timeout, static_cast<int>(kSizePollMs));
-    // While the grab is not yet in place, come back soon to try again.
-    if (!foreign_ && screenWindow_ != nullptr && !grabbed_ && grabAttempts_ < kGrabAttempts) {
-      timeout = timeout < 0 ? 50 : std::min(timeout, 50);
-    }
+    if (foreign_) timeout = hosts::Sooner(timeout, static_cast<int>(kSizePollMs));
+    // While the grab is not yet in place, come back to try again.
+    if (!foreign_ && screenWindow_ != nullptr && !grabbed_) timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
     // A compositor that went away shows as a quit; it is no reason to end well.
-    EndIfWaylandLost(screenWindow_ != nullptr ? screenWindow_ : desktop_.empty() ? nullptr : desktop_.front().window);
+    EndIfWaylandLost(screenWindow_ != nullptr ? screenWindow_ : desktop_.AnyWindow());
     if (got != 0) {
       Translate(e);
       continue;
@@ -374,30 +235,14 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
 
 }  // namespace sdl
 
-std::unique_ptr<Host> CreateSdlHost(std::string& error) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool haveDisplay = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-  if (!haveDisplay) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (for a virtual screen set STROLLA2_HOST=headless)";
-    return nullptr;
-  }
-  std::optional<unsigned long> foreign;
-  if (const char* id = std::getenv("XSCREENSAVER_WINDOW"); id != nullptr && *id != '\0') {
-    foreign = hosts::ParseWindowId(id);
-    if (!foreign) {
-      error = std::string("XSCREENSAVER_WINDOW \"") + id + "\" is not a window id (hexadecimal 0x... or decimal)";
-      return nullptr;
-    }
-  }
-  auto host = std::make_unique<sdl::SdlHost>();
-  if (const char* scale = std::getenv("STROLLA2_SCALE"); scale != nullptr && *scale != '\0') {
-    std::optional<int> value = hosts::ParseDesktopScale(scale, error);
-    if (!value) return nullptr;
-    host->RequestDesktopScale(value);
-  }
-  if (!host->Start(foreign, error)) return nullptr;
+std::unique_ptr<Host> CreateSdlHost(const hosts::RealHostOptions& options, std::string& error) {
+  auto host = std::make_unique<sdl::SdlHost>(options.desktopScale);
+  if (!host->Start(options.daemonWindow, error)) return nullptr;
   return host;
+}
+
+std::unique_ptr<hosts::DesktopWindows> CreateSdlDesktop(const hosts::RealHostOptions& options) {
+  return std::make_unique<sdl::SdlDesktop>(options.desktopScale);
 }
 
 }  // namespace platform

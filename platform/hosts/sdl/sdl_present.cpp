@@ -1,25 +1,12 @@
 // Presenting the layer's windows: composed into the saver's full-screen (or
-// daemon's) window, or one desktop window each. Only changed rectangles are
-// sent to the X server.
+// daemon's) window, or one desktop window each (sdl_desktop.cpp). Only
+// changed rectangles are sent.
 #include "platform/hosts/sdl/sdl_host.h"
 
 #include "platform/hosts/common/compose.h"
+#include "platform/hosts/sdl/sdl_pixels.h"
 
 namespace platform::sdl {
-
-void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) {
-  area = Intersect(area, src.bounds());
-  area = Intersect(area, Offset(Rect{0, 0, dst->w, dst->h}, -dx, -dy));
-  if (area.empty()) return;
-  if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
-  auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(area.top + dy) * dst->pitch +
-              static_cast<std::ptrdiff_t>(area.left + dx) * dst->format->BytesPerPixel;
-  SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src.row(area.top) + area.left,
-                    src.width() * 4, dst->format->format, out, dst->pitch);
-  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-}
-
-SDL_Rect ToSdl(const Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
 
 HWND SdlHost::SaverWindow() const {
   HWND saver = 0;
@@ -41,15 +28,11 @@ void SdlHost::Present() {
   tops_.clear();
   view_->TopLevels(tops_);
   if (FullScreenWanted()) {
-    CloseDesktopWindows();
-    if (x11_) {
-      PresentX11Saver();
-    } else {
-      PresentFullScreen();
-    }
+    desktop_.Close();
+    PresentFullScreen();
   } else {
     CloseScreenWindow();
-    PresentDesktopWindows();
+    desktop_.Present(tops_, pending_);
   }
   presenting_ = false;
 }

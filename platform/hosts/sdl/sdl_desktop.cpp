@@ -1,0 +1,460 @@
+#include "platform/hosts/sdl/sdl_desktop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/hosts/common/desktop_scale.h"
+#include "platform/hosts/common/typed_text.h"
+#include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/sdl_on_x11.h"
+#include "platform/hosts/sdl/sdl_pixels.h"
+#include "platform/hosts/sdl/sdl_video.h"
+#include "platform/hosts/sdl/wayland_support.h"
+#include "platform/hosts/x11/x11_display.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Where a desktop window stands and what it shows: the client area only,
+// as a rectangle of the surface.
+Rect DesktopArea(const TopLevelView& top) {
+  if (top.surface == nullptr) return {};
+  Rect area = top.client.empty() ? top.surface->bounds() : Intersect(top.client, top.surface->bounds());
+  return area.empty() ? top.surface->bounds() : area;
+}
+
+hosts::Placement DesktopPlacementOf(const TopLevelView& top) {
+  hosts::Placement p = hosts::PlacementOf(top);
+  const Rect area = DesktopArea(top);
+  p.x = top.x + area.left;
+  p.y = top.y + area.top;
+  p.width = area.width();
+  p.height = area.height();
+  return p;
+}
+
+// `area` of `src` into `dst` at ((area.left + dx) * scale, (area.top + dy) *
+// scale), each pixel a square of scale × scale.
+void CopyScaled(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy, int scale) {
+  if (scale == 1) {
+    CopyToSdl(src, area, dst, dx, dy);
+    return;
+  }
+  area = Intersect(area, src.bounds());
+  area = Intersect(area, Offset(Rect{0, 0, dst->w / scale, dst->h / scale}, -dx, -dy));
+  if (area.empty()) return;
+  if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(area.width() * scale));
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* in = src.row(y) + area.left;
+    for (int x = 0; x < area.width(); ++x)
+      std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(x * scale), scale, in[x]);
+    for (int k = 0; k < scale; ++k) {
+      auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>((y + dy) * scale + k) * dst->pitch +
+                  static_cast<std::ptrdiff_t>((area.left + dx) * scale) * dst->format->BytesPerPixel;
+      SDL_ConvertPixels(area.width() * scale, 1, SDL_PIXELFORMAT_RGB888, row.data(), area.width() * scale * 4,
+                        dst->format->format, out, dst->pitch);
+    }
+  }
+  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+}
+
+SDL_Rect Scaled(const Rect& r, int scale) {
+  return {r.left * scale, r.top * scale, r.width() * scale, r.height() * scale};
+}
+
+int DisplayIndexAt(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    SDL_Point point{x, y};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+SdlDesktop::~SdlDesktop() {
+  Close();
+  if (startedVideo_) StopVideo();
+}
+
+bool SdlDesktop::Running() const { return VideoRunning(); }
+
+void SdlDesktop::ShowCursor(bool visible) {
+  if (VideoRunning()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlDesktop::EnsureVideo(std::deque<InputEvent>& out) {
+  if (VideoRunning()) return true;
+  if (videoFailed_) return false;
+  if (hooks_.beforeStart) hooks_.beforeStart();
+  std::string error;
+  if (!StartVideo(false, error)) {
+    // No window of set-up mode can be shown: say so once and end with 1,
+    // rather than run on where nobody sees it.
+    std::fprintf(stderr, "strolla2: %s\n", error.c_str());
+    videoFailed_ = true;
+    InputEvent quit;
+    quit.kind = InputEvent::Kind::Quit;
+    quit.exitCode = 1;
+    out.push_back(quit);
+    return false;
+  }
+  startedVideo_ = true;
+  return true;
+}
+
+int SdlDesktop::Scale() {
+  if (scale_ != 0) return scale_;
+  if (requestedScale_) return scale_ = *requestedScale_;
+  // Only on X11 is the scale ours to choose: a Wayland compositor scales
+  // the windows of a program that does not draw for dense outputs itself.
+  // There the desktop's own setting counts first; SDL knows only what the
+  // monitors report, and often nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return scale_ = 1;
+  float dpi = x11::X11DisplayDpi();
+  const Rect& display = hooks_.display;
+  if (!(dpi > 0.0f) && SDL_GetDisplayDPI(DisplayIndexAt(display.left, display.top), nullptr, &dpi, nullptr) != 0) {
+    dpi = 0.0f;
+  }
+  return scale_ = hosts::DesktopScaleForDpi(dpi);
+}
+
+// The layer's place for the window, scaled, kept on the display: a window
+// the layer puts at the right of its screen stays at the right of the display.
+SDL_Rect SdlDesktop::DesktopRect(const hosts::Placement& p) {
+  const int scale = Scale();
+  const Rect& display = hooks_.display;
+  const int width = p.width * scale;
+  const int height = p.height * scale;
+  const int x = std::clamp(p.x * scale, 0, std::max(0, display.width() - width));
+  const int y = std::clamp(p.y * scale, 0, std::max(0, display.height() - height));
+  return {display.left + x, display.top + y, width, height};
+}
+
+void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<InputEvent>& out) {
+  for (const auto& top : tops) {
+    auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
+    if (!top.visible || top.surface == nullptr || top.surface->width() <= 0 || top.surface->height() <= 0) {
+      hosts::TakeDirty(top.surface);
+      if (dw != desktop_.end() && dw->shown) {
+        SDL_HideWindow(dw->window);
+        dw->shown = false;
+      }
+      continue;
+    }
+    if (dw == desktop_.end()) {
+      if (!EnsureVideo(out)) continue;
+      DesktopWindow fresh;
+      fresh.hwnd = top.hwnd;
+      fresh.title = std::string(top.title);
+      fresh.placed = DesktopPlacementOf(top);
+      const SDL_Rect r = DesktopRect(fresh.placed);
+      if (top.popupMenu && sparePopup_ != nullptr) {
+        // The pop-up of before, placed anew.
+        fresh.window = sparePopup_;
+        sparePopup_ = nullptr;
+        SDL_SetWindowPosition(fresh.window, r.x, r.y);
+        SDL_SetWindowSize(fresh.window, r.w, r.h);
+      } else {
+        // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
+        const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
+        fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+      }
+      if (fresh.window == nullptr) continue;
+      fresh.popup = top.popupMenu;
+      fresh.popupOwner = top.owner;
+      desktop_.push_back(std::move(fresh));
+      dw = desktop_.end() - 1;
+    }
+    PresentWindow(*dw, top);
+  }
+  for (auto it = desktop_.begin(); it != desktop_.end();) {
+    bool gone = std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
+    if (gone) {
+      // The desktop's focus goes back to the window that opened the pop-up.
+      if (it->popup) RefocusOwner(*it);
+      // A pop-up's window is hidden and kept for the next one: menus and
+      // lists come and go quickly, and X events may still be on their way
+      // to a window that was just destroyed.
+      if (it->popup && sparePopup_ == nullptr) {
+        SDL_HideWindow(it->window);
+        sparePopup_ = it->window;
+      } else {
+        SDL_DestroyWindow(it->window);
+      }
+      it = desktop_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  KeepStacking(tops);
+}
+
+void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
+  const int scale = Scale();
+  hosts::Placement p = DesktopPlacementOf(top);
+  const Rect area = DesktopArea(top);
+  if (dw.title != top.title) {
+    dw.title = std::string(top.title);
+    SDL_SetWindowTitle(dw.window, dw.title.c_str());
+  }
+  const SDL_Rect r = DesktopRect(p);
+  if (p.width != dw.placed.width || p.height != dw.placed.height) {
+    SDL_SetWindowSize(dw.window, r.w, r.h);
+    dw.redraw = true;
+  }
+  if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, r.x, r.y);
+  dw.placed = p;
+  if (top.owner != dw.owner && !top.popupMenu) {
+    // Dialogs stay above the window that owns them; an owner not shown yet
+    // is looked for again next time.
+    auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
+    if (owner != desktop_.end() && owner->window != nullptr) {
+      SDL_SetWindowModalFor(dw.window, owner->window);
+      dw.owner = top.owner;
+    } else if (top.owner == 0) {
+      dw.owner = 0;
+    }
+  }
+  if (!dw.shown) {
+    SDL_ShowWindow(dw.window);
+    dw.shown = true;
+    dw.redraw = true;
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(dw.window);
+  if (target == nullptr) return;
+  if (target->w != r.w || target->h != r.h) dw.redraw = true;
+  std::vector<Rect> rects = hosts::TakeDirty(top.surface);
+  if (dw.redraw) rects.assign(1, area);
+  dw.redraw = false;
+  std::vector<SDL_Rect> update;
+  for (const auto& changed : rects) {
+    // Surface coordinates to the window's, whose origin is the client area's.
+    Rect shown = Intersect(Offset(Intersect(changed, area), -area.left, -area.top),
+                           Rect{0, 0, std::min(target->w / scale, p.width), std::min(target->h / scale, p.height)});
+    if (shown.empty()) continue;
+    CopyScaled(*top.surface, Offset(shown, area.left, area.top), target, -area.left, -area.top, scale);
+    update.push_back(Scaled(shown, scale));
+  }
+  if (!update.empty()) SDL_UpdateWindowSurfaceRects(dw.window, update.data(), static_cast<int>(update.size()));
+}
+
+// The layer's z-order of the shown windows, bottom first, reaches the
+// desktop whenever it changes: a dialog brought forward in the layer comes
+// forward on the desktop.
+void SdlDesktop::KeepStacking(const std::vector<TopLevelView>& tops) {
+  std::vector<HWND> order;
+  std::vector<SDL_Window*> windows;
+  for (const auto& top : tops) {
+    auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
+    if (dw == desktop_.end() || !dw->shown) continue;
+    order.push_back(dw->hwnd);
+    windows.push_back(dw->window);
+  }
+  if (order == stacking_) return;
+  // A window that only went away changes nothing of the others' order.
+  std::vector<HWND> kept;
+  for (HWND h : stacking_)
+    if (std::find(order.begin(), order.end(), h) != order.end()) kept.push_back(h);
+  const bool onlyRemoved = kept == order;
+  stacking_ = order;
+  if (!onlyRemoved) RaiseInOrder(windows);
+}
+
+bool SdlDesktop::PopupShown() const {
+  return std::any_of(desktop_.begin(), desktop_.end(), [](const DesktopWindow& d) { return d.popup && d.shown; });
+}
+
+void SdlDesktop::RefocusOwner(const DesktopWindow& popup) {
+  if (!popup.shown) return;
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == popup.popupOwner; });
+  if (owner != desktop_.end() && owner->shown) SDL_SetWindowInputFocus(owner->window);
+}
+
+void SdlDesktop::Close() {
+  for (auto& dw : desktop_) SDL_DestroyWindow(dw.window);
+  desktop_.clear();
+  stacking_.clear();
+  if (sparePopup_ != nullptr) SDL_DestroyWindow(sparePopup_);
+  sparePopup_ = nullptr;
+}
+
+bool SdlDesktop::ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (window != nullptr && window == screenWindow_) {
+    hwnd = 0;
+    return true;
+  }
+  for (const auto& dw : desktop_) {
+    if (dw.window == window) {
+      // A scaled desktop window's pixels back to the layer's.
+      const int scale = std::max(1, scale_);
+      x = dw.placed.x + x / scale;
+      y = dw.placed.y + y / scale;
+      hwnd = dw.hwnd;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
+  hosts::PointerTrack& pointer = hooks_.pointer != nullptr ? *hooks_.pointer : ownPointer_;
+  InputEvent event;
+  switch (e.type) {
+    case SDL_QUIT:
+      event.kind = InputEvent::Kind::Quit;
+      event.exitCode = 0;
+      out.push_back(event);
+      return;
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x;
+      int y = e.motion.y;
+      HWND hwnd = 0;
+      if (ToScreen(e.motion.windowID, x, y, hwnd)) pointer.Reported(x, y, hwnd, Now(), out);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: event.button = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: event.button = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: event.button = MouseButton::Middle; break;
+        default: return;
+      }
+      int x = e.button.x;
+      int y = e.button.y;
+      if (!ToScreen(e.button.windowID, x, y, event.window)) return;
+      // A press elsewhere than the last reported motion moves the pointer first.
+      pointer.Move(x, y, event.window, out);
+      event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+      event.x = x;
+      event.y = y;
+      out.push_back(event);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.y == 0) return;
+      int x = pointer.x();
+      int y = pointer.y();
+      if (!pointer.known() || SDL_GetWindowFromID(e.wheel.windowID) == nullptr) return;
+      event.kind = InputEvent::Kind::Wheel;
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      event.wheelDelta = 120 * notches;
+      event.x = x;
+      event.y = y;
+      int ignoredX = 0;
+      int ignoredY = 0;
+      ToScreen(e.wheel.windowID, ignoredX, ignoredY, event.window);
+      out.push_back(event);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int ignoredX = 0;
+      int ignoredY = 0;
+      ToScreen(e.key.windowID, ignoredX, ignoredY, event.window);
+      event.vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+      if (e.type == SDL_KEYUP) {
+        event.kind = InputEvent::Kind::KeyUp;
+        out.push_back(event);
+        return;
+      }
+      event.kind = InputEvent::Kind::KeyDown;
+      event.repeat = e.key.repeat != 0;
+      // The text a press types follows it in the queue.
+      SDL_Event next;
+      std::u32string typed;
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        typed = hosts::CharactersOfTypedText(next.text.text);
+      }
+      if (!typed.empty()) event.ch = typed.front();
+      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) {
+        event.ch = control;
+        typed.clear();
+      }
+      out.push_back(event);
+      // The rest of what the press typed (an input method's commit): presses of no key of their own.
+      for (std::size_t i = 1; i < typed.size(); ++i) {
+        InputEvent more = event;
+        more.vk = 0;
+        more.repeat = false;
+        more.ch = typed[i];
+        out.push_back(more);
+      }
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      // Text without a key of its own (an input method's commit): a press
+      // of no key for each of its characters.
+      const std::u32string typed = hosts::CharactersOfTypedText(e.text.text);
+      int ignoredX = 0;
+      int ignoredY = 0;
+      ToScreen(e.text.windowID, ignoredX, ignoredY, event.window);
+      event.kind = InputEvent::Kind::KeyDown;
+      for (char32_t c : typed) {
+        event.ch = c;
+        out.push_back(event);
+      }
+      return;
+    }
+    case SDL_WINDOWEVENT: {
+      SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
+      if (window == nullptr) return;
+      auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.window == window; });
+      if (dw == desktop_.end()) return;
+      event.window = dw->hwnd;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          dw->redraw = true;
+          if (hooks_.repaint) hooks_.repaint();
+          return;
+        case SDL_WINDOWEVENT_CLOSE:
+          event.kind = InputEvent::Kind::CloseRequest;
+          out.push_back(event);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Showing a pop-up may hand it the desktop's focus; for the layer
+          // the window that opened it stays the active one. Focus that goes
+          // to another program's window still deactivates (and so closes the
+          // pop-up).
+          if (dw->popup) return;
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown() && SDL_GetKeyboardFocus() != nullptr) return;
+          event.kind = InputEvent::Kind::Activate;
+          event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          out.push_back(event);
+          return;
+        default:
+          return;
+      }
+    }
+    default:
+      return;
+  }
+}
+
+bool SdlDesktop::Wait(std::deque<InputEvent>& out, int timeoutMs) {
+  if (!VideoRunning()) return false;
+  SDL_Event e;
+  const int got = timeoutMs == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  // A compositor that went away shows as a quit; it is no reason to end well.
+  EndIfWaylandLost(AnyWindow());
+  if (got == 0) return false;
+  Translate(e, out);
+  while (SDL_PollEvent(&e) != 0) Translate(e, out);
+  return true;
+}
+
+}  // namespace platform::sdl
+

@@ -1,0 +1,193 @@
+#include "platform/hosts/x11/x11_present.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+#include "platform/hosts/common/compose.h"
+#include "platform/hosts/x11/x11_display.h"
+
+namespace platform::x11 {
+
+namespace {
+
+// A tick's rectangles (the text and the black strip it left) are far below
+// this and go through the scratch buffer; larger areas go through the shared
+// segment, one band of it at a time.
+constexpr std::size_t kScratchBytes = 256 * 1024;
+constexpr std::size_t kSegmentBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxInkBoxes = 16;
+
+int BandRows(int width, std::size_t bytes) {
+  return std::max(1, static_cast<int>(bytes / (static_cast<std::size_t>(width) * sizeof(std::uint32_t))));
+}
+
+}  // namespace
+
+bool X11Presenter::Suits(Display* display, const Visual* visual, int depth) {
+  if (visual == nullptr || depth != 24 || visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF) {
+    return false;
+  }
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool fits = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) fits = formats[i].bits_per_pixel == 32;
+  }
+  if (formats != nullptr) XFree(formats);
+  return fits;
+}
+
+X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth, bool blackBackground)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      depth_(depth),
+      gc_(XCreateGC(display, window, 0, nullptr)),
+      blackBackground_(blackBackground) {}
+
+X11Presenter::~X11Presenter() {
+  ReleaseSegment();
+  XFreeGC(display_, gc_);
+}
+
+bool X11Presenter::EnsureSegment() {
+  if (segment_.attached) return true;
+  if (shmTried_) return false;
+  shmTried_ = true;
+  if (XShmQueryExtension(display_) == False) return false;
+  completionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
+  int id = shmget(IPC_PRIVATE, kSegmentBytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* address = shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  segment_.info.shmid = id;
+  segment_.info.shmaddr = static_cast<char*>(address);
+  segment_.info.readOnly = True;
+  segment_.bytes = kSegmentBytes;
+  // A server on another machine cannot attach; that shows as an error.
+  X11ErrorTrap trap(display_);
+  XShmAttach(display_, &segment_.info);
+  XSync(display_, False);
+  segment_.attached = !trap.Caught();
+  // Marked for removal now: it goes when both sides have let go, even if
+  // this process ends without a word.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!segment_.attached) {
+    shmdt(address);
+    segment_ = {};
+  }
+  return segment_.attached;
+}
+
+void X11Presenter::ReleaseSegment() {
+  if (!segment_.attached) return;
+  XShmDetach(display_, &segment_.info);
+  XSync(display_, False);
+  shmdt(segment_.info.shmaddr);
+  segment_ = {};
+}
+
+// `pixels` holds `width` x `height` pixels row after row; the part of them
+// at (sx, sy) of the size of `band` goes to `band` moved by (dx, dy).
+void X11Presenter::Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx,
+                       int dy, bool shared) {
+  XImage image{};
+  image.width = width;
+  image.height = height;
+  image.format = ZPixmap;
+  // Xlib only reads the pixels of an image it sends.
+  image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = width * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = visual_->red_mask;
+  image.green_mask = visual_->green_mask;
+  image.blue_mask = visual_->blue_mask;
+  if (XInitImage(&image) == 0) return;
+  const auto w = static_cast<unsigned>(band.width());
+  const auto h = static_cast<unsigned>(band.height());
+  if (shared) {
+    image.obdata = reinterpret_cast<char*>(&segment_.info);
+    XShmPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h, True);
+    // The next band goes into the same memory: wait until the server has read it.
+    AwaitCompletion();
+  } else {
+    XPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h);
+  }
+}
+
+void X11Presenter::AwaitCompletion() {
+  struct Wanted {
+    int type;
+    Drawable drawable;
+  } wanted{completionEvent_, window_};
+  auto isCompletion = [](Display*, XEvent* event, XPointer arg) -> Bool {
+    const auto* w = reinterpret_cast<const Wanted*>(arg);
+    return event->type == w->type && reinterpret_cast<XShmCompletionEvent*>(event)->drawable == w->drawable;
+  };
+  XEvent event;
+  XIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&wanted));
+}
+
+void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack) {
+  if (area.empty()) return;
+  if (onBlack) std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
+  const std::size_t bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+  const bool shared = bytes > kScratchBytes && EnsureSegment();
+  // What one window shows alone (a tick of the saver) goes straight from its
+  // surface, with no copy of our own.
+  if (const TopLevelView* only = hosts::SoleCover(tops, area); only != nullptr && !shared) {
+    const Surface& s = *only->surface;
+    Send(s.row(0), s.width(), area.left - only->x, area.top - only->y, area, dx, dy, false);
+    return;
+  }
+  const int rows = BandRows(area.width(), shared ? segment_.bytes : kScratchBytes);
+  for (int top = area.top; top < area.bottom; top += rows) {
+    Rect band{area.left, top, area.right, std::min(area.bottom, top + rows)};
+    std::uint32_t* pixels = nullptr;
+    if (shared) {
+      pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);
+      hosts::ComposeArea(tops, band, pixels);
+    } else {
+      hosts::ComposeArea(tops, band, scratch_);
+      pixels = scratch_.data();
+    }
+    Send(pixels, band.width(), 0, 0, band, dx, dy, shared);
+  }
+}
+
+// `area` is shown by the pixels at (sx, sy) of `pixels`, rows `width` apart.
+void X11Presenter::Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy,
+                        bool shared) {
+  const int height = sy + area.height();
+  if (!blackBackground_) {
+    Put(pixels, width, height, sx, sy, area, dx, dy, shared);
+    return;
+  }
+  // What changes is what is not black now or was not before: the moving text
+  // and not the black around it.
+  const Rect ink = hosts::InkBox(pixels, width, sx, sy, area);
+  Rect changed = ink;
+  for (const auto& r : ink_) changed = Union(changed, Intersect(r, area));
+  std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
+  if (!ink.empty()) ink_.push_back(ink);
+  if (ink_.size() > kMaxInkBoxes) {
+    Rect all;
+    for (const auto& r : ink_) all = Union(all, r);
+    ink_.assign(1, all);
+  }
+  if (changed.empty()) return;
+  Put(pixels, width, height, sx + changed.left - area.left, sy + changed.top - area.top, changed, dx, dy, shared);
+}
+
+}  // namespace platform::x11

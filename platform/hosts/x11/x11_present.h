@@ -1,0 +1,62 @@
+// Sending composed rectangles to an X window: XPutImage from a small scratch
+// buffer for what a tick changes, MIT-SHM for large areas (an expose of the
+// whole screen), in bands so that no full-screen copy of the picture exists.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/host.h"
+
+namespace platform::x11 {
+
+class X11Presenter {
+ public:
+  // Whether windows of `visual` and `depth` take the layer's pixels as they
+  // are (24-bit true colour, 32 bits a pixel): the only kind drawn directly.
+  static bool Suits(Display* display, const Visual* visual, int depth);
+
+  // `blackBackground`: the window is ours, black wherever nothing was drawn.
+  X11Presenter(Display* display, Window window, Visual* visual, int depth, bool blackBackground);
+  X11Presenter(const X11Presenter&) = delete;
+  X11Presenter& operator=(const X11Presenter&) = delete;
+  ~X11Presenter();
+
+  // Draws `area` of the screen composed from `tops` at `area` moved by
+  // (dx, dy) in the window. `onBlack`: the window shows its black background
+  // there now (it was just mapped or exposed).
+  void Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack);
+
+ private:
+  struct Segment {
+    XShmSegmentInfo info{};
+    std::size_t bytes = 0;
+    bool attached = false;
+  };
+  bool EnsureSegment();
+  void ReleaseSegment();
+  void Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx, int dy,
+           bool shared);
+  void AwaitCompletion();
+  void Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy, bool shared);
+
+  Display* display_;
+  Window window_;
+  Visual* visual_;
+  int depth_;
+  GC gc_;
+  std::vector<std::uint32_t> scratch_;
+  Segment segment_;
+  bool shmTried_ = false;
+  int completionEvent_ = 0;
+  // On a black background only what differs from what the window shows is
+  // sent: these boxes (the layer's screen coordinates) hold every pixel
+  // drawn that is not black, so that outside them the window is black.
+  bool blackBackground_;
+  std::vector<Rect> ink_;
+};
+
+}  // namespace platform::x11
