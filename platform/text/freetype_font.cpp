@@ -263,7 +263,13 @@ class FreeTypeFont::Faces final : public FaceChooser {
   }
 
   int Load(const FaceFile& file) {
-    auto face = FtFace::Open(file.path.c_str(), file.index);
+    std::unique_ptr<FtFace> face;
+    {
+      // Faces are made under the lock that MatchFace makes them under: one
+      // FreeType library makes one face at a time.
+      FontconfigAccess serialised = LockFontconfig();
+      face = FtFace::Open(file.path.c_str(), file.index);
+    }
     if (!face || FT_Select_Charmap(face->get(), FT_ENCODING_UNICODE) != 0) return 0;
     FaceSize size = size_;
     size.embolden = weight_ >= 600 && file.weight < 600;

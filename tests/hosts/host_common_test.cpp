@@ -452,6 +452,35 @@ TEST(TypedText, BecomesItsCharacters) {
       {"", U""},
   };
   for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
+  // A press carries its first character, and an input method's further ones
+  // follow as presses of no key; a control key keeps its own character.
+  struct Press {
+    std::uint8_t vk;
+    std::u32string typed;
+    bool ctrl;
+    std::vector<std::pair<std::uint8_t, char32_t>> presses;  // vk, ch
+  };
+  const Press presses[] = {
+      {'A', U"a", false, {{'A', U'a'}}},
+      {0, U"\u041F\u0440", false, {{0, U'\u041F'}, {0, U'\u0440'}}},
+      {'C', U"c", true, {{'C', 3}}},
+      {VK_RETURN, U"", false, {{VK_RETURN, 0x0D}}},
+      {VK_F1, U"", false, {{VK_F1, 0}}},
+      {0, U"", false, {}},
+  };
+  for (const Press& p : presses) {
+    InputEvent press;
+    press.kind = InputEvent::Kind::KeyDown;
+    press.vk = p.vk;
+    press.repeat = true;
+    std::vector<std::pair<std::uint8_t, char32_t>> got;
+    for (const InputEvent& e : hosts::TypedPresses(press, p.typed, p.ctrl)) {
+      EXPECT_EQ(e.kind, InputEvent::Kind::KeyDown);
+      EXPECT_EQ(e.repeat, got.empty());  // only the key's own press repeats
+      got.emplace_back(e.vk, e.ch);
+    }
+    EXPECT_EQ(got, p.presses) << int{p.vk};
+  }
   EXPECT_EQ(hosts::ControlCharForKey('A', true), 1);
   EXPECT_EQ(hosts::ControlCharForKey('Z', true), 26);
   EXPECT_EQ(hosts::ControlCharForKey('A', false), 0);

@@ -376,21 +376,8 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         typed = hosts::CharactersOfTypedText(next.text.text);
       }
-      if (!typed.empty()) event.ch = typed.front();
-      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) {
-        event.ch = control;
-        typed.clear();
-      }
-      out.push_back(event);
-      // The rest of what the press typed (an input method's commit): presses of no key of their own.
-      for (std::size_t i = 1; i < typed.size(); ++i) {
-        InputEvent more = event;
-        more.vk = 0;
-        more.repeat = false;
-        more.ch = typed[i];
-        out.push_back(more);
-      }
+      const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      for (const InputEvent& press : hosts::TypedPresses(event, typed, ctrl)) out.push_back(press);
       return;
     }
     case SDL_TEXTINPUT: {

@@ -408,21 +408,7 @@ void X11SaverWindow::TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out) {
     XLookupString(&key, text, sizeof text, &keysym, nullptr);
     if (char32_t c = CharacterOfKeysym(keysym); c != 0) typed.push_back(c);
   }
-  e.ch = typed.empty() ? 0 : typed.front();
-  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) {
-    e.ch = control;
-    typed.clear();
-  }
-  if (e.vk == 0 && e.ch == 0) return;
-  out.push_back(e);
-  // The rest of what an input method committed: presses of no key of their own.
-  for (std::size_t i = 1; i < typed.size(); ++i) {
-    InputEvent more = e;
-    more.vk = 0;
-    more.repeat = false;
-    more.ch = typed[i];
-    out.push_back(more);
-  }
+  for (const InputEvent& press : hosts::TypedPresses(e, typed, (key.state & ControlMask) != 0)) out.push_back(press);
 }
 
 void X11SaverWindow::OpenInputContext() {
