@@ -24,8 +24,9 @@ std::unique_ptr<Host> X11Host(const hosts::RealHostOptions& options, std::string
   return CreateX11Host(options, CreateSdlDesktop(options), error);
 }
 
-std::unique_ptr<Host> WaylandHost(const hosts::RealHostOptions&, std::string& error) {
-  return CreateWaylandHost(error);
+// Wayland saver mode through the protocol, set-up mode's dialogs through SDL.
+std::unique_ptr<Host> WaylandHost(const hosts::RealHostOptions& options, std::string& error) {
+  return CreateWaylandHost(CreateSdlDesktop(options), error);
 }
 
 // X11 where DISPLAY is set and SDL_VIDEODRIVER, if set, does not ask for
