@@ -323,18 +323,23 @@ void Surface::Replaced(int y, int from, int to, int inkLeft, int inkRight) {
   }
 }
 
+void Surface::Blacken(int y, int from, int to) {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.pixels == nullptr) return;
+  // Black needs writing only where the row may hold something.
+  const int left = std::max(from, r.left);
+  const int right = std::min(to, r.right);
+  if (left < right) std::fill(r.pixels + left, r.pixels + right, 0u);
+  Replaced(y, from, to, 0, 0);
+}
+
 void Surface::Fill(const Rect& area, std::uint32_t pixel, const Rect& clip) {
   Rect f = Intersect(Intersect(area, clip), bounds());
   if (f.empty()) return;
   for (int y = f.top; y < f.bottom; ++y) {
     Row& r = rows_[static_cast<std::size_t>(y)];
     if (pixel == 0) {
-      if (r.pixels == nullptr) continue;
-      // Black needs writing only where the row may hold something.
-      const int from = std::max(f.left, r.left);
-      const int to = std::min(f.right, r.right);
-      if (from < to) std::fill(r.pixels + from, r.pixels + to, 0u);
-      Replaced(y, f.left, f.right, 0, 0);
+      Blacken(y, f.left, f.right);
       continue;
     }
     // The fill is ink throughout, so the span's ends stay ink if they were.
@@ -361,12 +366,7 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
     src.InkWithin(y + offY, b.left + offX, b.right + offX, inkLeft, inkRight);
     Row& r = rows_[static_cast<std::size_t>(y)];
     if (inkLeft >= inkRight) {
-      // Black comes in: only what the row held there needs clearing.
-      if (r.pixels == nullptr) return;
-      const int from = std::max(b.left, r.left);
-      const int to = std::min(b.right, r.right);
-      if (from < to) std::fill(r.pixels + from, r.pixels + to, 0u);
-      Replaced(y, b.left, b.right, 0, 0);
+      Blacken(y, b.left, b.right);
       return;
     }
     inkLeft -= offX;

@@ -125,6 +125,8 @@ class Surface {
   // Row y's pixels [from, to) became black, or were replaced by pixels whose
   // ink is [inkLeft, inkRight); the span of the rest is found by looking.
   void Replaced(int y, int from, int to, int inkLeft, int inkRight);
+  // Row y's columns [from, to) made black.
+  void Blacken(int y, int from, int to);
 
   int width_ = 0;
   int height_ = 0;
