@@ -276,7 +276,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Rect client = Offset(ClientRectInWindow(*w), o.x, o.y);
       if (client.contains(p.x, p.y)) return HTCLIENT;
       if (Offset(SystemBoxInWindow(*w), o.x, o.y).contains(p.x, p.y)) return HTSYSMENU;
-      return CaptionHeight(w->style) > 0 && p.y < client.top ? HTCAPTION : HTBORDER;
+      return Offset(CaptionBarInWindow(*w), o.x, o.y).contains(p.x, p.y) ? HTCAPTION : HTBORDER;
     }
     default: return 0;
   }

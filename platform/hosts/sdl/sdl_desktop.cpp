@@ -164,8 +164,20 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
     }
     PresentWindow(*dw, top);
   }
+  // Pop-ups that went go before the windows they are parts of.
+  for (auto it = waylandPopupPlaces_.begin(); it != waylandPopupPlaces_.end();) {
+    if (std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->first; })) {
+      waylandPopups_->Hide(it->first);
+      it = waylandPopupPlaces_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = desktop_.begin(); it != desktop_.end();) {
     bool gone = std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
+    if (gone && waylandPopups_ != nullptr) {
+      for (HWND popup : waylandPopups_->HideOver(it->window)) waylandPopupPlaces_.erase(popup);
+    }
     if (gone) {
       // The desktop's focus goes back to the window that opened the pop-up.
       if (it->popup) RefocusOwner(*it);
@@ -179,14 +191,6 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
         SDL_DestroyWindow(it->window);
       }
       it = desktop_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = waylandPopupPlaces_.begin(); it != waylandPopupPlaces_.end();) {
-    if (std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->first; })) {
-      waylandPopups_->Hide(it->first);
-      it = waylandPopupPlaces_.erase(it);
     } else {
       ++it;
     }

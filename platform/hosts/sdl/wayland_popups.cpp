@@ -282,6 +282,19 @@ void WaylandPopups::Hide(HWND hwnd) {
   wl_display_flush(display_);
 }
 
+std::vector<HWND> WaylandPopups::HideOver(SDL_Window* owner) {
+  std::vector<HWND> hidden;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (owner == nullptr || SDL_GetWindowWMInfo(owner, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
+    return hidden;
+  }
+  for (const auto& p : popups_)
+    if (p->parent == info.info.wl.surface) hidden.push_back(p->hwnd);
+  for (HWND hwnd : hidden) Hide(hwnd);
+  return hidden;
+}
+
 void WaylandPopups::TakePointer(std::vector<PopupPointer>& out) {
   // SDL reads the connection; what it read for this queue is handled here.
   wl_display_dispatch_queue_pending(display_, globals_->queue);

@@ -48,6 +48,8 @@ class WaylandPopups {
   void Show(HWND hwnd, SDL_Window* owner, int dx, int dy, const Surface& pixels, const Rect& area, int scale,
             bool redraw);
   void Hide(HWND hwnd);
+  // Hides the pop-ups over `owner`, which is about to go; returns them.
+  std::vector<HWND> HideOver(SDL_Window* owner);
   bool AnyShown() const { return !popups_.empty(); }
   // What the pointer did over the pop-ups since the last call.
   void TakePointer(std::vector<PopupPointer>& out);
