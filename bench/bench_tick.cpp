@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_access.h"
@@ -72,22 +73,26 @@ void Tick(benchmark::State& state) {
 }
 BENCHMARK(Tick)->Args({1920, 1080})->Args({3840, 2160});
 
-void RenderText(benchmark::State& state) {
+// One rendering of `text` as the saver renders a new text. A text the font
+// has laid out lately is not shaped again; with `fresh` each rendering gets
+// a text of its own (a number at its end), so that each is shaped anew.
+void Render(benchmark::State& state, std::string_view text, bool fresh) {
   platform::testing::ResetLayer();
   HDC screen = CreateCompatibleDC(0);
   LOGFONT lf;
   lf.lfHeight = -48;
   lf.lfWeight = FW_NORMAL;
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
-  const char text[] = "The quick brown fox jumps over the lazy dog";
+  long serial = 0;
   for (auto _ : state) {
+    const std::string line = fresh ? std::string(text) + " " + std::to_string(++serial) : std::string(text);
     HDC dc = CreateCompatibleDC(screen);
     HFONT font = CreateFontIndirect(&lf);
     HGDIOBJ oldFont = SelectObject(dc, font);
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     RECT r{2, 2, 0, 0};
-    DrawText(dc, text, sizeof text - 1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     r.bottom = static_cast<std::int16_t>(r.bottom + tm.tmHeight);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right + 6, r.bottom);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
@@ -95,7 +100,7 @@ void RenderText(benchmark::State& state) {
     SetBkColor(dc, 0);
     SelectObject(dc, GetStockObject(BLACK_BRUSH));
     Rectangle(dc, -1, -1, r.right + 6, r.bottom);
-    DrawText(dc, text, sizeof text - 1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     DeleteObject(font);
     SelectObject(dc, oldBitmap);
@@ -105,7 +110,18 @@ void RenderText(benchmark::State& state) {
   }
   DeleteDC(screen);
 }
+constexpr char kLatin[] = "The quick brown fox jumps over the lazy dog";
+// Cyrillic, CJK, Arabic, Devanagari and emoji: four fallback faces and a right-to-left run.
+constexpr char kScripts[] = "Привет 你好世界 مرحبا नमस्ते 🙂🎉";
+
+void RenderText(benchmark::State& state) { Render(state, kLatin, false); }
+void RenderScriptsText(benchmark::State& state) { Render(state, kScripts, false); }
+void RenderNewLatinText(benchmark::State& state) { Render(state, kLatin, true); }
+void RenderNewScriptsText(benchmark::State& state) { Render(state, kScripts, true); }
 BENCHMARK(RenderText);
+BENCHMARK(RenderScriptsText);
+BENCHMARK(RenderNewLatinText);
+BENCHMARK(RenderNewScriptsText);
 
 }  // namespace
 

@@ -25,8 +25,6 @@ namespace {
 using namespace config_ids;
 
 constexpr DWORD kConfigHelpContext = 2100;
-// One list text: 127 characters and the terminator.
-constexpr int kTextBufferSize = 128;
 constexpr char kAboutText[] = "Strolla - The improved Strolla. ";
 // The timed-text template is named "TIMEDTEXT"; resource names are found
 // without regard to case.
@@ -58,6 +56,7 @@ void FillTextList(HWND dialog) {
     char text[kTextBufferSize];
     TextKey(key, i);
     GetPrivateProfileString(g_Saver.state.sectionName, key, "", text, sizeof text, g_Saver.strings.iniFile);
+    CutToCharacters(text, kTextCharacters);
     SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
 }
@@ -143,7 +142,7 @@ BOOL Confirm(HWND dialog) {
   keys.push_back(IntSetting(g_Saver.strings.pwProtectedKey, s.PWProtected));
 
   const COLORREF colour = g_Saver.configDialog.chooseFont.rgbColors;
-  char attr[kTextBufferSize];
+  char attr[128];
   FormatAttrLine(attr, sizeof attr, s.Font, GetRValue(colour), GetGValue(colour), GetBValue(colour));
   keys.push_back({g_Saver.state.sectionName, "Attr", attr});
   keys.push_back({g_Saver.state.sectionName, "Font", s.Font.lfFaceName});
@@ -219,6 +218,7 @@ void EditTextChanged(HWND dialog) {
 void AddText(HWND dialog) {
   char text[kTextBufferSize];
   GetDlgItemText(dialog, kEditText, text, sizeof text);
+  CutToCharacters(text, kTextCharacters);
   SendMessage(TextList(dialog), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 

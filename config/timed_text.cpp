@@ -83,6 +83,8 @@ BOOL Confirm(HWND dialog) {
   s.Enable = IsDlgButtonChecked(dialog, kEnable);
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
+  CutToCharacters(s.TimedText, kTimedTextCharacters);
 
   // The eight keys go into the file in one write.
   LPCSTR section = g_Saver.state.sectionName;

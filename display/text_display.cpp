@@ -90,7 +90,9 @@ void PrepareTextBitmap(HWND hwnd) {
   if (g_Saver.textBuffer[0] == '\0') {
     char key[20];
     wsprintf(key, "String%d", static_cast<int>(static_cast<std::int16_t>(index)));
-    GetPrivateProfileString(g_Saver.state.sectionName, key, "", g_Saver.textBuffer, 128, g_Saver.strings.iniFile);
+    GetPrivateProfileString(g_Saver.state.sectionName, key, "", g_Saver.textBuffer, sizeof g_Saver.textBuffer,
+                            g_Saver.strings.iniFile);
+    CutToCharacters(g_Saver.textBuffer, kTextCharacters);
   }
 
   RECT area{2, 2, 2, 2};

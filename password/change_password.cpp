@@ -4,6 +4,10 @@
 // password that cannot be stored is said so, and the dialog stays.
 #include "password/change_password.h"
 
+#include <algorithm>
+#include <string>
+
+#include "password/encoding.h"
 #include "password/unlock_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
@@ -19,7 +23,6 @@ namespace {
 
 using namespace change_password_ids;
 
-constexpr UINT kPasswordLimit = 20;
 constexpr DWORD kPasswordHelpContext = 9000;
 
 void EnableNewFields(BOOL enable) {
@@ -75,11 +78,11 @@ BOOL Confirm(HWND dialog) {
   char typedNew[kPasswordBufferSize] = {};
   char retyped[kPasswordBufferSize] = {};
   GetDlgItemText(dialog, kOld, typedOld, sizeof typedOld);
-  EncodePassword(typedOld);
+  std::string encodedOld = EncodedPassword(typedOld);
   GetDlgItemText(dialog, kNew, typedNew, sizeof typedNew);
   GetDlgItemText(dialog, kRetype, retyped, sizeof retyped);
   BOOL result = FALSE;
-  if (PasswordStored() && lstrcmpi(typedOld, c.storedPassword) != 0) {
+  if (PasswordStored() && lstrcmpi(encodedOld.c_str(), c.storedPassword) != 0) {
     MessageBox(dialog, r.oldPasswordWrong, r.changePasswordCaption, MB_OK | MB_ICONHAND);
     SetDlgItemText(dialog, kNew, "");
     SetDlgItemText(dialog, kRetype, "");
@@ -92,8 +95,10 @@ BOOL Confirm(HWND dialog) {
     SetFocus(c.newField);
   } else {
     // An empty new password is stored as an empty value: no password.
-    EncodePassword(typedNew);
-    if (WritePrivateProfileString(r.passwordSection, r.passwordKey, typedNew, r.iniFile)) {
+    std::string encodedNew = EncodedPassword(typedNew);
+    const BOOL stored = WritePrivateProfileString(r.passwordSection, r.passwordKey, encodedNew.c_str(), r.iniFile);
+    std::fill(encodedNew.begin(), encodedNew.end(), '\0');
+    if (stored) {
       EndDialog(dialog, 1);
       QuitHelp(dialog);
       result = TRUE;
@@ -107,6 +112,7 @@ BOOL Confirm(HWND dialog) {
   Forget(typedOld);
   Forget(typedNew);
   Forget(retyped);
+  std::fill(encodedOld.begin(), encodedOld.end(), '\0');
   return result;
 }
 

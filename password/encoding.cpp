@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 
 bool IsAcceptedPasswordByte(BYTE b) {
@@ -43,13 +45,19 @@ void ScrambleText(char* text) {
 }
 
 void EncodePassword(char* password) {
-  AnsiUpper(password);
+  for (char* p = password; *p != '\0'; ++p) *p = platform::UpperCp1252(*p);
   ScrambleText(password);
 }
 
+std::string EncodedPassword(std::string_view typed) {
+  const std::string composed = platform::ComposedText(typed.substr(0, platform::CharacterPrefix(typed, kPasswordLimit)));
+  const std::string upper = platform::UpperText(composed);
+  std::string bytes = platform::Cp1252FromText(upper).value_or(platform::Utf8FromText(upper));
+  ScrambleText(bytes.data());
+  return platform::Utf8FromCp1252(bytes);
+}
+
 bool PasswordMatches(const char* typed, const char* stored) {
-  char encoded[kPasswordBufferSize] = {};
-  if (typed != nullptr) std::strncpy(encoded, typed, kPasswordBufferSize - 1);
-  EncodePassword(encoded);
-  return lstrcmpi(encoded, stored != nullptr ? stored : "") == 0;
+  const std::string encoded = EncodedPassword(typed != nullptr ? typed : "");
+  return lstrcmpi(encoded.c_str(), stored != nullptr ? stored : "") == 0;
 }

@@ -2,6 +2,9 @@
 // activation while they are up: the saver under them must not be left.
 #include "password/unlock_dialogs.h"
 
+#include <algorithm>
+#include <string>
+
 #include "module_definition.h"
 #include "password/encoding.h"
 #include "platform/controls/controls.h"
@@ -15,7 +18,7 @@ const char* const SaverDisplayName = module_definition::kDisplayName;
 
 namespace {
 
-constexpr UINT kEditLimit = 20;
+constexpr UINT kEditLimit = kPasswordLimit;
 
 void RevertSystemMenu(HWND dialog) { GetSystemMenu(dialog, TRUE); }
 
@@ -47,10 +50,11 @@ BOOL UnlockAttempt(HWND dialog) {
   GetDlgItemText(dialog, password_prompt_ids::kPassword, typed, kPasswordBufferSize);
   const ResourceStrings& r = g_Saver.strings;
   GetPrivateProfileString(r.passwordSection, r.passwordKey, "", stored, kPasswordBufferSize, r.iniFile);
-  EncodePassword(typed);
-  bool match = lstrcmpi(stored, typed) == 0;
+  std::string encoded = EncodedPassword(typed);
+  bool match = lstrcmpi(stored, encoded.c_str()) == 0;
   // Nothing of the typed text outlives the attempt.
   for (char& c : typed) c = 0;
+  std::fill(encoded.begin(), encoded.end(), '\0');
   if (match) {
     EndDialog(dialog, 1);
     return TRUE;

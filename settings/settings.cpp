@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "state/saver_state.h"
 
@@ -144,6 +144,7 @@ void LoadSaverSettings() {
         const std::span<char> buffer = row.text(s);
         GetPrivateProfileString(section, row.key, row.fallbackText, buffer.data(), static_cast<int>(buffer.size()),
                                 file);
+        CutToCharacters(buffer.data(), row.high);
         break;
       }
       case SettingKind::AttrLine: {
@@ -163,10 +164,15 @@ void LoadSaverSettings() {
   }
 }
 
+void CutToCharacters(char* text, int characters) {
+  char* end = text;
+  for (int i = 0; i < characters && *end != '\0'; ++i) end = AnsiNext(end);
+  *end = '\0';
+}
+
 std::string WriteFailureText() {
   const platform::ProfileWriteError error = platform::LastProfileWriteError();
-  return "Cannot save the settings to " + platform::Cp1252FromUtf8(error.file) + ": " +
-         platform::Cp1252FromUtf8(error.reason) + ".";
+  return "Cannot save the settings to " + platform::Utf8FromText(error.file) + ": " + platform::Utf8FromText(error.reason) + ".";
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

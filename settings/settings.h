@@ -65,9 +65,10 @@ constexpr SettingRow Row(const char* key, SettingKind kind, std::uint16_t S::*fi
                          UINT keyString = 0) {
   return {key, keyString, kind, low, high, fallback, nullptr, dialog, control, field, nullptr};
 }
-constexpr SettingRow TextRow(const char* key, std::span<char> (*buffer)(S&), std::size_t size, const char* fallback,
+// A text of at most `characters` characters (`high`).
+constexpr SettingRow TextRow(const char* key, std::span<char> (*buffer)(S&), std::size_t characters, const char* fallback,
                              SettingDialog dialog, int control) {
-  return {key, 0, SettingKind::Text, 0, static_cast<std::uint16_t>(size - 1), 0, fallback, dialog, control, nullptr,
+  return {key, 0, SettingKind::Text, 0, static_cast<std::uint16_t>(characters), 0, fallback, dialog, control, nullptr,
           buffer};
 }
 constexpr SettingRow AttrRow(const char* key, const char* fallback, SettingDialog dialog, int control) {
@@ -85,7 +86,7 @@ inline constexpr std::uint16_t kAny = 0xFFFF;
 inline constexpr SettingRow kRows[] = {
     // clang-format off
     //  key            kind        field           default            low                high
-    TextRow("Font",   FaceName, sizeof(LOGFONT::lfFaceName), kDefaultFontFace, Configuration, cfg::kFormatText),
+    TextRow("Font",   FaceName, sizeof(LOGFONT::lfFaceName) - 1, kDefaultFontFace, Configuration, cfg::kFormatText),
     AttrRow("Attr",   kDefaultAttrLine,                                        Configuration, cfg::kFormatText),
     Row("Elapse",      ScrollBar,  &S::Elapse,      1,                 1,                 50,
         Configuration, cfg::kSpeed),
@@ -115,7 +116,7 @@ inline constexpr SettingRow kRows[] = {
         TimedText),
     Row("Enable",      CheckBox,   &S::Enable,      0,                 0,                 1,
         TimedText, tt::kEnable),
-    TextRow("TimedText", TimedTextBuffer, sizeof(S::TimedText), "",                      TimedText, tt::kText),
+    TextRow("TimedText", TimedTextBuffer, kTimedTextCharacters, "",                      TimedText, tt::kText),
     // clang-format on
 };
 
@@ -165,7 +166,9 @@ void LoadResourceStrings();
 void LoadSaverSettings();
 // Writes `value` as unsigned decimal under `section` and `key` of the settings file.
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value);
+// Cuts `text` in place after its first `characters` characters.
+void CutToCharacters(char* text, int characters);
 
 // What a dialog tells the user when its write to the settings file failed:
-// "Cannot save the settings to <file>: <reason>." (Windows-1252).
+// "Cannot save the settings to <file>: <reason>."
 std::string WriteFailureText();

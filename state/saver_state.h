@@ -25,6 +25,13 @@ struct SaverState {
   BOOL wakeInProgress;       // wake-up: further input is swallowed
 };
 
+// The longest list text and timed text, in characters as a person sees them
+// (UTF-8 gives each up to kMaxCharBytes bytes).
+inline constexpr int kTextCharacters = 127;
+inline constexpr int kTimedTextCharacters = 80;
+// A buffer for a list text (or the timed text), terminator included.
+inline constexpr int kTextBufferSize = kTextCharacters * kMaxCharBytes + 1;
+
 // Every setting of the saver's own section, named by its control.ini key;
 // filled by LoadSaverSettings. Their defaults, ranges and controls are the
 // rows of kSettings (settings/settings.h).
@@ -49,7 +56,7 @@ struct SaverSettings {
   std::uint16_t FromAmPm;  // 1000 am, 1001 pm
   std::uint16_t ToAmPm;    // 1002 am, 1003 pm
   std::uint16_t Enable;
-  char TimedText[81];
+  char TimedText[kTimedTextCharacters * kMaxCharBytes + 1];
 };
 
 // The string-table texts the saver keeps at hand (1007, the section name,
@@ -98,9 +105,9 @@ struct ChangePasswordState {
   HWND oldField, newField, retypeField;
   HWND oldLabel, newLabel, retypeLabel;
   HWND okButton;
-  // The encoded password stored when the dialog opened ("" for none): 20
-  // characters and the terminator (kPasswordBufferSize, password/encoding.h).
-  char storedPassword[21];
+  // The encoded password stored when the dialog opened ("" for none), in
+  // kPasswordBufferSize bytes (password/encoding.h).
+  char storedPassword[20 * kMaxCharBytes * 5 + 1];
 };
 
 // Room for a module path of this platform ("C:" and the path) and its
@@ -115,7 +122,7 @@ struct Saver {
   // The text display.
   AnimationState animation;
   HBITMAP TextBitmap;    // the current text on black; 0 until the first rendering
-  char textBuffer[129];  // a list text of at most 127 characters, or the timed text
+  char textBuffer[kTextBufferSize];  // a list text of at most 127 characters, or the timed text
   UINT timerStarted;     // what SetTimer gave the animation timer, 0 while none runs
 
   // The set-up dialogs.

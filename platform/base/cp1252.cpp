@@ -12,6 +12,8 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -30,7 +32,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one UTF-8 sequence at `i`; nothing when it is not well formed.
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<std::uint8_t>(s[i]);
   int extra = 0;
@@ -61,7 +62,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
   i += static_cast<std::size_t>(extra) + 1;
   return c;
 }
-}  // namespace
 
 char32_t UnicodeFromCp1252(std::uint8_t byte) {
   if (byte >= 0x80 && byte <= 0x9F) {

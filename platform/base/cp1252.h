@@ -2,6 +2,7 @@
 // the edges (fonts, keyboard input, the settings file).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ char32_t UnicodeFromCp1252(std::uint8_t byte);
 std::optional<std::uint8_t> Cp1252FromUnicode(char32_t c);
 
 bool IsValidUtf8(std::string_view bytes);
+// Decodes one well-formed UTF-8 sequence at `i` and moves `i` past it;
+// nothing (and `i` unmoved) when the bytes there are not one.
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i);
+void AppendUtf8(std::string& out, char32_t c);
 std::string Utf8FromCp1252(std::string_view text);
 // Characters without a Windows-1252 byte become '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);

@@ -25,11 +25,13 @@ struct InputEvent {
     ButtonDown,     // `button` pressed at (x, y)
     ButtonUp,       // `button` released at (x, y)
     KeyDown,        // virtual key `vk` (VK_...) pressed (or repeated, `repeat`); `ch` is the
-                    // Windows-1252 character the press types, 0 when none
+                    // character (Unicode) the press types, 0 when none; an input method's
+                    // further characters come as presses of vk 0
     KeyUp,          // virtual key `vk` released
     Wheel,          // the wheel turned by `wheelDelta` (120 a notch, positive away from the user) at (x, y)
     CloseRequest,   // the desktop asks to close top-level window `window`
     Activate,       // the desktop activated (`active`) or deactivated top-level `window`
+    Moved,          // the desktop moved top-level `window`: its top-left is now at (x, y)
     ScreenResized,  // the screen is now ScreenSize()
     Quit,           // the host ends the program with `exitCode` (script over, SIGTERM)
   };
@@ -38,7 +40,7 @@ struct InputEvent {
   int y = 0;
   MouseButton button = MouseButton::Left;
   std::uint8_t vk = 0;
-  std::uint8_t ch = 0;
+  char32_t ch = 0;
   bool repeat = false;
   bool active = false;
   int wheelDelta = 0;
@@ -71,6 +73,13 @@ struct TopLevelView {
   Rect caption;
   HWND owner = 0;
   std::string_view title;
+  // What the window's styles offer a desktop's window manager, and its state.
+  bool minimizeBox = false;  // WS_MINIMIZEBOX
+  bool maximizeBox = false;  // WS_MAXIMIZEBOX
+  bool sizingFrame = false;  // WS_THICKFRAME: the user may resize it
+  bool dialog = false;       // a dialog box or message box
+  bool enabled = true;       // a disabled owner is waiting for its modal dialog
+  bool active = false;       // the program's active window, while the program is active
 };
 
 // What the window manager offers the hosts.

@@ -77,3 +77,9 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
+
+// Text is UTF-8 (code page 65001), and limits count the characters a person
+// sees. An edit field limited to n characters holds at most n times this many
+// bytes, so a buffer of n * kMaxCharBytes + 1 bytes takes all it holds.
+inline constexpr int CP_UTF8 = 65001;
+inline constexpr int kMaxCharBytes = 32;

@@ -58,7 +58,7 @@ ComboChange ComboBoxModel::EditKey(controls::EditKey key, bool shift) {
   return {true, false, changed, false};
 }
 
-ComboChange ComboBoxModel::TypeChar(char c) {
+ComboChange ComboBoxModel::TypeChar(char32_t c) {
   if (!hasEdit()) return list_.TypeChar(c) ? SelectionMoved() : ComboChange{};
   switch (edit_.TypeChar(c)) {
     case EditInput::Inserted: return {true, false, true, false};

@@ -53,7 +53,7 @@ class ComboBoxModel {
   // highlight only.
   ComboChange MoveSelection(ListKey key);
   ComboChange EditKey(EditKey key, bool shift);
-  ComboChange TypeChar(char c);
+  ComboChange TypeChar(char32_t c);
   // The mouse chose an item of a simple combo's list: the edit follows.
   ComboChange Picked();
   // After the user changed the edit's text: the first item that starts

@@ -3,11 +3,12 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 
 UINT StandardDialogCode(std::string_view className, DWORD style) {
-  auto is = [className](std::string_view name) { return CompareUpperCp1252(className, name) == 0; };
+  auto is = [className](std::string_view name) { return CompareNoCase(className, name) == 0; };
   if (is("BUTTON")) return ButtonDialogCode(ButtonKindOf(style));
   if (is("EDIT")) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   if (is("LISTBOX")) return DLGC_WANTCHARS | DLGC_WANTARROWS;

@@ -1,10 +1,13 @@
 #include "platform/controls/edit_model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 
@@ -13,13 +16,15 @@ EditModel::EditModel(DWORD style) : style_(style) {
   measure_ = [](std::string_view s) { return static_cast<int>(s.size()); };
 }
 
+char32_t EditModel::CharOfByte(char c) { return UnicodeFromCp1252(static_cast<std::uint8_t>(c)); }
+
 void EditModel::SetFieldWidth(int pixels) {
   fieldWidth_ = std::max(0, pixels);
   KeepCaretVisible();
 }
 
 void EditModel::SetText(std::string_view text) {
-  text_.assign(text);
+  text_ = Utf8FromText(text);
   caret_ = anchor_ = 0;
   firstVisible_ = 0;
   modified_ = false;
@@ -27,55 +32,80 @@ void EditModel::SetText(std::string_view text) {
 
 void EditModel::SetLimit(int limit) { limit_ = limit <= 0 ? 0xFFFF : limit; }
 
+int EditModel::CharacterLimitBytes() const { return limit_ > 0x7FFFFFFF / kMaxCharBytes ? 0x7FFFFFFF : limit_ * kMaxCharBytes; }
+
+int EditModel::Boundary(int at) const {
+  const auto start = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(at)));
+  return start == at ? at : static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(start)));
+}
+
 void EditModel::SetSel(int start, int end) {
   const int length = static_cast<int>(text_.size());
+  auto place = [&](int at) { return static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(at, 0, length)))); };
   if (start < 0) {
     anchor_ = caret_;
   } else {
-    anchor_ = std::clamp(start, 0, length);
-    caret_ = std::clamp(end < 0 ? length : end, 0, length);
+    anchor_ = place(start);
+    caret_ = place(end < 0 ? length : end);
   }
   KeepCaretVisible();
 }
 
 void EditModel::SelectAll() { SetSel(0, static_cast<int>(text_.size())); }
 
-std::string EditModel::DisplayText() const {
-  if (masked()) return std::string(text_.size(), passwordChar_);
-  return text_;
+std::string EditModel::DisplayText() const { return DisplaySlice(0, static_cast<int>(text_.size())); }
+
+std::string EditModel::DisplaySlice(int from, int to) const {
+  if (to <= from) return std::string();
+  const std::string_view part = std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  if (masked()) return std::string(CharacterCount(part), passwordChar_);
+  return std::string(part);
 }
 
-int EditModel::Width(std::string_view display, int from, int to) const {
+int EditModel::Width(int from, int to) const {
   if (to <= from) return 0;
-  return measure_(display.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  return measure_(DisplaySlice(from, to));
 }
-
-bool EditModel::Fits(std::string_view display) const { return measure_(display) <= fieldWidth_; }
 
 int EditModel::XOf(int index) const {
   index = std::clamp(index, 0, static_cast<int>(text_.size()));
-  const std::string display = DisplayText();
-  return index >= firstVisible_ ? Width(display, firstVisible_, index) : -Width(display, index, firstVisible_);
+  return index >= firstVisible_ ? Width(firstVisible_, index) : -Width(index, firstVisible_);
 }
 
 int EditModel::CaretX() const { return XOf(caret_); }
 
-EditInput EditModel::TypeChar(char c) {
-  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return EditInput::Ignored;
-  if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
-  if ((style_ & ES_UPPERCASE) != 0) c = UpperCp1252(c);
-  if ((style_ & ES_LOWERCASE) != 0) c = LowerCp1252(c);
-  const int selected = selEnd() - selStart();
-  if (static_cast<int>(text_.size()) - selected + 1 > limit_) return EditInput::RefusedLimit;
-  std::string after = text_;
-  after.replace(static_cast<std::size_t>(selStart()), static_cast<std::size_t>(selected), 1, c);
-  if ((style_ & ES_AUTOHSCROLL) == 0) {
-    const std::string shown = masked() ? std::string(after.size(), passwordChar_) : after;
-    if (!Fits(shown)) return EditInput::RefusedWidth;
+EditInput EditModel::TypeChar(char32_t c) {
+  const char32_t high = highSurrogate_;
+  highSurrogate_ = 0;
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    highSurrogate_ = c;
+    return EditInput::Ignored;
   }
+  if (c >= 0xDC00 && c <= 0xDFFF && high != 0) c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
+  if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return EditInput::Ignored;
+  if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
+  if ((style_ & ES_UPPERCASE) != 0) c = UpperChar(c);
+  if ((style_ & ES_LOWERCASE) != 0) c = LowerChar(c);
+  std::string piece;
+  AppendUtf8(piece, c);
   const int at = selStart();
+  const int selected = selEnd() - at;
+  std::string after = text_;
+  after.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(selected), piece);
+  // A mark that joins the character before it takes no room of the limit.
+  const std::size_t characters = CharacterCount(after);
+  const std::size_t left = CharacterCount(text_) -
+                           CharacterCount(std::string_view(text_).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(selected)));
+  const bool joined = characters <= left;
+  if (static_cast<int>(after.size()) > CharacterLimitBytes() || (static_cast<int>(characters) > limit_ && !joined)) {
+    return EditInput::RefusedLimit;
+  }
+  if ((style_ & ES_AUTOHSCROLL) == 0) {
+    const std::string shown = masked() ? std::string(CharacterCount(after), passwordChar_) : after;
+    if (measure_(shown) > fieldWidth_) return EditInput::RefusedWidth;
+  }
   text_ = std::move(after);
-  caret_ = anchor_ = at + 1;
+  caret_ = anchor_ = Boundary(at + static_cast<int>(piece.size()));
   modified_ = true;
   KeepCaretVisible();
   return EditInput::Inserted;
@@ -84,22 +114,26 @@ EditInput EditModel::TypeChar(char c) {
 EditInput EditModel::ReplaceSel(std::string_view text) {
   if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
   const int start = selStart();
-  const int room = std::max(0, limit_ - (static_cast<int>(text_.size()) - (selEnd() - start)));
-  const bool cut = static_cast<int>(text.size()) > room;
-  std::string piece(text.substr(0, cut ? static_cast<std::size_t>(room) : text.size()));
-  for (char& c : piece) {
-    if ((style_ & ES_UPPERCASE) != 0) c = UpperCp1252(c);
-    if ((style_ & ES_LOWERCASE) != 0) c = LowerCp1252(c);
-  }
+  const std::string_view kept = std::string_view(text_).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(selEnd() - start));
+  const int keptCharacters = static_cast<int>(CharacterCount(text_) - CharacterCount(kept));
+  const int room = std::max(0, limit_ - keptCharacters);
+  const int roomBytes = std::max(0, CharacterLimitBytes() - (static_cast<int>(text_.size()) - static_cast<int>(kept.size())));
+  std::string piece = Utf8FromText(text);
+  const std::size_t whole = piece.size();
+  piece.resize(CharacterPrefix(piece, static_cast<std::size_t>(room)));
+  piece.resize(FitCharacters(piece, static_cast<std::size_t>(roomBytes)).size());
+  const bool cut = piece.size() < whole;
+  if ((style_ & ES_UPPERCASE) != 0) piece = UpperText(piece);
+  if ((style_ & ES_LOWERCASE) != 0) piece = LowerText(piece);
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(selEnd() - start), piece);
-  caret_ = anchor_ = start + static_cast<int>(piece.size());
+  caret_ = anchor_ = Boundary(start + static_cast<int>(piece.size()));
   modified_ = true;
   KeepCaretVisible();
   return cut ? EditInput::RefusedLimit : EditInput::Inserted;
 }
 
 void EditModel::MoveCaret(int to, bool extend) {
-  caret_ = std::clamp(to, 0, static_cast<int>(text_.size()));
+  caret_ = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(to, 0, static_cast<int>(text_.size())))));
   if (!extend) anchor_ = caret_;
   KeepCaretVisible();
 }
@@ -113,15 +147,17 @@ void EditModel::DeleteSelection() {
 
 bool EditModel::Key(EditKey key, bool shift) {
   const bool editable = (style_ & ES_READONLY) == 0;
+  const auto next = [this](int at) { return static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(at))); };
+  const auto previous = [this](int at) { return static_cast<int>(PreviousCharacter(text_, static_cast<std::size_t>(at))); };
   switch (key) {
     case EditKey::Left:
       // Without Shift a selection collapses to its start, as the platform does.
       if (!shift && hasSelection()) MoveCaret(selStart(), false);
-      else MoveCaret(caret_ - 1, shift);
+      else MoveCaret(previous(caret_), shift);
       return false;
     case EditKey::Right:
       if (!shift && hasSelection()) MoveCaret(selEnd(), false);
-      else MoveCaret(caret_ + 1, shift);
+      else MoveCaret(next(caret_), shift);
       return false;
     case EditKey::WordLeft: MoveCaret(WordBoundary(caret_, -1), shift); return false;
     case EditKey::WordRight: MoveCaret(WordBoundary(caret_, +1), shift); return false;
@@ -133,10 +169,10 @@ bool EditModel::Key(EditKey key, bool shift) {
       if (hasSelection()) {
         DeleteSelection();
       } else if (key == EditKey::Backspace && caret_ > 0) {
-        anchor_ = caret_ - 1;
+        anchor_ = previous(caret_);
         DeleteSelection();
       } else if (key == EditKey::Delete && caret_ < static_cast<int>(text_.size())) {
-        anchor_ = caret_ + 1;
+        anchor_ = next(caret_);
         DeleteSelection();
       } else {
         return false;
@@ -168,16 +204,15 @@ void EditModel::PointAt(int x, bool extend) {
   // The character boundary nearest to x.
   // Left of the field's edge reaches back one character at a time, as a
   // drag past the edge scrolls the text.
-  const int length = static_cast<int>(text_.size());
   if (x < 0) {
-    MoveCaret(firstVisible_ - 1, extend);
+    MoveCaret(static_cast<int>(PreviousCharacter(text_, static_cast<std::size_t>(firstVisible_))), extend);
     return;
   }
-  const std::string display = DisplayText();
   int best = firstVisible_;
   int bestDistance = x;
-  for (int i = firstVisible_ + 1; i <= length; ++i) {
-    const int distance = std::abs(Width(display, firstVisible_, i) - x);
+  for (int i = firstVisible_; i < static_cast<int>(text_.size());) {
+    i = static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(i)));
+    const int distance = std::abs(Width(firstVisible_, i) - x);
     if (distance >= bestDistance) break;  // widths only grow from here
     best = i;
     bestDistance = distance;
@@ -185,37 +220,50 @@ void EditModel::PointAt(int x, bool extend) {
   MoveCaret(best, extend);
 }
 
+// Every character boundary of the text from `from` to `to`, both included.
+namespace {
+std::vector<int> BoundariesBetween(const std::string& text, int from, int to) {
+  std::vector<int> out{from};
+  while (out.back() < to) out.push_back(static_cast<int>(NextCharacter(text, static_cast<std::size_t>(out.back()))));
+  return out;
+}
+}  // namespace
+
 void EditModel::KeepCaretVisible() {
   const int length = static_cast<int>(text_.size());
-  firstVisible_ = std::clamp(firstVisible_, 0, length);
+  firstVisible_ = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(firstVisible_, 0, length))));
   if ((style_ & ES_AUTOHSCROLL) == 0) {
     firstVisible_ = 0;
     return;
   }
-  const std::string display = DisplayText();
   if (caret_ < firstVisible_) firstVisible_ = caret_;
-  if (Width(display, firstVisible_, caret_) > fieldWidth_) {
+  if (Width(firstVisible_, caret_) > fieldWidth_) {
     // The smallest first character that shows the caret; widths shrink as
     // the first character moves right, so a binary search finds it.
-    int low = firstVisible_ + 1;
-    int high = caret_;
+    const std::vector<int> b = BoundariesBetween(text_, firstVisible_, caret_);
+    std::size_t low = 1;
+    std::size_t high = b.size() - 1;
     while (low < high) {
-      const int mid = low + (high - low) / 2;
-      if (Width(display, mid, caret_) > fieldWidth_) low = mid + 1;
+      const std::size_t mid = low + (high - low) / 2;
+      if (Width(b[mid], caret_) > fieldWidth_) low = mid + 1;
       else high = mid;
     }
-    firstVisible_ = low;
+    firstVisible_ = b[low];
   }
   // After a deletion at the end, show as much of the text as fits.
-  if (firstVisible_ > 0 && Width(display, firstVisible_ - 1, length) <= fieldWidth_) {
-    int low = 0;
-    int high = firstVisible_ - 1;
-    while (low < high) {
-      const int mid = low + (high - low) / 2;
-      if (Width(display, mid, length) <= fieldWidth_) high = mid;
-      else low = mid + 1;
+  if (firstVisible_ > 0) {
+    const int before = static_cast<int>(PreviousCharacter(text_, static_cast<std::size_t>(firstVisible_)));
+    if (Width(before, length) <= fieldWidth_) {
+      const std::vector<int> b = BoundariesBetween(text_, 0, before);
+      std::size_t low = 0;
+      std::size_t high = b.size() - 1;
+      while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (Width(b[mid], length) <= fieldWidth_) high = mid;
+        else low = mid + 1;
+      }
+      firstVisible_ = b[low];
     }
-    firstVisible_ = low;
   }
 }
 

@@ -1,6 +1,7 @@
 // The state of a single-line edit field, without a window: its text
-// (Windows-1252 bytes), the text limit, the caret and selection, and the
-// first visible character. Widths come from a measuring function, so the
+// (UTF-8), the text limit, the caret and selection, and the first visible
+// character. Positions are byte offsets that stand between two characters
+// as a person sees them (grapheme clusters); the limit counts those. Widths come from a measuring function, so the
 // model needs no font; the window procedure turns its answers into
 // EN_CHANGE / EN_MAXTEXT notifications, beeps and repaints.
 #pragma once
@@ -40,11 +41,13 @@ class EditModel {
   DWORD style() const { return style_; }
   const std::string& text() const { return text_; }
   // WM_SETTEXT: the whole text, caret at its start, no selection. The limit
-  // only bounds what the user types, as on the platform.
+  // only bounds what the user types, as on the platform. Stray bytes are
+  // taken as their Windows-1252 characters.
   void SetText(std::string_view text);
 
   int limit() const { return limit_; }
-  // EM_LIMITTEXT; 0 lifts the limit to the largest 16-bit size.
+  // EM_LIMITTEXT, in characters (and kMaxCharBytes times as many bytes);
+  // 0 lifts the limit to the largest 16-bit size.
   void SetLimit(int limit);
 
   char passwordChar() const { return passwordChar_; }
@@ -61,13 +64,19 @@ class EditModel {
   int selStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   int selEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
   bool hasSelection() const { return caret_ != anchor_; }
-  // EM_SETSEL: anchor at `start`, caret at `end`, both clamped to the text;
-  // a negative `start` removes the selection and leaves the caret.
+  // EM_SETSEL: anchor at `start`, caret at `end`, both clamped to the text
+  // (and to the start of the character they fall in); a negative `start`
+  // removes the selection and leaves the caret.
   void SetSel(int start, int end);
   void SelectAll();
 
-  // A typed character; replaces the selection.
-  EditInput TypeChar(char c);
+  // A typed character; replaces the selection. A mark that joins the
+  // character before it adds nothing to the count of the limit. A character
+  // beyond U+FFFF may come as its two UTF-16 surrogates, one after the other
+  // (Ignored for the first).
+  EditInput TypeChar(char32_t c);
+  // A byte typed: its Windows-1252 character.
+  EditInput TypeChar(char c) { return TypeChar(CharOfByte(c)); }
   // EM_REPLACESEL: `text` in place of the selection, cut short where the
   // limit is reached (RefusedLimit then, Inserted when all of it went in).
   EditInput ReplaceSel(std::string_view text);
@@ -76,8 +85,10 @@ class EditModel {
   // A click (or a drag with `extend`) at `x` pixels from the text origin.
   void PointAt(int x, bool extend);
 
-  // What the field shows: the text, or the password characters.
+  // What the field shows: the text, or a password character for each of its characters.
   std::string DisplayText() const;
+  // What the field shows of the text between positions `from` and `to`.
+  std::string DisplaySlice(int from, int to) const;
   int firstVisible() const { return firstVisible_; }
   // Pixels from the text origin (left edge of the field) to the caret.
   int CaretX() const;
@@ -85,8 +96,12 @@ class EditModel {
   int XOf(int index) const;
 
  private:
-  int Width(std::string_view display, int from, int to) const;
-  bool Fits(std::string_view display) const;
+  static char32_t CharOfByte(char c);
+  // Width of what the field shows between the positions `from` and `to`.
+  int Width(int from, int to) const;
+  int CharacterLimitBytes() const;
+  // `at` moved forward to the end of the character it falls in.
+  int Boundary(int at) const;
   void MoveCaret(int to, bool extend);
   int WordBoundary(int from, int direction) const;
   void DeleteSelection();
@@ -100,6 +115,7 @@ class EditModel {
   int caret_ = 0;
   int anchor_ = 0;
   int firstVisible_ = 0;
+  char32_t highSurrogate_ = 0;  // the first half of a character typed in UTF-16
   int fieldWidth_ = 0x7FFF;
   MeasureText measure_;
 };

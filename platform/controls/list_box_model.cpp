@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 
@@ -36,7 +37,7 @@ int ListBoxModel::Add(std::string_view text) {
   if (!sorted_ || textless_) return Insert(-1, text);
   if (count() >= kMostListItems) return LB_ERRSPACE;
   const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& item) {
-    return CompareUpperCp1252(t, item.text) < 0;
+    return CollateText(t, item.text) < 0;
   });
   return Insert(static_cast<int>(at - items_.begin()), text);
 }
@@ -102,8 +103,7 @@ int ListBoxModel::Find(int start, std::string_view text, bool whole) const {
   for (int step = 1; step <= n; ++step) {
     const int i = (start + step) % n;
     const std::string_view item = items_[static_cast<std::size_t>(i)].text;
-    if (whole ? CompareUpperCp1252(item, text) == 0
-              : item.size() >= text.size() && CompareUpperCp1252(item.substr(0, text.size()), text) == 0) {
+    if (whole ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) {
       return i;
     }
   }
@@ -149,8 +149,11 @@ bool ListBoxModel::Key(ListKey key) {
   return false;
 }
 
-bool ListBoxModel::TypeChar(char c) {
-  const int found = FindString(curSel_, std::string_view(&c, 1));
+bool ListBoxModel::TypeChar(char32_t c) {
+  if (c >= 0xD800 && c <= 0xDFFF) return false;  // half a character of UTF-16
+  std::string typed;
+  AppendUtf8(typed, c);
+  const int found = FindString(curSel_, typed);
   return found != LB_ERR && Select(found);
 }
 

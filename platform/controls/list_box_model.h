@@ -69,7 +69,7 @@ class ListBoxModel {
   // Keyboard and mouse; true when the selection changed (LBN_SELCHANGE).
   bool Key(ListKey key);
   // A typed character: the next item starting with it.
-  bool TypeChar(char c);
+  bool TypeChar(char32_t c);
   // A click on visible row `row` (0 the top row); rows below the last item
   // change nothing.
   bool ClickRow(int row);

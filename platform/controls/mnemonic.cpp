@@ -1,6 +1,7 @@
 #include "platform/controls/mnemonic.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::controls {
 
@@ -17,10 +18,11 @@ PrefixedText StripPrefix(std::string_view text) {
   return out;
 }
 
-char MnemonicOf(std::string_view text) {
+char32_t MnemonicOf(std::string_view text) {
   const PrefixedText p = StripPrefix(text);
   if (p.underlined < 0) return 0;
-  return UpperCp1252(p.shown[static_cast<std::size_t>(p.underlined)]);
+  auto at = static_cast<std::size_t>(p.underlined);
+  return UpperChar(NextCodePoint(p.shown, at));
 }
 
 }  // namespace platform::controls

@@ -8,8 +8,8 @@
 
 namespace platform::controls {
 
-// The mnemonic character, upper-cased (Windows-1252), or 0 for none.
-char MnemonicOf(std::string_view text);
+// The mnemonic character, upper-cased (UpperChar), or 0 for none.
+char32_t MnemonicOf(std::string_view text);
 
 struct PrefixedText {
   std::string shown;       // the text without its prefix marks

@@ -22,26 +22,27 @@ void PaintEdit(HDC dc, const RECT& r, const EditModel& model, const EditPaintSta
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   SetBkMode(dc, TRANSPARENT);
-  const std::string shown = model.DisplayText();
   const int first = model.firstVisible();
-  const int length = static_cast<int>(shown.size());
-  // The visible text in up to three runs: before, inside and after the
-  // selection, which only shows while the field has the focus.
+  const int length = static_cast<int>(model.text().size());
   const bool selection = state.focused && model.hasSelection();
   const int s0 = selection ? std::max(model.selStart(), first) : length;
   const int s1 = selection ? std::max(model.selEnd(), first) : length;
-  auto run = [&](int from, int to, COLORREF color) {
-    if (to <= from) return;
-    SetTextColor(dc, color);
-    TextOut(dc, area.left + model.XOf(from), top, shown.c_str() + from, to - from);
-  };
-  const COLORREF ink = state.enabled ? colors::kWindowText : colors::kGrayText;
-  run(first, s0, ink);
+  // The visible text is one run, shaped as a whole, so that letters stay
+  // joined across the selection's edges; the selection, which only shows
+  // while the field has the focus, is the same run again in its colours,
+  // clipped to it.
+  const std::string shown = model.DisplaySlice(first, length);
+  const int x = area.left + model.XOf(first);
+  SetTextColor(dc, state.enabled ? colors::kWindowText : colors::kGrayText);
+  TextOut(dc, x, top, shown.c_str(), static_cast<int>(shown.size()));
   if (s1 > s0) {
-    FillSolid(dc, area.left + model.XOf(s0), top, area.left + model.XOf(s1), top + height, colors::kSelection);
-    run(s0, s1, colors::kSelectionText);
+    const int left = area.left + model.XOf(s0);
+    const int right = area.left + model.XOf(s1);
+    FillSolid(dc, left, top, right, top + height, colors::kSelection);
+    IntersectClipRect(dc, left, top, right, top + height);
+    SetTextColor(dc, colors::kSelectionText);
+    TextOut(dc, x, top, shown.c_str(), static_cast<int>(shown.size()));
   }
-  run(s1, length, ink);
   RestoreDC(dc, saved);
 
   if (state.focused && state.caretShown && state.enabled) {

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/font_source.h"
+#include "platform/base/unicode.h"
 
 namespace platform::gdi {
 namespace {
@@ -259,7 +260,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     font->Draw(*target.surface, x, y, l.text, ink, paper, clip);
     for (std::size_t u : l.underlined) {
       int ux = x + width(std::string_view(l.text).substr(0, u));
-      int uw = width(std::string_view(l.text).substr(u, 1));
+      int uw = width(std::string_view(l.text).substr(u, platform::NextCharacter(l.text, u) - u));
       target.surface->Fill({ux, y + underlineY, ux + uw, y + underlineY + 1}, ink, clip);
     }
     top += lineHeight;

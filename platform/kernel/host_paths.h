@@ -1,4 +1,4 @@
-// Paths of the platform's form ("C:\dir\file", Windows-1252) as the host's
+// Paths of the platform's form ("C:\dir\file") as the host's
 // (UTF-8), for the parts of the layer that open files a program names.
 #pragma once
 

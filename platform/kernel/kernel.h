@@ -70,13 +70,21 @@ ProfileWriteError LastProfileWriteError();
 // kModuleInstance.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
-// Windows-1252 string helpers.
+// String helpers on the program's UTF-8 text: lengths in bytes; lstrcmpi and
+// AnsiUpper by Windows-1252's rules within it, Unicode's beyond.
 int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 LPSTR lstrcat(LPSTR dest, LPCSTR src);
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
 LPSTR AnsiUpper(LPSTR text);
+// The ANSI code page: CP_UTF8.
+UINT GetACP();
+// The next character (as a person sees it, a grapheme cluster) after the one
+// at `current`, or `current` itself at the terminator; the start of the one
+// before `current` in the text that starts at `start`.
+LPSTR AnsiNext(LPCSTR current);
+LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 // The subset the saver uses: %d %i %u %x %X %s %c, and %ld %li %lu %lx for
 // 32-bit values (pass LONG or DWORD), with the '-' and '0' flags, a width and
 // a precision. Without 'l' numbers are 16-bit, as they were on the platform.

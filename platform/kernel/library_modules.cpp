@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 
@@ -32,7 +33,7 @@ std::vector<Installed>& Libraries() {
 // "ORVEK", "orvek.dll" and "C:\WINDOWS\SYSTEM\ORVEK.DLL" all name ORVEK.
 std::string ModuleNameOf(std::string_view fileName) {
   if (auto slash = fileName.find_last_of("\\/:"); slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
-  std::string name = platform::UpperCp1252(fileName);
+  std::string name = platform::UpperText(fileName);
   if (name.size() > 4 && name.ends_with(".DLL")) name.resize(name.size() - 4);
   return name;
 }
@@ -51,7 +52,7 @@ namespace platform {
 
 void internal::AddLibraryModule(const LibraryModule& module) {
   for (const auto& lib : Libraries())
-    if (platform::UpperCp1252(lib.module.name) == platform::UpperCp1252(module.name)) return;
+    if (platform::UpperText(lib.module.name) == platform::UpperText(module.name)) return;
   const auto handle = static_cast<HINSTANCE>(kFirstLibraryHandle + Libraries().size() * 0x10);
   Libraries().push_back({module, handle, 0});
 }
@@ -60,7 +61,7 @@ HMODULE LoadedLibraryHandle(LPCSTR name) {
   if (name == nullptr) return 0;
   const std::string wanted = ModuleNameOf(name);
   for (const auto& lib : Libraries())
-    if (lib.users > 0 && platform::UpperCp1252(lib.module.name) == wanted) return lib.handle;
+    if (lib.users > 0 && platform::UpperText(lib.module.name) == wanted) return lib.handle;
   return 0;
 }
 
@@ -76,7 +77,7 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
   if (fileName == nullptr || *fileName == '\0') return kFileNotFound;
   const std::string wanted = ModuleNameOf(fileName);
   for (auto& lib : Libraries()) {
-    if (platform::UpperCp1252(lib.module.name) == wanted) {
+    if (platform::UpperText(lib.module.name) == wanted) {
       ++lib.users;
       return lib.handle;
     }

@@ -13,13 +13,15 @@
 #include "platform/kernel/library_modules.h"
 #include "platform/kernel/resources.h"
 #include "platform/base/faults.h"
+#include "platform/base/unicode.h"
 
 namespace {
 
-// Copies `text` into `buffer` of `size` bytes, cut to size - 1 characters.
+// Copies `text` into `buffer` of `size` bytes, cut between two characters
+// to at most size - 1 bytes.
 int CopyCut(std::string_view text, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  const std::size_t n = platform::FitCharacters(text, static_cast<std::size_t>(size - 1)).size();
   std::memmove(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
@@ -56,7 +58,7 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   if (instance != platform::kModuleInstance) return 0;
   const std::string native = ExecutablePath();
   if (native.empty()) return CopyCut("", buffer, size);
-  std::string path = "C:" + platform::Cp1252FromUtf8(native);
+  std::string path = "C:" + native;
   std::replace(path.begin(), path.end(), '/', '\\');
   return CopyCut(path, buffer, size);
 }
@@ -94,7 +96,7 @@ std::string NativePathFromModulePath(std::string_view modulePath) {
   if (modulePath.size() >= 2 && modulePath[1] == ':' && UpperCp1252(modulePath[0]) == 'C') {
     modulePath.remove_prefix(2);
   }
-  std::string path = Utf8FromCp1252(modulePath);
+  std::string path = Utf8FromText(modulePath);
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }

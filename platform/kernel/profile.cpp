@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/profile_document.h"
@@ -69,7 +70,7 @@ std::optional<std::string> ProfilePath(LPCSTR file) {
   }
   const std::string dir = platform::WindowsDirectory();
   if (dir.empty()) return std::nullopt;
-  return dir + "/" + platform::Utf8FromCp1252(name);
+  return dir + "/" + platform::Utf8FromText(name);
 }
 
 // The last file parsed, kept while it is the same file: same device, inode,
@@ -178,7 +179,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
   std::string text = defaultValue != nullptr ? defaultValue : "";
   std::string value;
   if (LookUp(section, key, file, value) == LookUpOutcome::Found) text = std::move(value);
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+  // Cut, where it must be, between two characters.
+  const std::size_t n = platform::FitCharacters(text, static_cast<std::size_t>(size - 1)).size();
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);

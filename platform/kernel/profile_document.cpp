@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::profile {
 
@@ -63,7 +64,7 @@ std::string OneLineValue(std::string_view value) {
   return line;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return CompareUpperCp1252(a, b) == 0; }
+bool SameName(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
 Document::Document(std::string bytes) : storage_(std::move(bytes)) {
   std::size_t at = 0;
@@ -104,13 +105,13 @@ std::string_view Document::Text(const Line& line) const {
 
 std::string Document::Decoded(const Line& line, Range range) const {
   const std::string_view raw = Text(line).substr(range.begin, range.size);
-  return utf8_ ? Cp1252FromUtf8(raw) : std::string(raw);
+  return utf8_ ? std::string(raw) : Utf8FromCp1252(raw);
 }
 
 bool Document::NameIs(const Line& line, std::string_view name) const {
   const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
   // Most names are ASCII, the same in either encoding.
-  return !utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
+  return utf8_ || IsAscii(raw) ? SameName(raw, name) : SameName(Decoded(line, line.name), name);
 }
 
 Document::Line Document::AddedLine(std::string_view text, Ending ending) {
@@ -168,7 +169,7 @@ std::size_t Document::SectionEnd(std::size_t header) const {
 
 std::string Document::Folded(const Line& line) const {
   const std::string_view raw = Text(line).substr(line.name.begin, line.name.size);
-  return UpperCp1252(!utf8_ || IsAscii(raw) ? std::string(raw) : Decoded(line, line.name));
+  return NoCaseKey(utf8_ || IsAscii(raw) ? raw : Decoded(line, line.name));
 }
 
 std::size_t Document::IndexedSection(std::string_view folded) const {
@@ -189,7 +190,7 @@ void Document::ForgetIndex() {
 }
 
 std::optional<std::string> Document::Find(std::string_view section, std::string_view key) const {
-  const std::size_t header = IndexedSection(UpperCp1252(section));
+  const std::size_t header = IndexedSection(NoCaseKey(section));
   if (header == lines_.size()) return std::nullopt;
   auto [keys, made] = keyIndex_.try_emplace(header);
   if (made) {
@@ -198,14 +199,15 @@ std::optional<std::string> Document::Find(std::string_view section, std::string_
       if (lines_[i].kind == Kind::Key) keys->second.try_emplace(Folded(lines_[i]), i);
     }
   }
-  const auto found = keys->second.find(UpperCp1252(key));
+  const auto found = keys->second.find(NoCaseKey(key));
   if (found == keys->second.end()) return std::nullopt;
   const Line& line = lines_[found->second];
   return Decoded(line, line.value);
 }
 
-std::string Document::Encode(std::string_view cp1252) const {
-  return utf8_ ? Utf8FromCp1252(cp1252) : std::string(cp1252);
+std::string Document::Encode(std::string_view text) const {
+  if (utf8_) return Utf8FromText(text);
+  return Cp1252FromText(text).value_or(Cp1252FromUtf8(Utf8FromText(text)));
 }
 
 bool Document::IsBlankLine(const Line& line) const { return Trim(Text(line)).empty(); }
@@ -266,8 +268,15 @@ void Document::SetAll(std::span<const Assignment> assignments) {
   }
 
   for (const Assignment& a : assignments) {
-    const std::string sectionName = UpperCp1252(a.section);
-    const std::string keyName = UpperCp1252(a.key);
+    if (!utf8_ && !(IsWithinCp1252(a.section) && IsWithinCp1252(a.key) && IsWithinCp1252(a.value))) {
+      // A Windows-1252 file cannot hold it: the whole file becomes UTF-8,
+      // every line converted, so that no other text changes its meaning.
+      ToUtf8(lines_);
+      for (Touched& other : touched) ToUtf8(other.added);
+      utf8_ = true;
+    }
+    const std::string sectionName = NoCaseKey(a.section);
+    const std::string keyName = NoCaseKey(a.key);
     auto [slot, first] = touchedIndex.try_emplace(sectionName, touched.size());
     if (first) {
       Touched t;

@@ -1,7 +1,7 @@
 // One private-profile (INI) file in memory: its lines exactly as they stand,
 // read and changed one key at a time.
 //
-// Names compare without regard to case (Windows-1252 upper-casing); blanks
+// Names compare without regard to case (CompareNoCase); blanks
 // around names and values do not count; the first matching section, and in it
 // the first matching key, is the one that counts. Lines that are neither a
 // section header nor a key of a section (comments, keys before any section,
@@ -10,11 +10,12 @@
 //
 // The text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark is
 // skipped and kept), otherwise Windows-1252; names and values come in and go
-// out as Windows-1252, and lines that an edit writes use the file's own
+// out as the program's UTF-8, and lines that an edit writes use the file's own
 // encoding, so that a file never mixes the two. A Windows-1252 file whose
 // edit would leave it valid UTF-8 (its last other byte gone) would be read as
 // UTF-8 next time, and its texts would change: it is written out whole in
-// UTF-8 then, every line converted.
+// UTF-8 then, every line converted. So is one that must take a character
+// Windows-1252 lacks.
 //
 // A value in a pair of quotes (" or ') reads as what is inside them; a value
 // with blanks at either end, or in quotes of its own, is written in double
@@ -89,7 +90,7 @@ class Document {
   };
 
   std::string_view Text(const Line& line) const;
-  // A part of the line in Windows-1252.
+  // A part of the line in UTF-8.
   std::string Decoded(const Line& line, Range range) const;
   bool NameIs(const Line& line, std::string_view name) const;
   // A new line with this text, kept at the end of storage_.
@@ -99,14 +100,15 @@ class Document {
   std::size_t FindSection(std::string_view section) const;
   // The index after the last line of the section whose header is at `header`.
   std::size_t SectionEnd(std::size_t header) const;
-  std::string Encode(std::string_view cp1252) const;
+  // A text of the program in the file's encoding.
+  std::string Encode(std::string_view text) const;
   bool IsBlankLine(const Line& line) const;
   void EndLastLine();
   // A new line takes the line break of the line it follows.
   Ending EndingAfter(std::size_t index) const;
 
-  // The index Find looks through: section names and key names folded to
-  // upper-case Windows-1252, to the first line of that name.
+  // The index Find looks through: section names and key names folded
+  // (NoCaseKey), to the first line of that name.
   std::string Folded(const Line& line) const;
   std::size_t IndexedSection(std::string_view section) const;
   void ForgetIndex();

@@ -1,11 +1,13 @@
-// KERNEL's and USER's string helpers on Windows-1252 text, and wsprintf.
+// KERNEL's and USER's string helpers on the program's UTF-8 text, and wsprintf.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 
 int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
@@ -24,29 +26,41 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src) {
   return dest;
 }
 
-namespace {
-template <typename Map>
-int Compare(LPCSTR a, LPCSTR b, Map map) {
+int lstrcmp(LPCSTR a, LPCSTR b) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
   for (;; ++a, ++b) {
-    const auto ca = static_cast<std::uint8_t>(map(*a));
-    const auto cb = static_cast<std::uint8_t>(map(*b));
+    const auto ca = static_cast<std::uint8_t>(*a);
+    const auto cb = static_cast<std::uint8_t>(*b);
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
 }
-}  // namespace
 
-int lstrcmp(LPCSTR a, LPCSTR b) {
-  return Compare(a, b, [](char c) { return c; });
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+  const int r = platform::CompareNoCase(a != nullptr ? a : "", b != nullptr ? b : "");
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, [](char c) { return platform::UpperCp1252(c); }); }
+UINT GetACP() { return CP_UTF8; }
 
+LPSTR AnsiNext(LPCSTR current) {
+  if (current == nullptr) return nullptr;
+  const std::string_view text(current);
+  return const_cast<LPSTR>(current + platform::NextCharacter(text, 0));
+}
+
+LPSTR AnsiPrev(LPCSTR start, LPCSTR current) {
+  if (start == nullptr || current == nullptr || current <= start) return const_cast<LPSTR>(start);
+  const std::string_view text(start, static_cast<std::size_t>(current - start));
+  return const_cast<LPSTR>(start + platform::PreviousCharacter(text, text.size()));
+}
+
+// In place: a character whose upper case would take more bytes stays as it is.
 LPSTR AnsiUpper(LPSTR text) {
   if (text == nullptr) return nullptr;
-  for (char* p = text; *p != '\0'; ++p) *p = platform::UpperCp1252(*p);
+  const std::string upper = platform::UpperText(text, true);
+  std::memcpy(text, upper.c_str(), upper.size() + 1);
   return text;
 }
 
@@ -168,7 +182,8 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         const char* s = va_arg(args, const char*);
         if (s == nullptr) s = "(null)";
         std::size_t len = std::strlen(s);
-        if (conv.precision >= 0) len = std::min(len, static_cast<std::size_t>(conv.precision));
+        // A precision counts bytes, and cuts between two characters.
+        if (conv.precision >= 0) len = platform::FitCharacters(std::string_view(s, len), static_cast<std::size_t>(conv.precision)).size();
         conv.zero = false;
         PutField(out, conv, "", std::string_view(s, len));
         break;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::text {
 
@@ -53,14 +53,14 @@ int PatternInt(FcPattern* p, const char* object, int fallback) {
   return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily) {
-  const std::string name = LowerCp1252(cp1252Face);
+FamilyRequest FamiliesFor(const std::string& face, std::uint8_t pitchAndFamily) {
+  const std::string name = LowerText(face);
   if (name == "helv" || name == "ms sans serif") return {SansFamilies(), false};
   if (name == "tms rmn" || name == "ms serif") return {SerifFamilies(), false};
   if (name == "courier") return {MonoFamilies(), false};
   if (name == "system") return {SansFamilies(), true};
   FamilyRequest r;
-  if (!cp1252Face.empty()) r.families.push_back(Utf8FromCp1252(cp1252Face));
+  if (!face.empty()) r.families.push_back(Utf8FromText(face));
   r.families.emplace_back(GenericFor(pitchAndFamily));
   return r;
 }

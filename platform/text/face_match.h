@@ -36,7 +36,7 @@ struct FamilyRequest {
   std::vector<std::string> families;  // UTF-8
   bool bold = false;                  // the name stands for a bold face
 };
-FamilyRequest FamiliesFor(const std::string& cp1252Face, std::uint8_t pitchAndFamily);
+FamilyRequest FamiliesFor(const std::string& face, std::uint8_t pitchAndFamily);
 
 // fontconfig's configuration (null when it did not load), held under the
 // lock that every use of it takes.

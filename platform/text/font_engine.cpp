@@ -5,7 +5,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/text/face_match.h"
 #include "platform/text/freetype_font.h"
 
@@ -21,7 +21,7 @@ using CacheKey = std::tuple<std::string, int, int, int, bool, bool, bool, std::u
 
 CacheKey KeyOf(const FontSpec& spec) {
   // Face names compare without regard to case, as the platform's did.
-  std::string face = LowerCp1252(spec.face);
+  std::string face = LowerText(spec.face);
   return {face,        spec.height,    spec.width,      spec.weight <= 0 ? 400 : spec.weight,
           spec.italic, spec.underline, spec.strikeOut, spec.pitchAndFamily};
 }

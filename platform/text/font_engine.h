@@ -20,7 +20,7 @@
 namespace platform::text {
 
 struct FontSpec {
-  std::string face;  // Windows-1252 face name as a LOGFONT gives it; legacy names are mapped
+  std::string face;  // the face name as a LOGFONT gives it (UTF-8); legacy names are mapped
   int height = 0;    // LOGFONT rules: < 0 character height, > 0 cell height, 0 a default size
   int width = 0;     // average character width, 0 for the face's own proportions
   int weight = 400;  // 100 to 900; 0 means normal
@@ -43,7 +43,7 @@ struct FontMetrics {
   bool underlined = false;
   bool struckOut = false;
   std::uint8_t pitchAndFamily = 0;
-  std::string faceName;  // the family actually used, in Windows-1252 like every text of the program
+  std::string faceName;  // the family actually used, in UTF-8 like every text of the program
 };
 
 class Font {

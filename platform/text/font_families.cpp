@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/text/face_match.h"
 
 namespace platform::text {
@@ -70,7 +70,7 @@ std::vector<FontFamily> ListInstalled(FcConfig* config) {
     for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &value) == FcResultMatch; ++n)
       family = reinterpret_cast<const char*>(value);
     if (family.empty()) continue;
-    const std::string name = Cp1252FromUtf8(family);
+    const std::string& name = family;
     if (name.size() >= 32) continue;  // longer than a LOGFONT holds
     double weight = FC_WEIGHT_REGULAR;
     FcPatternGetDouble(font, FC_WEIGHT, 0, &weight);
@@ -96,7 +96,7 @@ std::optional<std::string> MetricFaceFor(FcConfig* config, const char* legacy, c
   for (int n = 1; FcPatternGetWithBinding(pattern.get(), FC_FAMILY, n, &value, &binding) == FcResultMatch; ++n) {
     if (binding == FcValueBindingWeak) break;
     if (value.type != FcTypeString) continue;
-    const std::string name = Cp1252FromUtf8(reinterpret_cast<const char*>(value.u.s));
+    const std::string name = Utf8FromText(reinterpret_cast<const char*>(value.u.s));
     for (const FontFamily& f : installed)
       if (SameName(f.name, name)) return f.name;
   }

@@ -2,7 +2,7 @@
 // its styles, and the platform's legacy face names that fontconfig maps to
 // an installed face with the same metrics ("Arial" to Liberation Sans, for
 // instance), listed under the legacy name with that face's styles. Names
-// are in Windows-1252 like every text of the program.
+// are in UTF-8 like every text of the program.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,6 @@
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
-#include "platform/base/cp1252.h"
 #include "platform/text/fallback_faces.h"
 
 namespace platform::text {
@@ -221,6 +220,7 @@ class FreeTypeFont::Faces final : public FaceChooser {
       if (!ChoosesNoFace(c)) needed.push_back(c);
     if (needed.empty()) return 0;
     if (WantsEmoji(cluster)) {
+      if (const int face = OpenFaceFor(needed, true); face > 0) return face;
       if (auto file = FallbackFace(request_, weight_, italic_, needed, true)) {
         const int face = Open(*file, needed);
         if (face > 0 && faces_[static_cast<std::size_t>(face)]->colour()) return face;
@@ -230,11 +230,22 @@ class FreeTypeFont::Faces final : public FaceChooser {
     // A letter with accents the face has as one character: HarfBuzz
     // composes them.
     if (const std::u32string composed = Composed(needed); !composed.empty() && Covers(*faces_[0], composed)) return 0;
+    if (const int face = OpenFaceFor(needed, false); face > 0) return face;
     if (auto file = FallbackFace(request_, weight_, italic_, needed, false)) {
       const int face = Open(*file, needed);
       if (face > 0) return face;
     }
     return 0;  // no face has it: the chosen face's missing glyph
+  }
+
+  // A fallback face already drawing this font's text draws what it can of
+  // the rest too: one face for a run of one script, and fontconfig asked
+  // once for a script rather than once for each character.
+  int OpenFaceFor(std::u32string_view needed, bool colour) const {
+    for (std::size_t face = 1; face < faces_.size(); ++face) {
+      if (faces_[face]->colour() == colour && Covers(*faces_[face], needed)) return static_cast<int>(face);
+    }
+    return 0;
   }
 
   static bool Covers(const SizedFace& face, std::u32string_view chars) {
@@ -252,7 +263,13 @@ class FreeTypeFont::Faces final : public FaceChooser {
   }
 
   int Load(const FaceFile& file) {
-    auto face = FtFace::Open(file.path.c_str(), file.index);
+    std::unique_ptr<FtFace> face;
+    {
+      // Faces are made under the lock that MatchFace makes them under: one
+      // FreeType library makes one face at a time.
+      FontconfigAccess serialised = LockFontconfig();
+      face = FtFace::Open(file.path.c_str(), file.index);
+    }
     if (!face || FT_Select_Charmap(face->get(), FT_ENCODING_UNICODE) != 0) return 0;
     FaceSize size = size_;
     size.embolden = weight_ >= 600 && file.weight < 600;
@@ -347,7 +364,7 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
   m.underlined = spec.underline;
   m.struckOut = spec.strikeOut;
   m.pitchAndFamily = PitchAndFamilyOf(face);
-  m.faceName = Cp1252FromUtf8(choice.family);
+  m.faceName = choice.family;
   chooser.SetCellHeight(m.height);
 
   const auto lineThickness = [&](FT_Short units) { return std::max(1, Round26(FT_MulFix(units, size.y_scale))); };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 
 namespace platform::text {
 
@@ -19,30 +19,6 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
   }
-}
-
-// The length of the well-formed UTF-8 sequence at `i`, or 0.
-std::size_t SequenceAt(std::string_view s, std::size_t i, char32_t& c) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned b0 = byte(i);
-  std::size_t length = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-  }
-  if (length == 0 || i + length > s.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  const unsigned b1 = byte(i + 1);
-  // No overlong forms, no surrogates, nothing past U+10FFFF.
-  if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F))
-    return 0;
-  c = b0 & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (byte(i + k) & 0x3F);
-  return length;
 }
 
 bool Neutral(hb_script_t script) {
@@ -67,17 +43,7 @@ std::u16string DecodeText(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    char32_t c = b;
-    std::size_t length = b < 0x80 ? 1 : SequenceAt(bytes, i, c);
-    if (length == 0) {
-      c = UnicodeFromCp1252(b);
-      length = 1;
-    }
-    AppendUtf16(out, c);
-    i += length;
-  }
+  while (i < bytes.size()) AppendUtf16(out, NextCodePoint(bytes, i));
   return out;
 }
 

@@ -357,8 +357,8 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_CHAR: {
-      const auto c = static_cast<unsigned char>(wParam);
-      if (enabled && c >= 0x20 && c != 0x7F) Apply(hwnd, *d, d->model.TypeChar(static_cast<char>(c)));
+      const auto c = static_cast<char32_t>(wParam);
+      if (enabled && c >= 0x20 && c != 0x7F) Apply(hwnd, *d, d->model.TypeChar(c));
       return 0;
     }
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the whole control

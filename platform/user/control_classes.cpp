@@ -1,4 +1,5 @@
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
 
 #include <cctype>
@@ -50,7 +51,7 @@ void RegisterControlClasses() {
 
 bool IsControlClassName(const char* className) {
   if (className == nullptr || IS_INTRESOURCE(className)) return false;
-  const std::string upper = UpperCp1252(className);
+  const std::string upper = UpperText(className);
   for (const ControlClass& c : kClasses)
     if (upper == c.name) return true;
   return false;

@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/window_tables.h"
 #include "platform/base/types.h"
+#include "platform/base/unicode.h"
 #include "platform/user/user.h"
 
 namespace platform::controls::windows {
@@ -115,11 +116,12 @@ inline bool EditKeyOf(WPARAM vk, bool control, EditKey& key) {
 }
 
 // WM_GETTEXT from a control that keeps its text itself: as much as the
-// buffer of `size` bytes holds, terminated; the bytes copied.
+// buffer of `size` bytes holds, cut between two characters, terminated; the
+// bytes copied.
 inline LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
   if (buffer == 0 || size == 0) return 0;
   auto* out = reinterpret_cast<char*>(buffer);
-  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+  const std::size_t n = FitCharacters(text, static_cast<std::size_t>(size) - 1).size();
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return static_cast<LRESULT>(n);

@@ -7,6 +7,7 @@
 #include "platform/controls/paint_dialog_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/draw_target.h"
+#include "platform/base/unicode.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"
 
@@ -203,7 +204,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       if (lParam == 0 || wParam == 0) return 0;
       auto* buffer = reinterpret_cast<char*>(lParam);
-      std::size_t n = std::min<std::size_t>(w->title.size(), static_cast<std::size_t>(wParam) - 1);
+      const std::size_t n = platform::FitCharacters(w->title, static_cast<std::size_t>(wParam) - 1).size();
       std::memcpy(buffer, w->title.data(), n);
       buffer[n] = '\0';
       return static_cast<LRESULT>(n);

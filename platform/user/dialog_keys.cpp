@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/mnemonic.h"
 #include "platform/gdi/gdi.h"
@@ -84,9 +85,9 @@ void ChooseByMnemonic(HWND dialog, HWND c) {
 }
 
 // The next control (after the focus, wrapping) whose '&' character is `ch`.
-bool Mnemonic(HWND dialog, char ch) {
+bool Mnemonic(HWND dialog, char32_t ch) {
   if (ch == 0) return false;
-  const char wanted = UpperCp1252(ch);
+  const char32_t wanted = UpperChar(ch);
   std::vector<HWND> all = Controls(dialog);
   if (all.empty()) return false;
   std::size_t start = 0;
@@ -174,13 +175,13 @@ bool HandleKey(HWND dialog, MSG& msg) {
       return false;
     case WM_CHAR:
       if ((code & DLGC_WANTCHARS) != 0) return false;
-      return Mnemonic(dialog, static_cast<char>(msg.wParam));
+      return Mnemonic(dialog, static_cast<char32_t>(msg.wParam));
     case WM_SYSCHAR:
       if (msg.wParam == ' ') {
         PostMessage(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return true;
       }
-      return Mnemonic(dialog, static_cast<char>(msg.wParam));
+      return Mnemonic(dialog, static_cast<char32_t>(msg.wParam));
     default: return false;
   }
 }

@@ -152,13 +152,13 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (enabled && Key(hwnd, *d, wParam)) return 0;
       break;
     case WM_CHAR: {
-      auto c = static_cast<unsigned char>(wParam);
+      const auto c = static_cast<char32_t>(wParam);
       if (!enabled || c < 0x20 || c == 0x7F) return 0;  // control characters are keys, not text
       if (ReadOnly(hwnd)) {
         MessageBeep(0);
         return 0;
       }
-      switch (d->model.TypeChar(static_cast<char>(c))) {
+      switch (d->model.TypeChar(c)) {
         case EditInput::Inserted: Changed(hwnd, *d); break;
         case EditInput::RefusedLimit:
         case EditInput::RefusedWidth: Refused(hwnd); break;

@@ -2,6 +2,7 @@
 // surfaces and where they stand, handed over through Host::Attach, with
 // the window manager's commands for a script; and where the windows draw,
 // handed to the GDI once, as the program starts.
+#include "platform/user/dialog_internal.h"
 #include "platform/user/state.h"
 #include "platform/user/window_script_commands.h"
 
@@ -33,6 +34,13 @@ class View final : public WindowSystemView {
       if (const Rect box = SystemBoxInWindow(*w); !box.empty()) v.caption.left = box.right;
       v.owner = w->owner;
       v.title = w->title;
+      v.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;
+      v.maximizeBox = (w->style & WS_MAXIMIZEBOX) != 0;
+      v.sizingFrame = (w->style & WS_THICKFRAME) != 0;
+      v.dialog = DialogDataOf(w->hwnd) != nullptr ||
+                 ((w->style & WS_POPUP) != 0 && w->owner != 0 && CaptionHeight(w->style) > 0);
+      v.enabled = (w->style & WS_DISABLED) == 0;
+      v.active = S().appActive && S().active == w->hwnd;
       out.push_back(v);
     }
   }

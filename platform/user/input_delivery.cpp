@@ -179,6 +179,21 @@ void FollowScreenSize() {
   for (HWND h : covering) MoveWindow(h, 0, 0, now.cx, now.cy, TRUE);
 }
 
+// What a click on a window the user cannot use activates: the visible,
+// enabled window it owns (or that one of its owned windows owns), topmost
+// first; the window itself when it owns none.
+HWND LastActivePopup(HWND hwnd) {
+  const auto& tops = S().topLevels;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    const Window& w = **it;
+    if (w.destroyed || (w.style & WS_VISIBLE) == 0 || (w.style & WS_DISABLED) != 0) continue;
+    for (const Window* o = Find(w.owner); o != nullptr; o = Find(o->owner)) {
+      if (o->hwnd == hwnd) return w.hwnd;
+    }
+  }
+  return hwnd;
+}
+
 }  // namespace
 // The window under the pointer gets the wheel (its ancestors through
 // DefWindowProc), unless the mouse is captured; a disabled one does not.
@@ -208,9 +223,18 @@ void DeliverInput(const InputEvent& e) {
       break;
     case InputEvent::Kind::Activate:
       if (e.active) {
-        if (Find(e.window) != nullptr) ActivateWindow(e.window, false);
+        // A disabled owner waits for its modal dialog, which comes forward instead.
+        if (Window* w = Find(e.window); w != nullptr) {
+          ActivateWindow((w->style & WS_DISABLED) != 0 ? LastActivePopup(w->hwnd) : w->hwnd, false);
+        }
       } else {
         DeactivateApp();
+      }
+      break;
+    case InputEvent::Kind::Moved:
+      // The user moved it on the desktop: the program sees the move as its own.
+      if (Window* w = Find(e.window); w != nullptr && (w->rect.left != e.x || w->rect.top != e.y)) {
+        SetWindowPos(e.window, 0, e.x, e.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       break;
     case InputEvent::Kind::ScreenResized: FollowScreenSize(); break;

@@ -166,8 +166,8 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       break;
     }
     case WM_CHAR:
-      if (enabled && static_cast<unsigned char>(wParam) >= 0x20) {
-        if (d->model.TypeChar(static_cast<char>(wParam))) SelChanged(hwnd, *d);
+      if (enabled && wParam >= 0x20) {
+        if (d->model.TypeChar(static_cast<char32_t>(wParam))) SelChanged(hwnd, *d);
         return 0;
       }
       break;

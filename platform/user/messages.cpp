@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/message_loop.h"
 #include "platform/base/faults.h"
 #include "platform/user/remote_windows.h"
@@ -204,12 +205,19 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   auto token = static_cast<BYTE>((static_cast<std::uint32_t>(msg->lParam) >> 16) & 0xFF);
-  BYTE ch = token != 0 ? S().charsByToken[token] : 0;
+  const char32_t ch = token != 0 ? S().charsByToken[token] : 0;
   if (ch == 0) return FALSE;
   MSG c = *msg;
   c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  c.wParam = ch;
-  // The character comes before any input that followed the key.
+  // The character comes before any input that followed the key: in UTF-16,
+  // as a pair of surrogates in two messages beyond U+FFFF.
+  if (ch > 0xFFFF) {
+    c.wParam = static_cast<WPARAM>(0xDC00 | ((ch - 0x10000) & 0x3FF));
+    S().queue.push_front(c);
+    c.wParam = static_cast<WPARAM>(0xD800 | ((ch - 0x10000) >> 10));
+  } else {
+    c.wParam = static_cast<WPARAM>(ch);
+  }
   S().queue.push_front(c);
   return TRUE;
 }
@@ -270,7 +278,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 UINT RegisterWindowMessage(LPCSTR name) {
   if (name == nullptr || *name == '\0') return 0;
   if (platform::internal::FaultAt(platform::internal::Fault::RegisterWindowMessage) != 0) return 0;
-  const std::string key = platform::UpperCp1252(name);
+  const std::string key = platform::UpperText(name);
   State& s = S();
   auto it = s.registeredMessages.find(key);
   if (it != s.registeredMessages.end()) return it->second;

@@ -86,7 +86,7 @@ struct State {
   int cursorShowCount = 0;
 
   std::array<BYTE, 256> keys{};
-  std::array<BYTE, 256> charsByToken{};  // the typed character of a queued key message
+  std::array<char32_t, 256> charsByToken{};  // the typed character (Unicode) of a queued key message
   BYTE nextToken = 1;
 
   // Double clicks
@@ -114,7 +114,7 @@ Host& H();  // the current host, attached to this window manager on first use
 void DetachHostView();  // the next H() hands the view to the host again
 
 // window_classes.cpp
-// The key of the class table: the name upper-cased by the Windows-1252 rules.
+// The key of the class table: the name upper-cased (UpperText).
 std::string FoldedName(std::string_view name);
 // The class named `name`; the standard controls' classes register on first use.
 std::shared_ptr<WindowClass> FindClass(std::string_view name);

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
 #include "platform/base/faults.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
 
-std::string FoldedName(std::string_view name) { return UpperCp1252(name); }
+std::string FoldedName(std::string_view name) { return UpperText(name); }
 
 std::shared_ptr<WindowClass> FindClass(std::string_view name) {
   auto& classes = S().classes;

@@ -10,6 +10,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -91,12 +92,16 @@ std::string ShownText(HWND hwnd) {
   if (IsEdit(hwnd) && (style & ES_PASSWORD) != 0) {
     auto mask = static_cast<char>(SendMessage(hwnd, EM_GETPASSWORDCHAR, 0, 0));
     if (mask == 0) mask = '*';
-    return std::string(static_cast<std::size_t>(std::max(0, GetWindowTextLength(hwnd))), mask);
+    std::string typed(static_cast<std::size_t>(std::max(0, GetWindowTextLength(hwnd))) + 1, '\0');
+    typed.resize(static_cast<std::size_t>(std::max(0, GetWindowText(hwnd, typed.data(), static_cast<int>(typed.size())))));
+    const std::size_t characters = CharacterCount(typed);
+    std::fill(typed.begin(), typed.end(), '\0');
+    return std::string(characters, mask);
   }
   int n = GetWindowTextLength(hwnd);
   std::string text(static_cast<std::size_t>(std::max(0, n)) + 1, '\0');
   text.resize(static_cast<std::size_t>(std::max(0, GetWindowText(hwnd, text.data(), n + 1))));
-  return Utf8FromCp1252(text);
+  return Utf8FromText(text);
 }
 
 std::string Quoted(const std::string& s) {
@@ -147,7 +152,7 @@ std::string ControlState(HWND hwnd) {
     std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
     SendMessage(hwnd, getText, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
     item.resize(std::char_traits<char>::length(item.c_str()));
-    out += (i > 0 ? "," : "") + Quoted(Utf8FromCp1252(item));
+    out += (i > 0 ? "," : "") + Quoted(Utf8FromText(item));
   }
   return out + "]";
 }

@@ -189,13 +189,11 @@ TEST_F(Config, AddAndDeleteEditTheListAndAShorterListLeavesTheOldKeys) {
 
 TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
   // The script's type drops blanks at the end of its line: Space keys give them.
-  const std::string awkward[] = {"  lead & = [x] ;semi", "trail\nkey Space\nkey Space", "\"quoted\"", "caf\xE9 \x80"};
+  const std::string awkward[] = {"  lead & = [x] ;semi", "trail\nkey Space\nkey Space", "\"quoted\"",
+                                 "caf\xC3\xA9 \xE2\x82\xAC"};
   std::string script;
   for (const auto& text : awkward) {
-    // The script types UTF-8; the dialog holds Windows-1252.
-    std::string utf8;
-    for (unsigned char c : text) utf8 += c == 0xE9 ? "\xC3\xA9" : c == 0x80 ? "\xE2\x82\xAC" : std::string(1, static_cast<char>(c));
-    script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + utf8 +
+    script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text +
               "\nclick-id 2021\n";
   }
   // 130 characters are added as their first 127.
@@ -204,7 +202,7 @@ TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
   EXPECT_EQ(RunSetup(script), 1);
   std::vector<std::string> stored;
   for (int i = 0; i < 6; ++i) stored.push_back(Key(("String" + std::to_string(i)).c_str()));
-  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xE9 \x80", "The Pellimar Series",
+  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xC3\xA9 \xE2\x82\xAC", "The Pellimar Series",
                                        "trail  ", std::string(127, 'z')};
   EXPECT_EQ(stored, expected);
 }

@@ -165,13 +165,13 @@ TEST_F(TimedText, AStoredEightyCharacterTextSurvivesAnUnchangedOk) {
 TEST_F(TimedText, AwkwardTextsAreStoredSoThatTheyReadBackExactly) {
   struct Case {
     std::string typed;  // UTF-8, as the script types; "key Space" gives blanks at the end
-    std::string stored;  // Windows-1252
+    std::string stored;
   };
   const Case cases[] = {
       {"  lead & = [x] ;semi", "  lead & = [x] ;semi"},
       {"trail\nkey Space\nkey Space", "trail  "},
       {"\"quoted\" 'too'", "\"quoted\" 'too'"},
-      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 \x80" "5"},
+      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xC3\xA9 \xE2\x82\xAC" "5"},
   };
   for (const auto& c : cases) {
     std::string reopened;

@@ -65,7 +65,7 @@ TEST(Mnemonic, PrefixesAndDoubledAmpersands) {
   EXPECT_EQ(MnemonicOf("Fish && Chips"), 0);
   EXPECT_EQ(MnemonicOf("OK"), 0);
   EXPECT_EQ(MnemonicOf("trailing&"), 0);
-  EXPECT_EQ(MnemonicOf("&\xE9t\xE9"), '\xC9');
+  EXPECT_EQ(MnemonicOf("&\xE9t\xE9"), U'\u00C9');
   const PrefixedText p = StripPrefix("Save && &Quit");
   EXPECT_EQ(p.shown, "Save & Quit");
   EXPECT_EQ(p.underlined, 7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/controls.h"
 
@@ -191,10 +192,10 @@ TEST(EditModel, PasswordMasksDisplayAndMeasuresTheMask) {
 TEST(EditModel, CaseStylesConvertWindows1252) {
   EditModel up = Field(ES_UPPERCASE | ES_AUTOHSCROLL);
   Type(up, "a\xE9\xFF" "1");
-  EXPECT_EQ(up.text(), "A\xC9\x9F" "1");
+  EXPECT_EQ(up.text(), "A\xC3\x89\xC5\xB8" "1");  // the field holds UTF-8
   EditModel low = Field(ES_LOWERCASE | ES_AUTOHSCROLL);
   Type(low, "A\xC9\xD7");
-  EXPECT_EQ(low.text(), "a\xE9\xD7");
+  EXPECT_EQ(low.text(), "a\xC3\xA9\xC3\x97");
 }
 
 TEST(EditModel, ClickPutsCaretAtNearestBoundary) {
@@ -226,3 +227,89 @@ TEST(EditModel, LongTextScrollsWithoutMeasuringEverything) {
 }
 
 }  // namespace
+
+// Characters as a person sees them: e and an accent, a family of three
+// joined by ZWJ, a flag of two regional indicators.
+const std::string kAccented = "e\xCC\x81";
+const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string kFlag = "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1";
+
+void TypeUtf8(EditModel& m, std::u32string_view s) {
+  for (char32_t c : s) m.TypeChar(c);
+}
+
+TEST(EditModel, CaretSelectionAndDeletionMoveByWholeCharacters) {
+  EditModel m = Field(ES_AUTOHSCROLL, 500);
+  const std::string text = "a" + kAccented + kFamily + kFlag + "z";
+  m.SetText(text);
+  // Right stops only between characters, and Left comes back the same way.
+  const std::vector<int> stops = {0, 1, 4, 22, 30, 31};
+  std::vector<int> right{m.caret()};
+  for (int i = 0; i < 5; ++i) {
+    m.Key(EditKey::Right, false);
+    right.push_back(m.caret());
+  }
+  EXPECT_EQ(right, stops);
+  std::vector<int> left{m.caret()};
+  for (int i = 0; i < 5; ++i) {
+    m.Key(EditKey::Left, false);
+    left.push_back(m.caret());
+  }
+  EXPECT_EQ(std::vector<int>(left.rbegin(), left.rend()), stops);
+  // Shift+Right from the accent selects the whole family, never a part of it.
+  m.SetSel(4, 4);
+  m.Key(EditKey::Right, true);
+  EXPECT_EQ(m.selStart(), 4);
+  EXPECT_EQ(m.selEnd(), 22);
+  // A position inside a character is taken back to its start.
+  m.SetSel(10, 25);
+  EXPECT_EQ(m.anchor(), 4);
+  EXPECT_EQ(m.caret(), 22);
+  // Backspace at the end takes the z, then the flag whole, then the family whole.
+  m.Key(EditKey::End, false);
+  m.Key(EditKey::Backspace, false);
+  m.Key(EditKey::Backspace, false);
+  EXPECT_EQ(m.text(), "a" + kAccented + kFamily);
+  m.Key(EditKey::Backspace, false);
+  EXPECT_EQ(m.text(), "a" + kAccented);
+  // Delete at the start takes the a, then e with its accent.
+  m.Key(EditKey::Home, false);
+  m.Key(EditKey::Delete, false);
+  m.Key(EditKey::Delete, false);
+  EXPECT_EQ(m.text(), "");
+}
+
+TEST(EditModel, TheLimitCountsCharactersAsAPersonSeesThem) {
+  EditModel m = Field(ES_AUTOHSCROLL, 500);
+  m.SetLimit(3);
+  TypeUtf8(m, U"ab\U0001F1F5");
+  // The second regional indicator joins the first: one flag, still 3.
+  EXPECT_EQ(m.TypeChar(U'\U0001F1F1'), EditInput::Inserted);
+  EXPECT_EQ(m.text(), "ab" + kFlag);
+  EXPECT_EQ(m.TypeChar(U'c'), EditInput::RefusedLimit);
+  // An accent joins the letter before it.
+  m.SetText("abe");
+  m.SetSel(3, 3);
+  EXPECT_EQ(m.TypeChar(U'\u0301'), EditInput::Inserted);
+  EXPECT_EQ(m.text(), "ab" + kAccented);
+  // Pasted text is cut after the characters that fit, never inside one.
+  m.SetText("");
+  EXPECT_EQ(m.ReplaceSel("x" + kFamily + kFlag + "y"), EditInput::RefusedLimit);
+  EXPECT_EQ(m.text(), "x" + kFamily + kFlag);
+}
+
+TEST(EditModel, APasswordShowsOneMaskForEachCharacter) {
+  EditModel m = Field(ES_PASSWORD | ES_AUTOHSCROLL, 500);
+  TypeUtf8(m, U"\u043F\u0430\u0440\u043E\u043B\u044C\U0001F1F5\U0001F1F1");  // пароль and a flag
+  EXPECT_EQ(m.DisplayText(), "*******");
+  EXPECT_EQ(m.CaretX(), 35);
+}
+
+TEST(EditModel, CaseStylesFollowUnicodeBeyondWindows1252) {
+  EditModel up = Field(ES_UPPERCASE | ES_AUTOHSCROLL, 500);
+  TypeUtf8(up, U"\u0436\u0119\u03C3");  // жęσ
+  EXPECT_EQ(up.text(), "\xD0\x96\xC4\x98\xCE\xA3");
+  EditModel low = Field(ES_LOWERCASE | ES_AUTOHSCROLL, 500);
+  low.ReplaceSel("\xD0\x96\xC4\x98");
+  EXPECT_EQ(low.text(), "\xD0\xB6\xC4\x99");
+}

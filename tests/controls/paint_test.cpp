@@ -181,6 +181,43 @@ TEST_F(PaintTest, EditShowsSelectionCaretAndMask) {
   EXPECT_EQ(secret.CaretX(), static_cast<int>(LOWORD(GetTextExtent(dc, "***", 3))));
 }
 
+// The field is shaped as one run: a selection inside an Arabic word shows
+// the joined letters of the whole word, in the selection's colours.
+TEST_F(PaintTest, ASelectionKeepsTheLettersOfTheWordJoined) {
+  const RECT r = MakeRect(10, 10, 150, 30);
+  EditModel m(ES_AUTOHSCROLL);
+  m.SetMeasure([this](std::string_view s) {
+    return static_cast<int>(LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))));
+  });
+  const RECT area = EditTextRect(r, true);
+  m.SetFieldWidth(area.right - area.left);
+  const std::string word = "بببب";  // four behs: initial, two medial, final
+  m.SetText(word);
+  m.SetSel(2, 6);  // the middle two letters
+  PaintEdit(dc, r, m, EditPaintState{.focused = true});
+
+  // The whole word drawn white on navy below the field: inside the
+  // selection the field shows the same pixels.
+  const int height = FontHeight(dc);
+  const int top = std::max<int>(area.top, (area.top + area.bottom - height) / 2);
+  const int below = 100;
+  FillSolid(dc, area.left, top + below, area.right, top + below + height, colors::kSelection);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colors::kSelectionText);
+  TextOut(dc, area.left, top + below, word.c_str(), static_cast<int>(word.size()));
+  const int left = area.left + m.XOf(2);
+  const int right = area.left + m.XOf(6);
+  ASSERT_GT(right, left);
+  bool inked = false;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < right; ++x) {
+      ASSERT_EQ(At(x, y), At(x, y + below)) << x << "," << y;
+      inked = inked || At(x, y) != kNavy;
+    }
+  }
+  EXPECT_TRUE(inked);
+}
+
 TEST_F(PaintTest, ListBoxHighlightsSelectedRowAndScrollBarThumbFollows) {
   const RECT r = MakeRect(10, 10, 150, 70);
   ListBoxModel m(true);

@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi_access.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
+#include "platform/text/font_engine.h"
 #include "platform/user/user.h"
 #include "settings/settings.h"
 #include "shell/saver_window.h"
@@ -193,6 +194,67 @@ TEST_F(Display, ManyTextChangesLeakNothing) {
   DestroyWindow(g_Saver.state.saverWindow);
   EXPECT_EQ(g_Saver.TextBitmap, 0);
   EXPECT_EQ(platform::testing::LiveGdiObjects(), objectsBefore);
+}
+
+// A text in any script, read from control.ini in UTF-8, is measured and
+// drawn as the font engine draws it (the text suite shows that the engine
+// draws these with no missing glyph).
+TEST_F(Display, ATextInAnyScriptIsDrawnWholeInsideItsMeasure) {
+  const char* texts[] = {
+      "Привет, мир",
+      "Zażółć gęślą jaźń",
+      "Καλημέρα κόσμε",
+      "你好世界 こんにちは",
+      "Emoji 🙂🎉 end",
+      "مرحبا بالعالم",
+      "שלום עולם",
+      "नमस्ते दुनिया",
+      "e\u0301 a\u0308 n\u0303",
+      "👨\u200D👩\u200D👧",
+      "🇵🇱🇯🇵",
+      "Hello שלום 123 world",
+      "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x93 \xE2\x80\x9Cquotes\xE2\x80\x9D \xE2\x82\xAC",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Settings(std::string("Font=Arial\nAttr=-28 0 0 0 400 0 0 0 0 3 2 1 34 255 255 255\nString=2010\nMaxStrings=1\n"
+                         "String0=") +
+             text + "\n");
+    StartSaver();
+
+    // What the engine makes of the text, in the saver's font.
+    platform::text::FontSpec spec;
+    spec.face = g_Saver.settings.Font.lfFaceName;
+    spec.height = g_Saver.settings.Font.lfHeight;
+    spec.weight = g_Saver.settings.Font.lfWeight;
+    spec.pitchAndFamily = g_Saver.settings.Font.lfPitchAndFamily;
+    auto font = platform::text::OpenFont(spec);
+    ASSERT_NE(font, nullptr);
+    const int width = font->MeasureWidth(text);
+    const int height = font->Metrics().height;
+
+    // The bitmap is the measure of the text with the saver's margins, and
+    // holds exactly the engine's drawing of it (clipped to that measure, as
+    // DrawText clips): no character turned into '?' on the way from the file.
+    const platform::Surface& drawn = *platform::internal::SurfaceOfBitmap(g_Saver.TextBitmap);
+    ASSERT_EQ(drawn.width(), width + 8);
+    ASSERT_EQ(drawn.height(), 2 + 2 * height);
+    platform::Surface expected(drawn.width(), drawn.height(), 0);
+    font->Draw(expected, 2, 2, text, 0xFFFFFF, std::nullopt, {2, 2, 2 + width, 2 + 2 * height});
+    EXPECT_TRUE(drawn.pixels() == expected.pixels());
+
+    platform::Rect ink;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.pixel(x, y) != 0) ink = platform::Union(ink, platform::Rect{x, y, x + 1, y + 1});
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, 1);
+    EXPECT_LE(ink.left, 2 + height / 5);
+    EXPECT_GE(ink.right, 2 + width - height / 5);
+    EXPECT_GE(ink.top, 2);
+    EXPECT_LE(ink.bottom, 2 + height + height / 10);
+    Restart();
+  }
 }
 
 // ---- The timed text --------------------------------------------------------------

@@ -97,16 +97,18 @@ class Xvfb:
 class Xephyr(Xvfb):
     """Monitors side by side, as a desktop of several monitors has them: a
     nested X server whose heads Xinerama joins into one screen, shown on an
-    Xvfb of its own. `heads` are (x, y, width, height)."""
+    Xvfb of its own. `heads` are (x, y, width, height). With `room`, one
+    screen that RandR may resize (xrandr), up to room = (width, height)."""
 
-    def __init__(self, heads):
+    def __init__(self, heads, room=None):
         super().__init__(max(x + w for x, y, w, h in heads), max(y + h for x, y, w, h in heads))
         self.heads = heads
+        self.room = room
         self.outer = None
 
     def __enter__(self):
-        self.outer = Xvfb(self.width, self.height).__enter__()
-        argv = ["Xephyr", "-retro", "+xinerama", "-nolisten", "tcp",
+        self.outer = Xvfb(*(self.room or (self.width, self.height))).__enter__()
+        argv = ["Xephyr", "-retro", "-resizeable" if self.room else "+xinerama", "-nolisten", "tcp",
                 # Otherwise the server starts afresh (pointer in the middle)
                 # each time its last client leaves, as xdotool does.
                 "-noreset"]
@@ -122,6 +124,17 @@ class Xephyr(Xvfb):
     def __exit__(self, *exc):
         stop_server(self.process)
         self.outer.__exit__()
+
+    def resize(self, width, height):
+        """Gives the screen a mode of that size, as a monitor plugged in or
+        a resolution chosen would (the root and the monitor grow)."""
+        name = "%dx%d" % (width, height)
+        timing = ["60", str(width), str(width + 8), str(width + 16), str(width + 24),
+                  str(height), str(height + 1), str(height + 2), str(height + 3)]
+        for argv in (["--newmode", name] + timing, ["--addmode", "default", name], ["--output", "default", "--mode", name]):
+            subprocess.check_call(["xrandr"] + argv, env=self.env(), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.width, self.height = width, height
 
 
 class Weston:

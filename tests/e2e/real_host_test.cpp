@@ -262,10 +262,10 @@ TEST_F(RealHostTest, TheCursorStaysOnTheScreenAndWarpsDoNotMoveItBack) {
 struct TypedKey {
   const char* xdotool;  // arguments
   std::uint8_t vk;      // of the last key pressed
-  std::uint8_t ch;
+  char32_t ch;           // Unicode
 };
 
-TEST_F(RealHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
+TEST_F(RealHostTest, KeysArriveAsVirtualKeysWithTheirCharacters) {
   OpenSaver();
   Xdotool("mousemove 10 10");
   Drain(200);
@@ -284,10 +284,12 @@ TEST_F(RealHostTest, KeysArriveAsVirtualKeysWithTheirWindows1252Characters) {
       {"key Delete", 0x2E, 0},
       {"key Home", 0x24, 0},
       {"key ctrl+c", 'C', 3},
-      // No key of a US keyboard has é or €: xdotool maps one to a spare key,
+      // No key of a US keyboard has é, € or Ж: xdotool maps one to a spare key,
       // and the delay keeps that mapping long enough for the host to read it.
+      // The character comes as Unicode.
       {"type --delay 400 \xC3\xA9", 0, 0xE9},
-      {"type --delay 400 \xE2\x82\xAC", 0, 0x80},
+      {"type --delay 400 \xE2\x82\xAC", 0, 0x20AC},
+      {"type --delay 400 \xD0\x96", 0, 0x416},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xdotool);

@@ -4,10 +4,12 @@ xdotool, real screenshots.
 test_saver.py CASE STROLLA2 FAKE_DAEMON
 
 Cases: covers, motion_small, motion_large, key, daemon_window,
-password_right, password_wrong, display_lost_saver, display_lost_setup.
+password_right, password_wrong, display_lost_saver, display_lost_setup,
+quit_signals.
 """
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -31,8 +33,10 @@ class Saver:
     def __init__(self, x, binary, windir, command=None, env=None):
         self.x = x
         argv = command or [binary, "/s"]
+        # No core file from SIGQUIT's default action.
         self.proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     env=x.env(STROLLA2_WINDIR=windir, **(env or {})))
+                                     env=x.env(STROLLA2_WINDIR=windir, **(env or {})),
+                                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
         self.out = e2elib.LineReader(self.proc.stdout)
 
     def running(self):
@@ -145,8 +149,36 @@ def case_key(checks, x, binary, daemon, windir):
 
 
 def case_daemon_window(checks, x, binary, daemon, windir):
-    saver = Saver(x, binary, windir, [daemon, "--size", "400x300", "--background", "%06x" % DAEMON_GREY,
-                                      "--resize-to", "640x400", "--", binary, "/s"])
+    _daemon_window(checks, x, daemon, [binary, "/s"], windir)
+
+
+def case_preview_window(checks, x, binary, daemon, windir):
+    """xscreensaver's preview pane: the window's id after the switch, with
+    more of its arguments, and XSCREENSAVER_WINDOW unset."""
+    _daemon_window(checks, x, daemon, ["--id-in-arguments", "--", binary, "/s", "--window-id", "%w", "-install"],
+                   windir)
+
+
+def case_root_window(checks, x, binary, daemon, windir):
+    """-root with no daemon's window: the saver draws on the root window itself."""
+    saver = Saver(x, binary, windir, [binary, "/s", "-root"])
+    try:
+        box = wait_for_text(x)
+        checks.check(box is not None, "the saver draws its text on the root window")
+        tree = subprocess.check_output(["xwininfo", "-root", "-children"], env=x.env()).decode()
+        checks.check(" 0 children" in tree, "in no window of its own")
+        saver.proc.send_signal(signal.SIGTERM)
+        checks.check(saver.wait(10) is not None, "SIGTERM ends it")
+        checks.check(e2elib.wait_until(lambda: black_share(x.screenshot()) < 0.9, 5, 0.2),
+                     "and the root is given back its own pattern")
+    finally:
+        saver.stop()
+
+
+def _daemon_window(checks, x, daemon, saver_command, windir):
+    saver = Saver(x, None, windir, [daemon, "--size", "400x300", "--background", "%06x" % DAEMON_GREY,
+                                    "--resize-to", "640x400"] + (saver_command if saver_command[0].startswith("--")
+                                                                 else ["--"] + saver_command))
     try:
         line = saver.out.wait_for("window ")
         if not checks.check(line is not None, "the daemon made its window"):
@@ -167,7 +199,8 @@ def case_daemon_window(checks, x, binary, daemon, windir):
         checks.check(weave > 0, "the saver stays inside the daemon's window")
         saver.proc.send_signal(signal.SIGUSR2)
         status = saver.wait(10)
-        checks.check(status == 0 and saver.out.wait_for("exit 0", 5) is not None, "SIGTERM ends the saver with 0")
+        checks.check(status == 128 + signal.SIGTERM and saver.out.wait_for("signal %d" % signal.SIGTERM, 5) is not None,
+                     "SIGTERM ends the saver by SIGTERM (%s)" % status)
     finally:
         saver.stop()
 
@@ -225,11 +258,29 @@ def case_display_lost_saver(checks, x, binary, daemon, windir):
 
 
 def case_display_lost_setup(checks, x, binary, daemon, windir):
-    def dialog_shown():
-        shot = x.screenshot()
-        return shot.count(0xC0C0C0, step=4) > 100
+    _display_lost(checks, x, binary, windir, "/c", lambda: dialog_shown(x))
 
-    _display_lost(checks, x, binary, windir, "/c", dialog_shown)
+
+def dialog_shown(x):
+    return x.screenshot().count(0xC0C0C0, step=4) > 100
+
+
+def case_quit_signals(checks, x, binary, daemon, windir):
+    """Each quit signal ends either mode as SIGTERM does: the windows go, and
+    then the process ends by that same signal."""
+    modes = [("/s", lambda: text_box(x) is not None), ("/c", lambda: dialog_shown(x))]
+    for switch, shown in modes:
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+            saver = Saver(x, binary, windir, [binary, switch])
+            try:
+                if not checks.check(e2elib.wait_until(shown, 10, 0.2), "%s is up" % switch):
+                    return
+                saver.proc.send_signal(sig)
+                status = saver.wait(5)
+                checks.check(status == -sig, "%s %s ends by that signal (%s)" % (switch, sig.name, status))
+                checks.check(not shown(), "%s %s leaves the screen as it was" % (switch, sig.name))
+            finally:
+                saver.stop()
 
 
 STORE_PASSWORD = None  # the store_password helper, from the command line

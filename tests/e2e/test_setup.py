@@ -3,15 +3,18 @@ windows, real clicks and typing through xdotool, control.ini checked after.
 
 test_setup.py CASE STROLLA2
 
-Cases: add_text, movement_cancel, set_password, escape, font_chooser.
+Cases: add_text, type_scripts, movement_cancel, set_password, escape, font_chooser,
+signal_during_write.
 
 Where each control lies inside its dialog comes from a dump of the same
 dialog on the headless host (the layer lays both out alike); where the
 dialog lies on the screen comes from the X server.
 """
 
+import fcntl
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -128,6 +131,58 @@ def case_add_text(checks, x, binary, windir):
         setup.stop()
 
 
+# Texts of many scripts, typed as a user would: xdotool maps each character
+# that no key of the keyboard has to a spare key for a moment.
+SCRIPT_TEXTS = [
+    "Привет, мир",
+    "Zażółć gęślą",
+    "Γεια σου",
+    "你好世界",
+    "Emoji 🙂🎉",
+    "مرحبا",
+    "שלום",
+    "नमस्ते",
+    "e\u0301a\u030a",
+    "\U0001F468\u200d\U0001F469\u200d\U0001F467",
+    "\U0001F1F5\U0001F1F1",
+    "abc שלום 12",
+]
+
+
+def case_type_scripts(checks, x, binary, windir):
+    setup = Setup(x, binary, windir)
+    try:
+        dialog = Dialog(x, binary, CONFIG, "")
+        for text in SCRIPT_TEXTS:
+            dialog.click(2019)
+            x.xdotool("key", "End", "shift+Home", "Delete")
+            x.xdotool("type", "--delay", "120", text)
+            time.sleep(0.3)
+            dialog.click(2021)
+        dialog.click(1)
+        checks.check(setup.wait(10) == 1, "OK ends set-up with 1")
+        with open(os.path.join(windir, "control.ini"), "rb") as f:
+            stored = f.read()
+        for text in SCRIPT_TEXTS:
+            checks.check(("=" + text + "\n").encode("utf-8") in stored,
+                         "control.ini holds %r in UTF-8 (%r)" % (text, stored))
+    finally:
+        setup.stop()
+    # Opened again, the list shows every one of them.
+    with tempfile.TemporaryDirectory() as work:
+        tree = os.path.join(work, "tree")
+        with open(os.path.join(work, "script"), "w") as f:
+            f.write("dump %s\nkey Escape\n" % tree)
+        env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_WINDIR=windir, XDG_RUNTIME_DIR=work,
+                   STROLLA2_SCRIPT=os.path.join(work, "script"))
+        env.pop("DISPLAY", None)
+        subprocess.run([binary, "/c"], env=env, timeout=60, check=False)
+        with open(tree, encoding="utf-8") as f:
+            dump = f.read()
+        for text in SCRIPT_TEXTS:
+            checks.check('"%s"' % text in dump, "the list shows %r again" % text)
+
+
 def case_movement_cancel(checks, x, binary, windir):
     setup = Setup(x, binary, windir)
     try:
@@ -188,6 +243,33 @@ def case_escape(checks, x, binary, windir):
         x.xdotool("key", "Escape")
         checks.check(setup.wait(10) == 1, "Esc ends set-up with 1")
     finally:
+        setup.stop()
+
+
+def case_signal_during_write(checks, x, binary, windir):
+    """SIGHUP while OK writes (held up by another program's lock on the
+    file): the write is finished first, then set-up ends by SIGHUP."""
+    with open(os.path.join(windir, "control.ini"), "w") as f:
+        f.write("[ScreenSaver.strolla2]\nMaxStrings=2\nString0=b\nString1=a\n")
+    setup = Setup(x, binary, windir)
+    lock = open(os.path.join(windir, "control.ini.lock"), "w")
+    try:
+        dialog = Dialog(x, binary, CONFIG, "")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        dialog.click(1)
+        setup.proc.send_signal(signal.SIGHUP)
+        time.sleep(0.3)
+        checks.check(setup.running(), "set-up is still at its write")
+        fcntl.flock(lock, fcntl.LOCK_UN)
+        status = setup.wait(10)
+        checks.check(status == -signal.SIGHUP, "then it ends by SIGHUP (%s)" % status)
+        keys = ini(windir)
+        checks.check(keys.get("ScreenSaver.strolla2.String0") == "a" and
+                     keys.get("ScreenSaver.strolla2.Elapse") == "1", "the write was made whole (%s)" % keys)
+        checks.check(sorted(os.listdir(windir)) == ["control.ini", "control.ini.lock"],
+                     "nothing else is left beside it (%s)" % os.listdir(windir))
+    finally:
+        lock.close()
         setup.stop()
 
 

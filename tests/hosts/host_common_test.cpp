@@ -4,6 +4,8 @@
 // what a desktop window shows.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -14,10 +16,12 @@
 #include <vector>
 
 #include "platform/hosts/common/compose.h"
+#include "platform/hosts/common/daemon_arguments.h"
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/monitors.h"
 #include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/common/typed_text.h"
@@ -335,14 +339,66 @@ TEST(EventWait, WakesForADescriptorASignalOrTheTimeout) {
   EXPECT_EQ(woken.readable, 1u << 2);
 
   ASSERT_TRUE(signals.Catch());
-  std::raise(SIGTERM);
-  woken = hosts::WaitForInput({a[0]}, signals, -1);
-  EXPECT_TRUE(woken.signalled);
-  EXPECT_TRUE(signals.Take());
-  EXPECT_FALSE(signals.Take());
+  const int noted = hosts::QuitSignalReceived();
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    std::raise(quit);
+    woken = hosts::WaitForInput({a[0]}, signals, -1);
+    EXPECT_TRUE(woken.signalled) << quit;
+    EXPECT_TRUE(signals.Take());
+    EXPECT_FALSE(signals.Take());
+  }
+  // The first quit signal is the one the program is to end by.
+  EXPECT_EQ(hosts::QuitSignalReceived(), noted != 0 ? noted : SIGTERM);
   signals.Release();
   EXPECT_EQ(signals.fd(), -1);
   for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+}
+
+std::atomic<int> g_libraryQuits{0};
+void LibraryQuit(int signal) {
+  if (signal == SIGTERM) ++g_libraryQuits;
+}
+
+// A library that catches SIGTERM itself (SDL) gets SIGHUP and SIGQUIT as its
+// SIGTERM, each noted first.
+TEST(EventWait, QuitSignalsGoToTheLibrarysOwnHandler) {
+  hosts::QuitSignals signals;
+  ASSERT_TRUE(signals.Catch());
+  signals.Release();
+  std::signal(SIGTERM, LibraryQuit);  // as the library does where SIGTERM has its default
+  hosts::ChainQuitSignals();
+  const int before = g_libraryQuits;
+  for (int quit : {SIGHUP, SIGQUIT, SIGTERM}) std::raise(quit);
+  EXPECT_EQ(g_libraryQuits - before, 3);
+  EXPECT_NE(hosts::QuitSignalReceived(), 0);
+  for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(quit, SIG_DFL);
+}
+
+// A lock that stops trying leaves the keyboard to whoever takes it next: the
+// tries go on, quickly at first and then patiently, and start at once again
+// after the grabs held (when they are lost) or for a new window.
+TEST(GrabSchedule, TriesForAsLongAsItTakes) {
+  using Schedule = hosts::GrabSchedule;
+  Schedule grabs;
+  std::uint32_t now = 0xFFFFFF00u;  // the clock wraps on the way
+  EXPECT_TRUE(grabs.Due(now));
+  for (int attempt = 1; attempt < Schedule::kQuickAttempts; ++attempt) {
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kQuickRetryMs - 1)) << attempt;
+    ASSERT_EQ(grabs.TimeoutUntilDue(now + 10), static_cast<int>(Schedule::kQuickRetryMs) - 10) << attempt;
+    now += Schedule::kQuickRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  for (int attempt = 0; attempt < 1000; ++attempt) {  // minutes of somebody else's grab
+    grabs.Failed(now);
+    ASSERT_FALSE(grabs.Due(now + Schedule::kPatientRetryMs - 1)) << attempt;
+    now += Schedule::kPatientRetryMs;
+    ASSERT_TRUE(grabs.Due(now)) << attempt;
+  }
+  grabs.Reset();
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), 0);
+  grabs.Failed(now);
+  EXPECT_EQ(grabs.TimeoutUntilDue(now), static_cast<int>(Schedule::kQuickRetryMs));
 }
 
 TEST(PointerTrack, OneMotionAPlaceAndNoEchoOfAWarp) {
@@ -380,20 +436,53 @@ TEST(PointerTrack, ALateEchoAfterOtherMotionIsDroppedToo) {
   EXPECT_EQ(out.back().x, 200);
 }
 
-TEST(TypedText, BecomesWindows1252) {
+TEST(TypedText, BecomesItsCharacters) {
   struct Case {
     const char* text;
-    std::uint8_t ch;
+    std::u32string characters;
   };
   const Case cases[] = {
-      {"a", 'a'},        {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x80}, {"\xC5\xA1", 0x9A},
-      {"\xE2\x86\x92", 0},  // → has no byte
-      {"\xC3", 0},          // cut short
-      {"\xC3\x41", 0},      // not a continuation
-      {"\x1B", 0},          // control characters come from the keys
-      {"", 0},
+      {"a", U"a"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xE2\x86\x92", U"\u2192"},                // → (no Windows-1252 byte, typed all the same)
+      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},      // an input method's commit: all of it
+      {"\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", U"\U0001F1F5\U0001F1F1"},
+      {"\xC3", U""},                               // cut short
+      {"\xC3\x41", U"A"},                          // not a continuation: only the A
+      {"\x1B", U""},                               // control characters come from the keys
+      {"", U""},
   };
-  for (const auto& c : cases) EXPECT_EQ(hosts::Cp1252FromTypedText(c.text), c.ch) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
+  // A press carries its first character, and an input method's further ones
+  // follow as presses of no key; a control key keeps its own character.
+  struct Press {
+    std::uint8_t vk;
+    std::u32string typed;
+    bool ctrl;
+    std::vector<std::pair<std::uint8_t, char32_t>> presses;  // vk, ch
+  };
+  const Press presses[] = {
+      {'A', U"a", false, {{'A', U'a'}}},
+      {0, U"\u041F\u0440", false, {{0, U'\u041F'}, {0, U'\u0440'}}},
+      {'C', U"c", true, {{'C', 3}}},
+      {VK_RETURN, U"", false, {{VK_RETURN, 0x0D}}},
+      {VK_F1, U"", false, {{VK_F1, 0}}},
+      {0, U"", false, {}},
+  };
+  for (const Press& p : presses) {
+    InputEvent press;
+    press.kind = InputEvent::Kind::KeyDown;
+    press.vk = p.vk;
+    press.repeat = true;
+    std::vector<std::pair<std::uint8_t, char32_t>> got;
+    for (const InputEvent& e : hosts::TypedPresses(press, p.typed, p.ctrl)) {
+      EXPECT_EQ(e.kind, InputEvent::Kind::KeyDown);
+      EXPECT_EQ(e.repeat, got.empty());  // only the key's own press repeats
+      got.emplace_back(e.vk, e.ch);
+    }
+    EXPECT_EQ(got, p.presses) << int{p.vk};
+  }
   EXPECT_EQ(hosts::ControlCharForKey('A', true), 1);
   EXPECT_EQ(hosts::ControlCharForKey('Z', true), 26);
   EXPECT_EQ(hosts::ControlCharForKey('A', false), 0);
@@ -409,6 +498,63 @@ TEST(WindowId, HexAndDecimalAsDaemonsWriteThem) {
   for (const char* bad : {"", "nonsense", "0x", "-5", "+5", "0", "12abc", "0x1ffffffff"}) {
     EXPECT_EQ(hosts::ParseWindowId(bad), std::nullopt) << bad;
   }
+}
+
+TEST(DaemonArguments, WhatXscreensaverPassesAfterTheSwitch) {
+  using Target = hosts::DaemonArguments::Target;
+  using Result = hosts::DaemonArgumentsResult;
+  struct Case {
+    std::vector<std::string_view> words;
+    Result result;
+    Target target = Target::Environment;
+    unsigned long window = 0;
+  };
+  const Case cases[] = {
+      {{}, Result::Daemons},
+      {{"--window-id", "0x400F26"}, Result::Daemons, Target::Window, 0x400F26},
+      {{"-window-id", "4194342"}, Result::Daemons, Target::Window, 4194342},
+      {{"-root"}, Result::Daemons, Target::Root},
+      {{"--root", "-install", "--visual", "default", "-mono", "-fps"}, Result::Daemons, Target::Root},
+      {{"-window"}, Result::Daemons, Target::OwnWindow},
+      {{"-noinstall", "--visual", "0x21"}, Result::Daemons, Target::Environment},
+      // The last of the three counts.
+      {{"-root", "--window-id", "0x10"}, Result::Daemons, Target::Window, 0x10},
+      {{"--window-id", "0x10", "-window"}, Result::Daemons, Target::OwnWindow},
+      // Anything else is the program's own command line, whole.
+      {{"extra"}, Result::NotDaemons},
+      {{"-root", "extra"}, Result::NotDaemons},
+      {{"-Root"}, Result::NotDaemons},
+      {{"---root"}, Result::NotDaemons},
+      {{"root"}, Result::NotDaemons},
+      {{"-"}, Result::NotDaemons},
+      {{"--window-id", "0x10", "/c"}, Result::NotDaemons},
+      // The daemon's, but wrong: said, not taken for set-up.
+      {{"--window-id"}, Result::Bad},
+      {{"-root", "-visual"}, Result::Bad},
+      {{"--window-id", "none"}, Result::Bad},
+      {{"--window-id", "0"}, Result::Bad},
+      {{"--window-id", "-root"}, Result::Bad},
+  };
+  for (const Case& c : cases) {
+    hosts::DaemonArguments arguments;
+    std::string error;
+    std::string joined;
+    for (auto w : c.words) joined += std::string(w) + ' ';
+    EXPECT_EQ(hosts::ParseDaemonArguments(c.words, arguments, error), c.result) << joined;
+    if (c.result == Result::Daemons) {
+      EXPECT_EQ(arguments.target, c.target) << joined;
+      EXPECT_EQ(arguments.window, c.window) << joined;
+    }
+    EXPECT_EQ(error.empty(), c.result != Result::Bad) << joined << error;
+  }
+  hosts::DaemonArguments arguments;
+  std::string error;
+  std::vector<std::string_view> words{"-display", ":7", "-root"};
+  ASSERT_EQ(hosts::ParseDaemonArguments(words, arguments, error), Result::Daemons);
+  EXPECT_EQ(arguments.display, ":7");
+  words = {"--window-id", "none"};
+  hosts::ParseDaemonArguments(words, arguments, error);
+  EXPECT_EQ(error, "--window-id \"none\" is not a window id (hexadecimal 0x... or decimal)");
 }
 
 TEST(DesktopScale, FromTheVariableOrTheDensity) {

@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LooseKeyIsNotTheSectionsKey", "K=loose\n[S]\n", "S", "K", "v", "K=loose\n[S]\nK=v\n"},
         EditCase{"Utf8FileGetsUtf8", "[S]\nA=\xC3\xA9\n", "S", "K", "\xE9\x80", "[S]\nA=\xC3\xA9\nK=\xC3\xA9\xE2\x82\xAC\n"},
         EditCase{"Windows1252FileStaysWindows1252", "[S]\nA=\xE9\n", "S", "K", "\xE9", "[S]\nA=\xE9\nK=\xE9\n"},
+        EditCase{"Windows1252FileStaysWindows1252ForUtf8Text", "[S]\nA=\xE9\n", "S", "K", "\xE2\x82\xAC", "[S]\nA=\xE9\nK=\x80\n"},
+        // Ж has no byte there: the whole file becomes UTF-8, its other texts unchanged.
+        EditCase{"Windows1252FileTakingWhatItLacksBecomesUtf8", "[S]\r\nA=\xE9\r\n; caf\xE9\r\n", "S", "K", "\xD0\x96",
+                 "[S]\r\nA=\xC3\xA9\r\n; caf\xC3\xA9\r\nK=\xD0\x96\r\n"},
         EditCase{"LineBreaksInAValueBecomeBlanks", "", "S", "K", "a\r\nB=c", "[S]\nK=a  B=c\n"},
         EditCase{"EmptyValueKeepsTheKey", "[S]\nK=1\n", "S", "K", "", "[S]\nK=\n"},
         EditCase{"RemoveKey", "[S]\nA=1\nk=2\nB=3\n", "S", "K", nullptr, "[S]\nA=1\nB=3\n"},
@@ -105,7 +109,7 @@ TEST_F(ProfileWrite, WhatIsWrittenReadsBack) {
     const char* line;
   };
   const Case cases[] = {
-      {"plain \xE9", "K=plain \xC3\xA9\n"},
+      {"plain \xC3\xA9", "K=plain \xC3\xA9\n"},
       {"  padded value ", "K=\"  padded value \"\n"},
       {"\"quoted\"", "K=\"\"quoted\"\"\n"},
       {"'single'", "K=\"'single'\"\n"},

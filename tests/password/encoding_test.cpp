@@ -1,11 +1,14 @@
 // The password encoding: its steps, its properties, and the stored form.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "password/encoding.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
 #include "tests/support/temp_dir.h"
@@ -123,8 +126,12 @@ TEST(PasswordMatches, OnlyTwentyCharactersArrive) {
 TEST(StoredPassword, EveryEncodingSurvivesTheSettingsFile) {
   platform::testing::ResetLayer();
   strolla2_test::TempWindir windir;
-  for (const std::string& typed : SomePasswords()) {
-    const std::string encoded = Encoded(typed);
+  for (const std::string& bytes : SomePasswords()) {
+    // The fields and the file hand the program UTF-8; the stored form is the
+    // 8-bit encoding with each byte as its Windows-1252 character, as ever.
+    const std::string typed = platform::Utf8FromCp1252(bytes);
+    const std::string encoded = EncodedPassword(typed);
+    ASSERT_EQ(encoded, platform::Utf8FromCp1252(Encoded(bytes))) << typed;
     ASSERT_EQ(WritePrivateProfileString("ScreenSaver", "Password", encoded.c_str(), "control.ini"), TRUE);
     char stored[kPasswordBufferSize];
     GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof stored, "control.ini");
@@ -134,6 +141,58 @@ TEST(StoredPassword, EveryEncodingSurvivesTheSettingsFile) {
   // An empty new password stays as a key with nothing after "=".
   WritePrivateProfileString("ScreenSaver", "Password", Encoded("").c_str(), "control.ini");
   EXPECT_EQ(windir.Read(), "[ScreenSaver]\nPassword=\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Beyond Windows-1252 the stored form scrambles the UTF-8 bytes of the
+// upper case; every spelling in any case gives the same form.
+TEST(EncodedPassword, BeyondWindows1252AnyCaseGivesTheSameForm) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> spellings;
+  };
+  const Case cases[] = {
+      {"cyrillic", {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC",
+                    "\xD0\x9F\xD0\xB0\xD0\xA0\xD0\xBE\xD0\x9B\xD1\x8C"}},
+      {"greek final sigma", {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3"}},
+      {"polish", {"\xC5\xBC\xC3\xB3\xC5\x82w", "\xC5\xBB\xC3\x93\xC5\x81W"}},
+      // é as e and an accent is é: Windows-1252's form, as ever.
+      {"composed", {"caf\xC3\xA9", "CAFE\xCC\x81", "caf\xE9"}},
+  };
+  for (const Case& c : cases) {
+    const std::string form = EncodedPassword(c.spellings.front());
+    ASSERT_FALSE(form.empty()) << c.name;
+    for (const std::string& typed : c.spellings) {
+      EXPECT_EQ(EncodedPassword(typed), form) << c.name << ": " << typed;
+      EXPECT_TRUE(PasswordMatches(typed.c_str(), form.c_str())) << c.name << ": " << typed;
+    }
+    // The form is one Windows-1252 character for each scrambled byte: it
+    // stands in either kind of file, and no byte is the one typed.
+    const std::optional<std::string> bytes = platform::Cp1252FromText(form);
+    ASSERT_TRUE(bytes.has_value()) << c.name;
+    EXPECT_EQ(bytes->find('\0'), std::string::npos) << c.name;
+    EXPECT_EQ(form.find(c.spellings.front()), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(EncodedPassword("caf\xC3\xA9"), platform::Utf8FromCp1252(Encoded("caf\xE9")));
+  EXPECT_FALSE(PasswordMatches("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB", EncodedPassword("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C").c_str()));
+}
+
+TEST(EncodedPassword, TwentyCharactersOfAnyScriptCountAndSurviveTheFile) {
+  platform::testing::ResetLayer();
+  strolla2_test::TempWindir windir;
+  std::string family;  // twenty of a ZWJ family, 25 bytes each
+  for (int i = 0; i < 20; ++i) family += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  const std::string typed = family + "\xD0\x96";  // the 21st does not count
+  const std::string form = EncodedPassword(typed);
+  EXPECT_EQ(form, EncodedPassword(family));
+  ASSERT_EQ(WritePrivateProfileString("ScreenSaver", "Password", form.c_str(), "control.ini"), TRUE);
+  char stored[kPasswordBufferSize];
+  GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof stored, "control.ini");
+  EXPECT_EQ(std::string(stored), form);
+  EXPECT_TRUE(PasswordMatches(typed.c_str(), stored));
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(Settings, StoredValuesArePassedOnUnchecked) {
   EXPECT_EQ(s.FromAmPm, 1001);
   EXPECT_EQ(s.ToAmPm, 65535);
   EXPECT_EQ(s.Enable, 2);
-  EXPECT_STREQ(s.TimedText, "Lunch \xE9t\xE9");
+  EXPECT_STREQ(s.TimedText, "Lunch \xC3\xA9t\xC3\xA9");
 }
 
 // Every row of the table: an absent key reads as its default, and a stored

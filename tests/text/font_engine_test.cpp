@@ -227,6 +227,18 @@ TEST(FontEngine, AmpersandAndWindows1252CharactersDrawTheirOwnGlyphs) {
   EXPECT_NE(Drawn(*font, "\xE9").pixels(), Drawn(*font, "e").pixels());
 }
 
+TEST(FontEngine, Utf8TextDrawsEachCharactersOwnGlyph) {
+  auto font = Open(Spec("Arial", -19));
+  ASSERT_NE(font, nullptr);
+  // é in UTF-8 and as a stray Windows-1252 byte is one character.
+  EXPECT_EQ(Drawn(*font, "\xC3\xA9").pixels(), Drawn(*font, "\xE9").pixels());
+  const Surface missing = Drawn(*font, "\x81");
+  const Surface zhe = Drawn(*font, "\xD0\x96");  // Ж
+  EXPECT_FALSE(Ink(zhe, kBlack).empty());
+  EXPECT_NE(zhe.pixels(), missing.pixels());
+  EXPECT_NE(zhe.pixels(), Drawn(*font, "\xC3\x90\xE2\x80\x93").pixels());  // not its two bytes, Ð and –
+}
+
 TEST(FontEngine, OpaqueBackgroundFillsTheWholeCell) {
   auto font = Open(Spec("Arial", -19));
   ASSERT_NE(font, nullptr);

@@ -430,6 +430,92 @@ TEST_F(WindowManager, TopmostAndOwnedWindowsStackAbove) {
   EXPECT_EQ(WindowFromPoint({5, 5}), owned);
 }
 
+// What the hosts hand a desktop's window manager: each window's boxes and
+// frame as its styles give them, dialogs, and which window is active.
+TEST_F(WindowManager, TheViewTellsTheDesktopWhatEachWindowOffers) {
+  HWND plain = Popup(0, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND dialog = Popup(10, 10, 50, 50, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, plain);
+  HWND menu = Popup(20, 20, 30, 30, WS_POPUP | WS_BORDER | WS_VISIBLE, 0, plain);
+  EnableWindow(plain, FALSE);
+  SetActiveWindow(dialog);
+  std::vector<platform::TopLevelView> views;
+  host->Windows()->TopLevels(views);
+  auto view = [&](HWND h) { return *std::find_if(views.begin(), views.end(), [&](auto& v) { return v.hwnd == h; }); };
+  struct Expected {
+    HWND hwnd;
+    bool minimizeBox, maximizeBox, sizingFrame, dialog, enabled, active;
+  };
+  for (const Expected& e : {Expected{plain, true, true, true, false, false, false},
+                            Expected{dialog, false, false, false, true, true, true},
+                            Expected{menu, false, false, false, false, true, false}}) {
+    platform::TopLevelView v = view(e.hwnd);
+    EXPECT_EQ(v.minimizeBox, e.minimizeBox) << e.hwnd;
+    EXPECT_EQ(v.maximizeBox, e.maximizeBox) << e.hwnd;
+    EXPECT_EQ(v.sizingFrame, e.sizingFrame) << e.hwnd;
+    EXPECT_EQ(v.dialog, e.dialog) << e.hwnd;
+    EXPECT_EQ(v.enabled, e.enabled) << e.hwnd;
+    EXPECT_EQ(v.active, e.active) << e.hwnd;
+  }
+  // Another program's window active: none of ours is.
+  platform::InputEvent e;
+  e.kind = platform::InputEvent::Kind::Activate;
+  e.active = false;
+  e.window = dialog;
+  host->PushEvent(e);
+  Pump();
+  host->Windows()->TopLevels(views);
+  EXPECT_FALSE(view(dialog).active);
+}
+
+// The desktop activates a disabled owner when the user clicks it: its modal
+// dialog comes forward instead, the topmost of a chain of them.
+TEST_F(WindowManager, ActivatingADisabledOwnerActivatesItsDialog) {
+  constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  HWND owner = Popup(0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = Popup(300, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND first = Popup(10, 10, 80, 80, kDialog, 0, owner);
+  HWND second = Popup(20, 20, 40, 40, kDialog, 0, first);
+  HWND hidden = Popup(30, 30, 40, 40, WS_POPUP | WS_CAPTION, 0, first);
+  EnableWindow(owner, FALSE);
+  EnableWindow(first, FALSE);
+  struct Case {
+    HWND clicked;
+    HWND active;
+  };
+  for (const Case& c : {Case{owner, second}, Case{first, second}, Case{other, other}}) {
+    SetActiveWindow(other == c.clicked ? second : other);
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind::Activate;
+    e.active = true;
+    e.window = c.clicked;
+    host->PushEvent(e);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), c.active) << c.clicked;
+  }
+  EXPECT_NE(GetActiveWindow(), hidden);
+}
+
+// The user moved a window on the desktop: the program sees it where it is
+// now, and what it opens relative to it opens there.
+TEST_F(WindowManager, AMoveOnTheDesktopIsTheWindowsOwn) {
+  HWND w = Popup(26, 75, 100, 50);
+  g_seen.clear();
+  platform::InputEvent e;
+  e.kind = platform::InputEvent::Kind::Moved;
+  e.window = w;
+  e.x = 426;
+  e.y = 275;
+  host->PushEvent(e);
+  Pump();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{426, 275, 526, 325}));
+  EXPECT_EQ(MessagesFor(w, {WM_MOVE}).size(), 1u);
+  host->PushEvent(e);  // where it is already: nothing to tell
+  Pump();
+  EXPECT_EQ(MessagesFor(w, {WM_MOVE}).size(), 1u);
+}
+
 TEST_F(WindowManager, FindWindowMatchesClassAndTitle) {
   HWND w = Popup(0, 0, 10, 10);
   EXPECT_EQ(FindWindow("recorder", nullptr), w);

@@ -12,16 +12,30 @@ namespace platform::hosts {
 namespace {
 
 int g_writeEnd = -1;
+volatile std::sig_atomic_t g_quitSignal = 0;
+// The library's own SIGTERM handler, which the quit signals are handed to.
+void (*volatile g_libraryHandler)(int) = nullptr;
 
-void OnQuitSignal(int) {
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr std::size_t kMaxFds = 8;
+
+void OnQuitSignal(int signal) {
+  if (g_quitSignal == 0) g_quitSignal = signal;
   if (g_writeEnd >= 0) {
     char byte = 1;
     [[maybe_unused]] auto written = write(g_writeEnd, &byte, 1);
   }
+  // SDL's handler puts its own back for SIGTERM; the signal is noted by then.
+  if (auto library = g_libraryHandler; library != nullptr) library(SIGTERM);
 }
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
-constexpr std::size_t kMaxFds = 8;
+void CatchAll() {
+  struct sigaction action{};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaddset(&action.sa_mask, s);  // one at a time
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+}
 
 }  // namespace
 
@@ -32,10 +46,7 @@ bool QuitSignals::Catch() {
   read_ = ends[0];
   write_ = ends[1];
   g_writeEnd = write_;
-  struct sigaction action{};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  for (int s : kSignals) sigaction(s, &action, nullptr);
+  CatchAll();
   return true;
 }
 
@@ -55,6 +66,16 @@ bool QuitSignals::Take() {
   while (read(read_, bytes, sizeof bytes) > 0) any = true;
   return any;
 }
+
+void ChainQuitSignals() {
+  struct sigaction current{};
+  if (sigaction(SIGTERM, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0) return;
+  if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN || current.sa_handler == OnQuitSignal) return;
+  g_libraryHandler = current.sa_handler;
+  CatchAll();
+}
+
+int QuitSignalReceived() { return g_quitSignal; }
 
 int TimeoutUntil(std::optional<std::uint32_t> deadline, std::uint32_t now) {
   if (!deadline) return -1;

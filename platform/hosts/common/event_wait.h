@@ -9,9 +9,10 @@
 
 namespace platform::hosts {
 
-// SIGTERM and SIGINT as something a wait can watch: they arrive on a pipe
-// that is polled beside the display's connection and become the layer's
-// Quit.
+// The quit signals (SIGTERM, SIGINT, SIGHUP, SIGQUIT) as something a wait can
+// watch: they arrive on a pipe that is polled beside the display's
+// connection and become the layer's Quit. The first that arrives is noted,
+// so that the program can end by it once it has put everything away.
 class QuitSignals {
  public:
   QuitSignals() = default;
@@ -22,7 +23,7 @@ class QuitSignals {
   // Catches the signals; false when the pipe cannot be made.
   bool Catch();
   // Gives the signals back to their default (before a library that installs
-  // its own, SDL, starts).
+  // its own for SIGTERM and SIGINT, SDL, starts; ChainQuitSignals after it).
   void Release();
   // The end of the pipe to poll, -1 when not catching.
   int fd() const { return read_; }
@@ -33,6 +34,16 @@ class QuitSignals {
   int read_ = -1;
   int write_ = -1;
 };
+
+// Once a library that catches SIGTERM and SIGINT itself (SDL, which turns
+// them into its quit event) has started: all four quit signals are caught
+// again, each noted and then handed to the library's SIGTERM handler, so
+// that SIGHUP and SIGQUIT end the program as SIGTERM does. Nothing changes
+// where the library caught nothing.
+void ChainQuitSignals();
+
+// The first quit signal that arrived while caught, 0 while none has.
+int QuitSignalReceived();
 
 // Milliseconds from `now` until `deadline` on the hosts' 32-bit millisecond
 // clock, which wraps: 0 once it has passed, -1 (no limit) without one.

@@ -1,5 +1,7 @@
 #include "platform/hosts/common/typed_text.h"
 
+#include <optional>
+
 #include "platform/base/cp1252.h"
 #include "platform/base/virtual_keys.h"
 
@@ -19,34 +21,37 @@ std::uint8_t ControlCharForKey(std::uint8_t vk, bool ctrl) {
   return 0;
 }
 
-std::uint8_t Cp1252FromTypedText(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  char32_t c = 0;
-  std::size_t length = 0;
-  if (s[0] < 0x80) {
-    c = s[0];
-    length = 1;
-  } else if ((s[0] & 0xE0) == 0xC0) {
-    c = s[0] & 0x1F;
-    length = 2;
-  } else if ((s[0] & 0xF0) == 0xE0) {
-    c = s[0] & 0x0F;
-    length = 3;
-  } else if ((s[0] & 0xF8) == 0xF0) {
-    c = s[0] & 0x07;
-    length = 4;
-  } else {
-    return 0;
+std::u32string CharactersOfTypedText(std::string_view text) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::optional<char32_t> c = DecodeUtf8(text, i);
+    if (!c) {
+      ++i;
+      continue;
+    }
+    if (*c >= 0x20 && *c != 0x7F) out.push_back(*c);
   }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (s[i] & 0x3F);
+  return out;
+}
+
+std::vector<InputEvent> TypedPresses(InputEvent press, std::u32string_view typed, bool ctrl) {
+  std::vector<InputEvent> out;
+  press.ch = typed.empty() ? 0 : typed.front();
+  if (const std::uint8_t control = ControlCharForKey(press.vk, ctrl); control != 0) {
+    press.ch = control;
+    typed = {};
   }
-  // Control characters come from ControlCharForKey, never from text.
-  if (c < 0x20 || c == 0x7F) return 0;
-  return Cp1252FromUnicode(c).value_or(0);
+  if (press.vk == 0 && press.ch == 0) return out;
+  out.push_back(press);
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    InputEvent more = press;
+    more.vk = 0;
+    more.repeat = false;
+    more.ch = typed[i];
+    out.push_back(more);
+  }
+  return out;
 }
 
 }  // namespace platform::hosts

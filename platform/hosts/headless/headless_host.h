@@ -95,9 +95,9 @@ bool ParseTimeOfDay(std::string_view text, TimeOfDay& time, std::string& error);
 
 // Key names of the script (case-insensitive): the virtual key, or 0.
 std::uint8_t VirtualKeyFromName(std::string_view name);
-// The Windows-1252 character that `vk` types with the given modifiers, 0 if none.
+// The character that `vk` types with the given modifiers (ASCII), 0 if none.
 std::uint8_t CharacterForKey(std::uint8_t vk, bool shift, bool control);
 // The key that types character `ch` on a US layout, and whether it needs Shift.
-std::uint8_t VirtualKeyForCharacter(std::uint8_t ch, bool& shift);
+std::uint8_t VirtualKeyForCharacter(char32_t ch, bool& shift);
 
 }  // namespace platform

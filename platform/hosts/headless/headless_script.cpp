@@ -2,6 +2,7 @@
 // arguments, and the host's own commands (time, pointer, keys, shots). The
 // layers above add theirs through the script-command table.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/base/cp1252.h"
@@ -69,7 +70,7 @@ bool ButtonCommand(HeadlessHost& host, std::string_view args, std::string& error
   return true;
 }
 
-void KeyEvent(HeadlessHost& host, std::uint8_t vk, bool down, std::uint8_t ch) {
+void KeyEvent(HeadlessHost& host, std::uint8_t vk, bool down, char32_t ch) {
   if (vk == VK_SHIFT) host.shift = down;
   if (vk == VK_CONTROL) host.control = down;
   if (vk == VK_MENU) host.alt = down;
@@ -163,8 +164,11 @@ const std::map<std::string, HostCommand>& BuiltInCommands() {
                    std::string& error) { return KeyCommand(host, args, error, false, true); }},
       {"type",
        [](HeadlessHost& host, std::string_view args, std::string&) {
-         for (char c : Cp1252FromUtf8(args)) {
-           auto ch = static_cast<std::uint8_t>(c);
+         // Each character of the UTF-8 text; what is not well-formed UTF-8 types '?'.
+         for (std::size_t i = 0; i < args.size();) {
+           char32_t ch = '?';
+           if (const std::optional<char32_t> c = DecodeUtf8(args, i)) ch = *c;
+           else ++i;
            bool shift = false;
            std::uint8_t vk = VirtualKeyForCharacter(ch, shift);
            KeyEvent(host, vk, true, ch);

@@ -42,7 +42,7 @@ constexpr Punctuation kPunctuation[] = {
 
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
-// Characters of Windows-1252 beyond ASCII have no key of their own here.
+// Characters beyond ASCII have no key of their own here.
 constexpr std::uint8_t kOtherCharacterKey = 0xDF;
 
 }  // namespace
@@ -68,14 +68,15 @@ std::uint8_t VirtualKeyFromName(std::string_view name) {
   return 0;
 }
 
-std::uint8_t VirtualKeyForCharacter(std::uint8_t ch, bool& shift) {
+std::uint8_t VirtualKeyForCharacter(char32_t ch, bool& shift) {
   shift = false;
+  if (ch >= 0x80) return kOtherCharacterKey;
   if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
   if (ch >= 'A' && ch <= 'Z') {
     shift = true;
-    return ch;
+    return static_cast<std::uint8_t>(ch);
   }
-  if (ch >= '0' && ch <= '9') return ch;
+  if (ch >= '0' && ch <= '9') return static_cast<std::uint8_t>(ch);
   if (ch == ' ') return VK_SPACE;
   if (ch == '\t') return VK_TAB;
   if (ch == '\r' || ch == '\n') return VK_RETURN;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -454,25 +455,27 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
       event.repeat = e.key.repeat != 0;
       // The text a press types follows it in the queue.
       SDL_Event next;
+      std::u32string typed;
       if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        event.ch = hosts::Cp1252FromTypedText(next.text.text);
+        typed = hosts::CharactersOfTypedText(next.text.text);
       }
-      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (std::uint8_t control = hosts::ControlCharForKey(event.vk, ctrl); control != 0) event.ch = control;
-      out.push_back(event);
+      const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      for (const InputEvent& press : hosts::TypedPresses(event, typed, ctrl)) out.push_back(press);
       return;
     }
     case SDL_TEXTINPUT: {
-      // Text without a key of its own (an input method): a press that types it.
-      std::uint8_t ch = hosts::Cp1252FromTypedText(e.text.text);
-      if (ch == 0) return;
+      // Text without a key of its own (an input method's commit): a press
+      // of no key for each of its characters.
+      const std::u32string typed = hosts::CharactersOfTypedText(e.text.text);
       int ignoredX = 0;
       int ignoredY = 0;
       ToScreen(e.text.windowID, ignoredX, ignoredY, event.window);
       event.kind = InputEvent::Kind::KeyDown;
-      event.ch = ch;
-      out.push_back(event);
+      for (char32_t c : typed) {
+        event.ch = c;
+        out.push_back(event);
+      }
       return;
     }
     case SDL_WINDOWEVENT: {

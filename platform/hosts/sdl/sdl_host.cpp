@@ -100,7 +100,7 @@ bool SdlHost::EnsureScreenWindow() {
     }
     SDL_SetWindowKeyboardGrab(screenWindow_, SDL_TRUE);
     SDL_RaiseWindow(screenWindow_);
-    grabAttempts_ = 0;
+    grabs_.Reset();
     grabbed_ = false;
     TryGrab();
   }
@@ -133,11 +133,13 @@ void SdlHost::CloseScreenWindow() {
 }
 
 void SdlHost::TryGrab() {
-  if (foreign_ || screenWindow_ == nullptr || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
-  ++grabAttempts_;
+  const std::uint32_t now = TickCount();
+  if (foreign_ || screenWindow_ == nullptr || grabbed_ || !grabs_.Due(now)) return;
   // SDL grabs only once the desktop gives the window the focus, which a bare
-  // X server never does; off X11 SDL's own grab is all there is.
+  // X server never does; off X11 SDL's own grab is all there is. Another
+  // program that holds a grab now may let go later: tried for as long as it takes.
   grabbed_ = !IsX11(screenWindow_) || GrabX11Input(screenWindow_);
+  if (!grabbed_) grabs_.Failed(now);
 }
 
 void SdlHost::ApplyCursor() {
@@ -213,10 +215,8 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     int timeout = hosts::TimeoutUntil(deadline, TickCount());
     // Size changes of a daemon's window are only seen by asking.
     if (foreign_) timeout = hosts::Sooner(timeout, static_cast<int>(kSizePollMs));
-    // While the grab is not yet in place, come back soon to try again.
-    if (!foreign_ && screenWindow_ != nullptr && !grabbed_ && grabAttempts_ < kGrabAttempts) {
-      timeout = hosts::Sooner(timeout, 50);
-    }
+    // While the grab is not yet in place, come back to try again.
+    if (!foreign_ && screenWindow_ != nullptr && !grabbed_) timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
     if (desktop_.WaylandPopupsUp()) timeout = hosts::Sooner(timeout, SdlDesktop::kPopupWaitMs);
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);

@@ -15,6 +15,7 @@
 
 #include "platform/base/host.h"
 #include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/real_host.h"
 #include "platform/hosts/sdl/renderer_present.h"
 #include "platform/hosts/sdl/sdl_desktop.h"
@@ -22,7 +23,6 @@
 namespace platform::sdl {
 
 inline constexpr std::uint32_t kSizePollMs = 250;
-inline constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
 
 class SdlHost final : public hosts::RealHost {
  public:
@@ -65,7 +65,7 @@ class SdlHost final : public hosts::RealHost {
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   hosts::DamageTracker damage_;
-  int grabAttempts_ = 0;
+  hosts::GrabSchedule grabs_;
   bool grabbed_ = false;
   std::uint32_t nextSizePoll_ = 0;
   bool cursorVisible_ = true;

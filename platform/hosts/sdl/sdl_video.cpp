@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/sdl/renderer_present.h"
 #include "platform/hosts/sdl/sdl_library.h"
 #include "platform/hosts/x11/x11_display.h"
@@ -76,6 +77,9 @@ void WatchForLostDisplay() {
 bool StartVideo(bool needX11, std::string& error) {
   if (g_running) return true;
   if (!InitVideo(needX11, error)) return false;
+  // SDL caught SIGTERM and SIGINT; SIGHUP and SIGQUIT are to end the program
+  // the same way, and each is noted for the end.
+  hosts::ChainQuitSignals();
   // SDL's video may have put an X error handler of its own in place.
   WatchForLostDisplay();
   SDL_StartTextInput();

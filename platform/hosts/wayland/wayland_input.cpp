@@ -208,11 +208,8 @@ void Seat::Press(xkb_keycode_t code, bool repeat) {
     const int n = xkb_state_key_get_utf8(state_, code, buffer, sizeof buffer);
     if (n > 0) text.assign(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
   }
-  e.ch = hosts::Cp1252FromTypedText(text);
   const bool ctrl = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
-  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, ctrl); control != 0) e.ch = control;
-  if (e.vk == 0 && e.ch == 0) return;
-  out_.push_back(e);
+  for (const InputEvent& press : hosts::TypedPresses(e, hosts::CharactersOfTypedText(text), ctrl)) out_.push_back(press);
 }
 
 std::optional<std::uint32_t> Seat::NextRepeat() const {

@@ -61,8 +61,7 @@ void X11Host::PresentSaver() {
   if (!window_->shown()) {
     if (!window_->Show()) return;  // the daemon's window is gone
     damage_.Forget();
-    grabAttempts_ = 0;
-    grabbed_ = false;
+    grabs_.Reset();
     TryGrab();
   }
   std::vector<Rect>& damage = damageRects_;
@@ -74,10 +73,17 @@ void X11Host::PresentSaver() {
   window_->Present(tops_, damage);
 }
 
+// For as long as the saver runs, whoever else holds a grab now: the window
+// covers the screen all the while, and grabs that were lost are taken again.
 void X11Host::TryGrab() {
-  if (!window_->shown() || grabbed_ || grabAttempts_ >= kGrabAttempts) return;
-  ++grabAttempts_;
-  grabbed_ = window_->TryGrab();
+  if (!window_->shown() || window_->grabbed()) return;
+  const std::uint32_t now = TickCount();
+  if (!grabs_.Due(now)) return;
+  if (window_->TryGrab()) {
+    grabs_.Reset();
+  } else {
+    grabs_.Failed(now);
+  }
 }
 
 void X11Host::SetCursorVisible(bool visible) {
@@ -157,9 +163,9 @@ bool X11Host::NextSaverEvent(InputEvent& event, std::optional<std::uint32_t> dea
     window_->Flush();
     if (window_->HasQueued()) continue;
     int timeout = hosts::TimeoutUntil(deadline, TickCount());
-    // While the grab is not yet in place (another program holds one), come
-    // back soon to try again.
-    if (window_->shown() && !grabbed_ && grabAttempts_ < kGrabAttempts) timeout = hosts::Sooner(timeout, 50);
+    // While the grabs are not in place (another program holds one), come
+    // back to try again.
+    if (window_->shown() && !window_->grabbed()) timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
     if (timeout == 0) {
       if (deadline) return false;
       continue;
@@ -182,7 +188,7 @@ std::unique_ptr<Host> CreateX11Host(const hosts::RealHostOptions& options,
     error = "the X11 host needs DISPLAY";
     return nullptr;
   }
-  auto window = x11::X11SaverWindow::Open(options.daemonWindow, error);
+  auto window = x11::X11SaverWindow::Open(options.daemonWindow, options.onRoot, error);
   if (!window) return nullptr;
   return std::make_unique<x11::X11Host>(std::move(window), std::move(desktop));
 }

@@ -17,13 +17,12 @@
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_windows.h"
 #include "platform/hosts/common/event_wait.h"
+#include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/real_host.h"
 
 namespace platform::x11 {
 
 class X11SaverWindow;
-
-inline constexpr int kGrabAttempts = 40;  // one per wait, roughly two seconds at 20 ticks/s
 
 class X11Host final : public hosts::RealHost {
  public:
@@ -55,8 +54,7 @@ class X11Host final : public hosts::RealHost {
   std::deque<InputEvent> raw_;  // Drain's, kept to spare an allocation a call
   hosts::DamageTracker damage_;
   std::vector<Rect> damageRects_;  // PresentSaver's, kept from one tick to the next
-  int grabAttempts_ = 0;
-  bool grabbed_ = false;
+  hosts::GrabSchedule grabs_;
   bool cursorVisible_ = true;
   bool presenting_ = false;
 };

@@ -44,16 +44,42 @@ std::vector<Rect> XineramaMonitors(Display* display) {
 
 }  // namespace
 
+Rect RootArea(Display* display) {
+  XWindowAttributes root{};
+  if (XGetWindowAttributes(display, DefaultRootWindow(display), &root) == 0) {
+    const int screen = DefaultScreen(display);
+    return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  }
+  return {0, 0, root.width, root.height};
+}
+
+int WatchMonitors(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, root, &attributes);
+  XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+  int event = 0;
+  int error = 0;
+  if (!XRRQueryExtension(display, &event, &error)) return 0;
+  XRRSelectInput(display, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  return event;
+}
+
+bool MonitorsChanged(XEvent& event, int randrEvents) {
+  const bool rootResized =
+      event.type == ConfigureNotify && event.xconfigure.window == RootWindow(event.xany.display, DefaultScreen(event.xany.display));
+  const bool randr = randrEvents != 0 && (event.type == randrEvents + RRScreenChangeNotify ||
+                                          event.type == randrEvents + RRNotify);
+  return rootResized || randr;
+}
+
 std::vector<Rect> X11Monitors(Display* display) {
   std::vector<Rect> monitors = RandrMonitors(display);
   // Where Xinerama joins several X screens into one (Xephyr, Xorg with
   // +xinerama), RandR sees only the first of them: the longer list is right.
   std::vector<Rect> heads = XineramaMonitors(display);
   if (heads.size() > monitors.size()) monitors = std::move(heads);
-  if (monitors.empty()) {
-    int screen = DefaultScreen(display);
-    monitors.push_back({0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
-  }
+  if (monitors.empty()) monitors.push_back(RootArea(display));
   return monitors;
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/cp1252.h"
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/x11/x11_keys.h"
@@ -21,7 +20,8 @@ namespace platform::x11 {
 namespace {
 
 constexpr long kOwnEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            ExposureMask | VisibilityChangeMask;
+                            ExposureMask | VisibilityChangeMask | StructureNotifyMask | FocusChangeMask |
+                            LeaveWindowMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr std::size_t kMaxExposures = 8;
 constexpr int kConnectAttempts = 10;
@@ -40,16 +40,16 @@ Cursor MakeInvisibleCursor(Display* display, Window root) {
 
 // What a key types when no input method could be opened: Latin-1 keysyms
 // are their own code points, and so are the Unicode ones.
-std::uint8_t Cp1252FromKeysym(KeySym keysym) {
-  char32_t c = 0;
-  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) c = static_cast<char32_t>(keysym);
-  if (keysym >= 0x1000100 && keysym <= 0x110FFFF) c = static_cast<char32_t>(keysym - 0x1000000);
-  return c == 0 ? 0 : Cp1252FromUnicode(c).value_or(0);
+char32_t CharacterOfKeysym(KeySym keysym) {
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return static_cast<char32_t>(keysym);
+  if (keysym >= 0x1000100 && keysym <= 0x110FFFF) return static_cast<char32_t>(keysym - 0x1000000);
+  return 0;
 }
 
 }  // namespace
 
-std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, std::string& why) {
+std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, bool onRoot,
+                                                     std::string& why) {
   std::unique_ptr<X11SaverWindow> w(new X11SaverWindow);
   // An X server that starts afresh as its last client leaves refuses
   // connections for that moment: a daemon may start us just then.
@@ -63,9 +63,13 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     return nullptr;
   }
   Display* d = w->display_.get();
-  KeepErrorsOf(d, foreign.value_or(0));
   const int screen = DefaultScreen(d);
   w->root_ = RootWindow(d, screen);
+  if (onRoot && !foreign) {
+    foreign = w->root_;
+    w->onRoot_ = true;
+  }
+  KeepErrorsOf(d, foreign.value_or(0));
   if (foreign) {
     X11ErrorTrap trap(d);
     XWindowAttributes attributes{};
@@ -74,11 +78,21 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     if (ok == 0 || trap.Caught()) {
       char id[32];
       std::snprintf(id, sizeof id, "0x%lx", *foreign);
-      why = std::string("XSCREENSAVER_WINDOW ") + id + " is not a window on this display";
+      why = std::string("the daemon's window ") + id +
+            " (XSCREENSAVER_WINDOW or -window-id) is not a window on this display";
       return nullptr;
     }
     if (!X11Presenter::Suits(d, attributes.visual, attributes.depth)) {
       why = "the daemon's window is not of 24-bit true colour, which the X11 host draws";
+      return nullptr;
+    }
+    // Told when it is drawn over, resized or destroyed; the daemon's own
+    // selection stays as it is. Its size is read once that is asked for: a
+    // daemon may still be giving the window its size as we start (a settings
+    // program laying out its preview), and that change would go untold.
+    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
+    if (XGetWindowAttributes(d, static_cast<Window>(*foreign), &attributes) == 0) {
+      why = "the daemon's window went away as the saver started";
       return nullptr;
     }
     w->foreign_ = foreign;
@@ -87,9 +101,6 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     w->rootArea_ = {0, 0, attributes.width, attributes.height};
     w->screen_ = w->rootArea_;
     w->startPointer_ = {Clamp16(attributes.width / 2), Clamp16(attributes.height / 2)};
-    // Told when it is drawn over, resized or destroyed; the daemon's own
-    // selection stays as it is.
-    XSelectInput(d, static_cast<Window>(*foreign), ExposureMask | StructureNotifyMask);
     return w;
   }
   w->visual_ = DefaultVisual(d, screen);
@@ -106,6 +117,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
   int ignored = 0;
   unsigned ignoredMask = 0;
   XQueryPointer(d, w->root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask);
+  w->randrEvents_ = WatchMonitors(d);
   w->layout_ = hosts::ScreenLayout(X11Monitors(d), w->rootArea_, px, py);
   w->screen_ = w->layout_.screen();
   w->startPointer_ = w->OnScreen(px, py);
@@ -168,6 +180,10 @@ void X11SaverWindow::Hide() {
   CloseInputContext();
   if (!foreign_) {
     XDestroyWindow(display_.get(), window_);
+    XFlush(display_.get());
+  } else if (onRoot_) {
+    // The desktop's own picture back where the saver drew.
+    XClearArea(display_.get(), window_, 0, 0, 0, 0, True);
     XFlush(display_.get());
   }
   window_ = 0;
@@ -244,6 +260,7 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
     if (XFilterEvent(&event, None) == True) continue;
     Translate(event, out);
   }
+  if (monitorsChanged_) FollowMonitors(out);
   if (foreign_ && !lost_ && WatchedWindowLost()) {
     lost_ = true;
     window_ = 0;
@@ -254,7 +271,42 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
   }
 }
 
+// The root's size or the monitors changed: the window covers the whole root
+// again at once (what it did not cover is black, being its background), and
+// the layer's screen stays on its monitor or moves to another when that went
+// away (hosts::ScreenLayout), drawn afresh where it is now.
+void X11SaverWindow::FollowMonitors(std::deque<InputEvent>& out) {
+  monitorsChanged_ = false;
+  Display* d = display_.get();
+  const Rect root = RootArea(d);
+  const Rect before = screen_;
+  const bool grown = !(root == rootArea_);
+  rootArea_ = root;
+  const bool moved = layout_.Update(X11Monitors(d), rootArea_);
+  screen_ = layout_.screen();
+  if (shown() && grown) {
+    XMoveResizeWindow(d, window_, 0, 0, static_cast<unsigned>(root.width()), static_cast<unsigned>(root.height()));
+    XRaiseWindow(d, window_);
+  }
+  if (shown() && moved) {
+    XClearWindow(d, window_);
+    presenter_ = std::make_unique<X11Presenter>(d, window_, visual_, depth_, true);
+    redrawAll_ = true;
+    freshlyMapped_ = true;
+    exposed_.clear();
+  }
+  if (before.width() != screen_.width() || before.height() != screen_.height()) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ScreenResized;
+    out.push_back(e);
+  }
+}
+
 void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
+  if (!foreign_ && MonitorsChanged(event, randrEvents_)) {
+    monitorsChanged_ = true;
+    return;
+  }
   auto place = [&](int rootX, int rootY, int windowX, int windowY, InputEvent& e) {
     POINT p = foreign_ ? OnScreen(windowX, windowY) : OnScreen(rootX, rootY);
     e.x = p.x;
@@ -271,6 +323,20 @@ void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
     case VisibilityNotify:
       // Something else came up on top (another override-redirect window): stay above it.
       if (shown() && !foreign_ && event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(display_.get(), window_);
+      return;
+    case UnmapNotify:
+      // Another client took the window off the screen, and the grabs went with
+      // it: back it comes, and the grabs are taken again.
+      if (!shown() || foreign_ || event.xunmap.window != window_) return;
+      XMapRaised(display_.get(), window_);
+      keyboardGrabbed_ = pointerGrabbed_ = false;
+      return;
+    case FocusOut:
+      // A grab that ends other than by our letting go (the server broke it).
+      if (shown() && event.xfocus.window == window_ && event.xfocus.mode == NotifyUngrab) keyboardGrabbed_ = false;
+      return;
+    case LeaveNotify:
+      if (shown() && event.xcrossing.window == window_ && event.xcrossing.mode == NotifyUngrab) pointerGrabbed_ = false;
       return;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -339,20 +405,20 @@ void X11SaverWindow::TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out) {
   e.repeat = down_[code];
   down_[code] = true;
   if (inputContext_ == nullptr) OpenInputContext();
-  char text[32];
+  char text[64];
   KeySym keysym = NoSymbol;
+  std::u32string typed;
   if (inputContext_ != nullptr) {
     Status status = 0;
     int length = Xutf8LookupString(inputContext_, &key, text, sizeof text, &keysym, &status);
-    bool typed = status == XLookupChars || status == XLookupBoth;
-    e.ch = typed ? hosts::Cp1252FromTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))) : 0;
+    if (status == XLookupChars || status == XLookupBoth) {
+      typed = hosts::CharactersOfTypedText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0))));
+    }
   } else {
     XLookupString(&key, text, sizeof text, &keysym, nullptr);
-    e.ch = Cp1252FromKeysym(keysym);
+    if (char32_t c = CharacterOfKeysym(keysym); c != 0) typed.push_back(c);
   }
-  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, (key.state & ControlMask) != 0); control != 0) e.ch = control;
-  if (e.vk == 0 && e.ch == 0) return;
-  out.push_back(e);
+  for (const InputEvent& press : hosts::TypedPresses(e, typed, (key.state & ControlMask) != 0)) out.push_back(press);
 }
 
 void X11SaverWindow::OpenInputContext() {

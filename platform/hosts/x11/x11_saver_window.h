@@ -30,7 +30,8 @@ class X11SaverWindow {
   // window). Null, with `why` one line for the user, when the display does
   // not answer, when `foreign` is not a window there, or when its pixels are
   // of a kind not drawn directly.
-  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign, std::string& why);
+  // `onRoot`: the root window itself is the one drawn into, as a daemon's.
+  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign, bool onRoot, std::string& why);
   X11SaverWindow(const X11SaverWindow&) = delete;
   X11SaverWindow& operator=(const X11SaverWindow&) = delete;
   ~X11SaverWindow();
@@ -54,6 +55,9 @@ class X11SaverWindow {
   bool HasExposures() const { return !exposed_.empty(); }
   // Grabs keyboard and pointer; true when both hold (or there is nothing to grab).
   bool TryGrab();
+  // Whether both grabs hold, as far as the X server told us: false once one
+  // was lost (the window unmapped by another client, a grab broken).
+  bool grabbed() const { return !shown() || foreign_.has_value() || (keyboardGrabbed_ && pointerGrabbed_); }
 
   // Sends `damage` (the layer's screen coordinates) composed from `tops`,
   // and whatever exposures asked for.
@@ -80,6 +84,7 @@ class X11SaverWindow {
   X11SaverWindow() = default;
   POINT OnScreen(int rootX, int rootY) const;
   void Translate(XEvent& event, std::deque<InputEvent>& out);
+  void FollowMonitors(std::deque<InputEvent>& out);
   void TranslateKey(XKeyEvent& key, std::deque<InputEvent>& out);
   void OpenInputContext();
   void CloseInputContext();
@@ -91,6 +96,7 @@ class X11SaverWindow {
   Rect screen_;    // the layer's screen within it: one of the monitors
   POINT startPointer_{};
   std::optional<unsigned long> foreign_;
+  bool onRoot_ = false;  // the foreign window is the root: cleared to its own background at the end
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Window window_ = 0;
@@ -103,6 +109,8 @@ class X11SaverWindow {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool lost_ = false;
+  int randrEvents_ = 0;           // RandR's first event number, 0 without it
+  bool monitorsChanged_ = false;  // the root or the monitors changed: FollowMonitors
   unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;
