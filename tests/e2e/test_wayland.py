@@ -173,6 +173,12 @@ def one_caption(d, timeout=10):
     return e2elib.wait_until(found, timeout, 0.2)
 
 
+def new_caption(d, old, timeout=8):
+    """The one active caption, once it is another than `old`."""
+    return e2elib.wait_until(lambda: (lambda bar: bar if bar and bar != old else None)(one_caption(d, 1)),
+                             timeout, 0.2)
+
+
 def has_system_box(shot, bar):
     """The grey box at the bar's left, with a black line at its right."""
     l, t, r, b = bar
@@ -238,6 +244,16 @@ class SetupOnWeston:
         l, t, r, b = controls[how]
         self.click(left + (l + r) // 2 - top[0], top_y + (t + b) // 2 - top[1])
 
+    def about_over_config(self, checks):
+        """The configuration dialog's caption and the About box's, opened from it."""
+        config = one_caption(self.d)
+        if not checks.check(config is not None, "the configuration dialog shows its caption"):
+            return None, None
+        self.open(config, ("alt+b",), "")
+        about = new_caption(self.d, config)
+        checks.check(about is not None, "the About box shows its caption")
+        return config, about
+
     def system_menu_close(self, bar):
         """Close from the window's system menu: a click on the box drops the
         menu below it, whose last item is Close. True when the menu showed."""
@@ -264,7 +280,7 @@ def case_captions(checks, d, binary, windir, shot_path):
                      "it is the dialog's own, with its system-menu box (%s)" % (config,))
         for what, how, script in OPENED:
             setup.open(config, how, script)
-            bar = e2elib.wait_until(lambda: (lambda b: b if b and b != config else None)(one_caption(d, 1)), 8, 0.2)
+            bar = new_caption(d, config)
             rect = test_setup.headless_layout(binary, script)[0]
             shot = d.screenshot()
             checks.check(bar is not None and matches(bar, rect) and has_system_box(shot, bar),
@@ -304,14 +320,10 @@ def case_caption_drag(checks, d, binary, windir, shot_path):
 def case_system_menu(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config = one_caption(d)
-        if not checks.check(config is not None, "the configuration dialog shows its caption"):
+        config, about = setup.about_over_config(checks)
+        if about is None:
             return
         # An owned dialog first: its menu's Close closes it alone.
-        setup.open(config, ("alt+b",), "")
-        about = e2elib.wait_until(lambda: (lambda b: b if b and b != config else None)(one_caption(d, 1)), 8, 0.2)
-        if not checks.check(about is not None, "the About box shows its caption"):
-            return
         checks.check(setup.system_menu_close(about), "a click on its system-menu box drops the menu")
         checks.check(e2elib.wait_until(lambda: one_caption(d, 0) == config, 5, 0.2),
                      "Close in the About box's system menu closes it; the dialog is active again")
@@ -325,23 +337,23 @@ def case_system_menu(checks, d, binary, windir, shot_path):
 def case_owned_above(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config = one_caption(d)
-        if not checks.check(config is not None, "the configuration dialog shows its caption"):
+        config, about = setup.about_over_config(checks)
+        if about is None:
             return
-        setup.open(config, ("alt+b",), "")
-        about = e2elib.wait_until(lambda: (lambda b: b if b and b != config else None)(one_caption(d, 1)), 8, 0.2)
-        if not checks.check(about is not None, "the About box shows its caption"):
-            return
-        before = d.screenshot()
-        # A click on the dialog beneath (modal: it only beeps) brings it up on
-        # the desktop, and its child with it, above it.
-        spot = next(((x, config[1] + 8) for x in range(config[0] + 10, config[2], 20)
-                     if not (about[0] - SYSTEM_BOX - 4 <= x <= about[2] + 4)), None)
-        if spot is not None:
-            setup.click(*spot)
-        after = d.screenshot()
+        # The About box dragged over the middle of the dialog, wherever weston put it.
+        setup.drag(about[0] + 40, about[1] + 8, config[0] + 40 - about[0], config[1] + 80 - about[1])
+        about = one_caption(d)
         l, t, r, b = about
-        same = all(after.pixel(x, y) == before.pixel(x, y) for y in range(t - 4, b + 60, 3)
+        checks.check(l > config[0] and t > config[1], "the About box lies over the dialog (%s, %s)" % (about, config))
+        before = d.screenshot()
+        # A click on the dialog beneath, at its bottom left inside the frame
+        # (it only beeps: the About box is modal), raises the dialog on the
+        # desktop, and its child with it, above it.
+        height = test_setup.headless_layout(binary, "")[0]
+        config_height = height[3] - height[1]
+        setup.click(config[0] - SYSTEM_BOX - 4 + 8, config[1] - 4 + config_height - 8)
+        after = d.screenshot()
+        same = all(after.pixel(x, y) == before.pixel(x, y) for y in range(t - 4, b + 90, 3)
                    for x in range(l - SYSTEM_BOX - 4, r + 4, 3))
         checks.check(same, "the About box stays above the dialog that owns it")
     finally:
