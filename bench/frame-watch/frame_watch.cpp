@@ -1,10 +1,12 @@
 // Watches a program's frames from outside, through the X server's damage
 // reports, for bench/compare:
 //
-//   frame-watch -- PROGRAM ARGS...
+//   frame-watch [--desktop] -- PROGRAM ARGS...
 //
 // Paints the root window a colour no saver draws, starts PROGRAM and reports
-// on stdout, one line each:
+// on stdout, one line each (with --desktop the screen is left as it is, a
+// nested desktop such as a Wayland compositor's window: the colour at its
+// middle stands for the root's below, and a frame is first a black one):
 //
 //   pid N
 //   first-frame MS RES_MS   exec to the first drawn frame: the first damage
@@ -88,6 +90,7 @@ struct Watcher {
   XShmSegmentInfo shm{};
   std::deque<Damaged> queued;
   bool serverClock = true;
+  std::uint32_t desktop = kRootColour;  // what shows where no program's window is
 
   bool Open() {
     display = XOpenDisplay(nullptr);
@@ -109,10 +112,25 @@ struct Watcher {
     shmctl(shm.shmid, IPC_RMID, nullptr);
     // Xvfb draws the pointer into the picture: hidden, it cannot pass for a frame.
     XFixesHideCursor(display, root);
+    XSync(display, False);
+    return true;
+  }
+
+  void PaintRoot() {
     XSetWindowBackground(display, root, kRootColour);
     XClearWindow(display, root);
     XSync(display, False);
-    return true;
+  }
+
+  // The colour in the middle of the screen as it is now.
+  std::uint32_t Middle() {
+    XImage* image = XGetImage(display, root, width / 2, height / 2, 1, 1, AllPlanes, ZPixmap);
+    std::uint32_t pixel = 0;
+    if (image != nullptr) {
+      pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+      XDestroyImage(image);
+    }
+    return pixel;
   }
 
   static bool Fail(const char* what) {
@@ -282,14 +300,22 @@ void Report(const char* what, std::optional<Timing> t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool onDesktop = argc > 1 && std::strcmp(argv[1], "--desktop") == 0;
+  if (onDesktop) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || std::strcmp(argv[1], "--") != 0) {
-    std::fprintf(stderr, "usage: frame-watch -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: frame-watch [--desktop] -- PROGRAM ARGS...\n");
     return 2;
   }
   Watcher w;
   if (!w.Open()) return 1;
+  if (!onDesktop) w.PaintRoot();
   w.Watch(true);
   w.Settle();
+  if (onDesktop) w.desktop = w.Middle();
+  const std::uint32_t desktop = w.desktop;
   double start = NowMs();
   pid_t child = fork();
   if (child == 0) {
@@ -301,9 +327,11 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   // The window that hides the desktop, then what is drawn on it; the report
   // that showed the one may already show the other.
-  auto ink = [](std::uint32_t p) { return p != 0 && p != kRootColour; };
+  auto ink = [desktop](std::uint32_t p) { return p != 0 && p != desktop; };
+  // A nested desktop draws on its own (its clock): there the cover is black.
+  auto covers = [desktop, onDesktop](std::uint32_t p) { return onDesktop ? p == 0 : p != desktop; };
   std::optional<Damaged> cover;
-  auto first = w.Until(start, [](std::uint32_t p) { return p != kRootColour; }, &cover);
+  auto first = w.Until(start, covers, &cover);
   Report("first-frame", first);
   std::optional<Timing> inked;
   if (cover) inked = w.Check(start, *cover, ink);
@@ -323,7 +351,7 @@ int main(int argc, char** argv) {
       w.Watch(true);
       double pressed = NowMs();
       w.PressQ();
-      auto gone = w.Until(pressed, [](std::uint32_t p) { return p == kRootColour; });
+      auto gone = w.Until(pressed, [desktop](std::uint32_t p) { return p == desktop; });
       w.Watch(false);
       Report("gone", gone);
     } else if (command == "end") {

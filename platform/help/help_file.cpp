@@ -1,9 +1,12 @@
 #include "platform/help/help_file.h"
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <unordered_set>
 
 #include "platform/base/cp1252.h"
 
@@ -72,7 +75,7 @@ class Reader {
       DWORD context = 0;
       auto [end, ec] = std::from_chars(rest->data(), rest->data() + rest->size(), context);
       bool ends = end == rest->data() + rest->size() || *end == ' ' || *end == '\t';
-      if (ec != std::errc{} || !ends || file_.Find(context) != nullptr) {
+      if (ec != std::errc{} || !ends || !contexts_.insert(context).second) {
         topic_ = nullptr;  // its text goes nowhere
         return;
       }
@@ -99,6 +102,7 @@ class Reader {
 
   bool utf8_;
   HelpFile file_;
+  std::unordered_set<DWORD> contexts_;  // of the topics read so far: the first of a number wins
   Topic* topic_ = nullptr;  // the topic being read; null before the first (or after a bad @topic)
   bool open_ = false;
   Paragraph::Kind kind_ = Paragraph::Kind::Text;
@@ -124,14 +128,29 @@ HelpFile ParseHelpFile(std::string_view bytes) {
   return reader.Finish();
 }
 
-std::optional<HelpFile> ReadHelpFile(const std::string& nativePath) {
-  struct stat st {};
-  if (stat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(nativePath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return ParseHelpFile(bytes);
+HelpFileRead ReadHelpFile(const std::string& nativePath, HelpFile& file) {
+  const int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? HelpFileRead::Missing : HelpFileRead::Unreadable;
+  struct stat st{};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+            static_cast<std::size_t>(st.st_size) <= kLargestHelpFile;
+  std::string bytes;
+  if (ok) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[65536];
+  while (ok) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    ok = bytes.size() <= kLargestHelpFile;
+  }
+  close(fd);
+  if (!ok) return HelpFileRead::Unreadable;
+  file = ParseHelpFile(bytes);
+  return HelpFileRead::Read;
 }
 
 }  // namespace platform::help

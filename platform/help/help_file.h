@@ -15,6 +15,7 @@
 // number. The first topic of a context number wins.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,18 @@ struct HelpFile {
   const Topic* Find(DWORD context) const;
 };
 
+// A help file larger than this is nobody's help; it is not read.
+inline constexpr std::size_t kLargestHelpFile = 4 * 1024 * 1024;
+
+// In time linear in the size of `bytes`.
 HelpFile ParseHelpFile(std::string_view bytes);
-// Nothing when the file cannot be read (missing, a directory, no permission).
-std::optional<HelpFile> ReadHelpFile(const std::string& nativePath);
+
+enum class HelpFileRead { Read, Missing, Unreadable };
+// Reads the file at `nativePath` into `file`: Missing when there is none,
+// Unreadable when it is not a regular file (a FIFO does not hang the
+// caller), cannot be read, or holds more than kLargestHelpFile bytes (one
+// that grows while it is read included). The file is opened once, and what
+// is checked is what was opened.
+HelpFileRead ReadHelpFile(const std::string& nativePath, HelpFile& file);
 
 }  // namespace platform::help

@@ -1,7 +1,9 @@
 #include "platform/help/help_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -16,7 +18,6 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kParagraphGap = 6;
 constexpr int kBulletIndent = 16;
-constexpr UINT kWrap = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
 // One notch of a wheel (WM_MOUSEWHEEL's delta) scrolls three lines.
 constexpr int kWheelNotch = 120;
 constexpr int kLinesPerNotch = 3;
@@ -27,13 +28,29 @@ struct Fonts {
   HFONT body = 0;
 };
 
+// The largest position of a scroll bar (its 16 bits); a taller topic's bar
+// positions each stand for an even share of the pixels.
+constexpr int kLargestBarPosition = 32767;
+
+// One paragraph (the title first) wrapped to the page: its lines, as parts
+// of its text, in page coordinates before scrolling. Positions are 32-bit,
+// so that a topic of any height is laid out and read to its end; each line
+// is drawn on its own, at a place inside the window.
+struct Block {
+  int left = 0;
+  int top = 0;
+  int lineHeight = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // start and length in the text
+  int bottom() const { return top + lineHeight * static_cast<int>(lines.size()); }
+};
+
 struct Page {
   Topic topic;
   HWND bar = 0;
   Fonts fonts;
   int scroll = 0;
-  std::vector<RECT> blocks;  // one a paragraph, the title first; page coordinates before scrolling
-  int height = 0;            // of the whole topic
+  std::vector<Block> blocks;
+  int height = 0;  // of the whole topic
   int lineHeight = 16;
 };
 
@@ -85,6 +102,52 @@ BlockText TextOfBlock(const Page& p, std::size_t i) {
   return {&para.text, FontFor(p.fonts, para.kind), para.kind == Paragraph::Kind::Bullet ? kBulletIndent : 0};
 }
 
+// Breaks `text` at spaces so that each line fits `width`, as DrawText's
+// word break does; a word wider than that keeps a line of its own.
+std::vector<std::pair<std::size_t, std::size_t>> WrapText(HDC dc, const std::string& text, int width) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  auto fits = [&](std::size_t start, std::size_t end) {
+    return static_cast<int>(LOWORD(GetTextExtent(dc, text.data() + start, static_cast<int>(end - start)))) <= width;
+  };
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t fit = std::string::npos;  // the end of the longest line that fits
+    for (std::size_t end = start; end < text.size();) {
+      std::size_t next = text.find(' ', end + 1);
+      if (next == std::string::npos) next = text.size();
+      if (fit != std::string::npos && !fits(start, next)) break;
+      fit = next;
+      end = next;
+    }
+    lines.emplace_back(start, fit - start);
+    start = fit;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  if (lines.empty()) lines.emplace_back(0, 0);
+  return lines;
+}
+
+int LineHeightOf(HDC dc) {
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  return std::max(1, static_cast<int>(tm.tmHeight));
+}
+
+int BarPosition(int scroll, int largest) {
+  if (largest <= kLargestBarPosition) return scroll;
+  return static_cast<int>((static_cast<std::int64_t>(scroll) * kLargestBarPosition + largest / 2) / largest);
+}
+
+int ScrollAtBarPosition(int position, int largest) {
+  if (largest <= kLargestBarPosition) return position;
+  return static_cast<int>((static_cast<std::int64_t>(position) * largest + kLargestBarPosition / 2) /
+                          kLargestBarPosition);
+}
+
+void KeepBar(HWND hwnd, const Page& p) {
+  if (p.bar != 0) SetScrollPos(p.bar, SB_CTL, BarPosition(p.scroll, MaxScroll(hwnd, p)), TRUE);
+}
+
 // Wraps every block to the page's width and stacks them.
 void Layout(HWND hwnd, Page& p) {
   RECT client;
@@ -92,30 +155,30 @@ void Layout(HWND hwnd, Page& p) {
   const int width = std::max(40, client.right - 2 * kMargin);
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, FontFor(p.fonts, Paragraph::Kind::Text));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  p.lineHeight = std::max(8, static_cast<int>(tm.tmHeight));
+  p.lineHeight = std::max(8, LineHeightOf(dc));
   p.blocks.clear();
   int y = kMargin;
   for (std::size_t i = 0; i <= p.topic.paragraphs.size(); ++i) {
     const BlockText b = TextOfBlock(p, i);
     SelectObject(dc, b.font);
-    RECT r{static_cast<std::int16_t>(kMargin + b.indent), static_cast<std::int16_t>(y),
-           static_cast<std::int16_t>(kMargin + width), static_cast<std::int16_t>(y)};
-    DrawText(dc, b.text->empty() ? " " : b.text->c_str(), -1, &r, kWrap | DT_CALCRECT);
-    r.right = static_cast<std::int16_t>(kMargin + width);
-    p.blocks.push_back(r);
+    Block block;
+    block.left = kMargin + b.indent;
+    block.top = y;
+    block.lineHeight = LineHeightOf(dc);
+    block.lines = WrapText(dc, *b.text, width - b.indent);
     const bool headingNext = i < p.topic.paragraphs.size() && p.topic.paragraphs[i].kind == Paragraph::Kind::Heading;
-    y = r.bottom + (i == 0 || headingNext ? 2 * kParagraphGap : kParagraphGap);
+    y = block.bottom() + (i == 0 || headingNext ? 2 * kParagraphGap : kParagraphGap);
+    p.blocks.push_back(std::move(block));
   }
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
   p.height = y - kParagraphGap + kMargin;
-  p.scroll = std::clamp(p.scroll, 0, MaxScroll(hwnd, p));
+  const int largest = MaxScroll(hwnd, p);
+  p.scroll = std::clamp(p.scroll, 0, largest);
   if (p.bar != 0) {
-    SetScrollRange(p.bar, SB_CTL, 0, MaxScroll(hwnd, p), FALSE);
-    SetScrollPos(p.bar, SB_CTL, p.scroll, TRUE);
-    EnableWindow(p.bar, MaxScroll(hwnd, p) > 0 ? TRUE : FALSE);
+    SetScrollRange(p.bar, SB_CTL, 0, std::min(largest, kLargestBarPosition), FALSE);
+    KeepBar(hwnd, p);
+    EnableWindow(p.bar, largest > 0 ? TRUE : FALSE);
   }
 }
 
@@ -123,11 +186,12 @@ void ScrollTo(HWND hwnd, Page& p, int pos) {
   pos = std::clamp(pos, 0, MaxScroll(hwnd, p));
   if (pos == p.scroll) return;
   p.scroll = pos;
-  if (p.bar != 0) SetScrollPos(p.bar, SB_CTL, pos, TRUE);
+  KeepBar(hwnd, p);
   InvalidateRect(hwnd, nullptr, TRUE);
   UpdateWindow(hwnd);
 }
 
+// Only the lines that show are drawn, each at its place in the window.
 void Paint(HWND hwnd, Page& p) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -137,18 +201,23 @@ void Paint(HWND hwnd, Page& p) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   HGDIOBJ old = SelectObject(dc, FontFor(p.fonts, Paragraph::Kind::Text));
+  const int visibleTop = p.scroll;
+  const int visibleBottom = p.scroll + client.bottom;
   for (std::size_t i = 0; i < p.blocks.size(); ++i) {
-    RECT r = p.blocks[i];
-    r.top = static_cast<std::int16_t>(r.top - p.scroll);
-    r.bottom = static_cast<std::int16_t>(r.bottom - p.scroll);
-    if (r.bottom < 0 || r.top > client.bottom) continue;
+    const Block& block = p.blocks[i];
+    if (block.bottom() <= visibleTop || block.top >= visibleBottom) continue;
     const BlockText b = TextOfBlock(p, i);
     SelectObject(dc, b.font);
-    if (i > 0 && p.topic.paragraphs[i - 1].kind == Paragraph::Kind::Bullet) {
-      RECT dot{static_cast<std::int16_t>(kMargin), r.top, static_cast<std::int16_t>(r.left), r.bottom};
-      DrawText(dc, "\x95", 1, &dot, DT_LEFT | DT_NOPREFIX);
+    const int first = std::max(0, (visibleTop - block.top) / block.lineHeight);
+    if (first == 0 && i > 0 && p.topic.paragraphs[i - 1].kind == Paragraph::Kind::Bullet) {
+      TextOut(dc, kMargin, block.top - p.scroll, "\x95", 1);
     }
-    DrawText(dc, b.text->c_str(), -1, &r, kWrap);
+    for (std::size_t l = static_cast<std::size_t>(first); l < block.lines.size(); ++l) {
+      const int y = block.top + static_cast<int>(l) * block.lineHeight;
+      if (y >= visibleBottom) break;
+      const auto [start, length] = block.lines[l];
+      TextOut(dc, block.left, y - p.scroll, b.text->data() + start, static_cast<int>(length));
+    }
   }
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
@@ -178,7 +247,9 @@ void Scroll(HWND hwnd, Page& p, WPARAM code, LPARAM lParam) {
     case SB_PAGEUP: ScrollTo(hwnd, p, p.scroll - page); break;
     case SB_PAGEDOWN: ScrollTo(hwnd, p, p.scroll + page); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(hwnd, p, static_cast<std::int16_t>(LOWORD(lParam))); break;
+    case SB_THUMBPOSITION:
+      ScrollTo(hwnd, p, ScrollAtBarPosition(static_cast<std::int16_t>(LOWORD(lParam)), MaxScroll(hwnd, p)));
+      break;
     case SB_TOP: ScrollTo(hwnd, p, 0); break;
     case SB_BOTTOM: ScrollTo(hwnd, p, MaxScroll(hwnd, p)); break;
     default: break;

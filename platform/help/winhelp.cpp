@@ -56,11 +56,25 @@ void CannotFind(HWND owner, const std::string& fileName) {
   MessageBox(owner != 0 && IsWindow(owner) != 0 ? owner : 0, text.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CannotRead(HWND owner, const std::string& fileName) {
+  const std::string text = "Cannot read the help file \"" + fileName +
+                           "\".\n\nIt is not a help file, it is too large, or it cannot be opened.";
+  MessageBox(owner != 0 && IsWindow(owner) != 0 ? owner : 0, text.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL Show(HWND owner, const std::string& fileName, bool firstTopic, DWORD context) {
   HWND window = EnsureWindow();
   if (window == 0) return FALSE;
   std::optional<std::string> path = FindHelpFile(fileName);
-  std::optional<HelpFile> file = path ? ReadHelpFile(*path) : std::nullopt;
+  std::optional<HelpFile> file;
+  if (path) {
+    file.emplace();
+    switch (ReadHelpFile(*path, *file)) {
+      case HelpFileRead::Read: break;
+      case HelpFileRead::Missing: file.reset(); break;
+      case HelpFileRead::Unreadable: CannotRead(owner, fileName); return TRUE;
+    }
+  }
   if (!file) {
     CannotFind(owner, fileName);
     return TRUE;

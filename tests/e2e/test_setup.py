@@ -3,7 +3,7 @@ windows, real clicks and typing through xdotool, control.ini checked after.
 
 test_setup.py CASE STROLLA2
 
-Cases: add_text, movement_cancel, set_password, escape, font_chooser,
+Cases: add_text, type_scripts, movement_cancel, set_password, escape, font_chooser,
 signal_during_write.
 
 Where each control lies inside its dialog comes from a dump of the same
@@ -129,6 +129,58 @@ def case_add_text(checks, x, binary, windir):
         checks.check(keys.get("ScreenSaver.strolla2.Elapse") == "1", "OK stored the dialog's settings")
     finally:
         setup.stop()
+
+
+# Texts of many scripts, typed as a user would: xdotool maps each character
+# that no key of the keyboard has to a spare key for a moment.
+SCRIPT_TEXTS = [
+    "Привет, мир",
+    "Zażółć gęślą",
+    "Γεια σου",
+    "你好世界",
+    "Emoji 🙂🎉",
+    "مرحبا",
+    "שלום",
+    "नमस्ते",
+    "e\u0301a\u030a",
+    "\U0001F468\u200d\U0001F469\u200d\U0001F467",
+    "\U0001F1F5\U0001F1F1",
+    "abc שלום 12",
+]
+
+
+def case_type_scripts(checks, x, binary, windir):
+    setup = Setup(x, binary, windir)
+    try:
+        dialog = Dialog(x, binary, CONFIG, "")
+        for text in SCRIPT_TEXTS:
+            dialog.click(2019)
+            x.xdotool("key", "End", "shift+Home", "Delete")
+            x.xdotool("type", "--delay", "120", text)
+            time.sleep(0.3)
+            dialog.click(2021)
+        dialog.click(1)
+        checks.check(setup.wait(10) == 1, "OK ends set-up with 1")
+        with open(os.path.join(windir, "control.ini"), "rb") as f:
+            stored = f.read()
+        for text in SCRIPT_TEXTS:
+            checks.check(("=" + text + "\n").encode("utf-8") in stored,
+                         "control.ini holds %r in UTF-8 (%r)" % (text, stored))
+    finally:
+        setup.stop()
+    # Opened again, the list shows every one of them.
+    with tempfile.TemporaryDirectory() as work:
+        tree = os.path.join(work, "tree")
+        with open(os.path.join(work, "script"), "w") as f:
+            f.write("dump %s\nkey Escape\n" % tree)
+        env = dict(os.environ, STROLLA2_HOST="headless", STROLLA2_WINDIR=windir, XDG_RUNTIME_DIR=work,
+                   STROLLA2_SCRIPT=os.path.join(work, "script"))
+        env.pop("DISPLAY", None)
+        subprocess.run([binary, "/c"], env=env, timeout=60, check=False)
+        with open(tree, encoding="utf-8") as f:
+            dump = f.read()
+        for text in SCRIPT_TEXTS:
+            checks.check('"%s"' % text in dump, "the list shows %r again" % text)
 
 
 def case_movement_cancel(checks, x, binary, windir):

@@ -1,10 +1,15 @@
 // The help-file format, and the help files the program ships.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/help/help_file.h"
 #include "platform/help/help_lookup.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -68,6 +73,74 @@ TEST(HelpFile, BadTopicLinesAndDuplicatesLoseNothingElse) {
   EXPECT_TRUE(ParseHelpFile("").topics.empty());
 }
 
+// What the help system opens: regular files of at most 4 MiB, each opened
+// once and without waiting; a FIFO in a file's place does not hang it.
+TEST(HelpFile, OnlyARegularFileOfAtMostFourMiBIsRead) {
+  using platform::help::HelpFileRead;
+  using platform::help::kLargestHelpFile;
+  strolla2_test::TempDir dir;
+  const std::string topic = "@topic 1 One\n";
+  auto write = [&](const char* name, std::size_t size) {
+    std::string bytes = topic + std::string(size - topic.size(), 'x');
+    std::ofstream(dir.Path(name), std::ios::binary) << bytes;
+    return dir.Path(name);
+  };
+  ASSERT_EQ(mkfifo(dir.Path("fifo.hlp").c_str(), 0600), 0);
+  mkdir(dir.Path("dir.hlp").c_str(), 0700);
+  struct Case {
+    std::string path;
+    HelpFileRead read;
+  };
+  const Case cases[] = {
+      {write("exact.hlp", kLargestHelpFile), HelpFileRead::Read},
+      {write("larger.hlp", kLargestHelpFile + 1), HelpFileRead::Unreadable},
+      {dir.Path("fifo.hlp"), HelpFileRead::Unreadable},
+      {dir.Path("dir.hlp"), HelpFileRead::Unreadable},
+      {dir.Path("missing.hlp"), HelpFileRead::Missing},
+  };
+  for (const Case& c : cases) {
+    HelpFile file;
+    EXPECT_EQ(platform::help::ReadHelpFile(c.path, file), c.read) << c.path;
+    if (c.read == HelpFileRead::Read) {
+      EXPECT_NE(file.Find(1), nullptr);
+    }
+  }
+}
+
+// Many topics, duplicates among them: each number once, the first kept.
+TEST(HelpFile, ManyTopicsKeepTheFirstOfEachNumber) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "@topic " + std::to_string(i % 10000) + " T" + std::to_string(i) + "\nx\n";
+  const HelpFile f = ParseHelpFile(bytes);
+  ASSERT_EQ(f.topics.size(), 10000u);
+  EXPECT_EQ(f.Find(9999)->title, "T9999");
+  EXPECT_EQ(f.Find(0)->title, "T0");
+}
+
+// A bare name (or a relative path) is the help folders' file, never one in
+// the current directory.
+TEST(HelpLookup, TheCurrentDirectoryIsNoHelpFolder) {
+  strolla2_test::TempDir dir;
+  std::ofstream(dir.Path("control.hlp")) << "@topic 9000 Planted\nx\n";
+  std::ofstream(dir.Path("only-here.hlp")) << "@topic 1 Planted\nx\n";
+  mkdir(dir.Path("sub").c_str(), 0700);
+  std::ofstream(dir.Path("sub/only-here.hlp")) << "@topic 1 Planted\nx\n";
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.dir().c_str()), 0);
+  const auto control = platform::help::FindHelpFile("control.hlp");
+  const auto onlyHere = platform::help::FindHelpFile("only-here.hlp");
+  const auto relative = platform::help::FindHelpFile("sub/only-here.hlp");
+  const auto full = platform::help::FindHelpFile(dir.Path("only-here.hlp"));
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_TRUE(control.has_value());
+  EXPECT_NE(*control, dir.Path("control.hlp"));
+  EXPECT_NE(control->find("share/strolla2/help/control.hlp"), std::string::npos) << *control;
+  EXPECT_FALSE(onlyHere.has_value());
+  EXPECT_FALSE(relative.has_value());
+  EXPECT_EQ(full, dir.Path("only-here.hlp"));  // a full path is taken as it is
+}
+
 TEST(HelpFile, TheShippedFilesHaveTheProgramsTopics) {
   struct Case {
     const char* file;
@@ -76,9 +149,9 @@ TEST(HelpFile, TheShippedFilesHaveTheProgramsTopics) {
   for (const Case& c : {Case{"orvek.hlp", 2100}, Case{"orvek.hlp", 2000}, Case{"control.hlp", 9000}}) {
     auto path = platform::help::FindHelpFile(c.file);
     ASSERT_TRUE(path.has_value()) << c.file;
-    auto file = platform::help::ReadHelpFile(*path);
-    ASSERT_TRUE(file.has_value()) << *path;
-    const auto* topic = file->Find(c.context);
+    platform::help::HelpFile file;
+    ASSERT_EQ(platform::help::ReadHelpFile(*path, file), platform::help::HelpFileRead::Read) << *path;
+    const auto* topic = file.Find(c.context);
     ASSERT_NE(topic, nullptr) << c.file << " " << c.context;
     EXPECT_FALSE(topic->title.empty());
     EXPECT_GE(topic->paragraphs.size(), 3u) << c.file << " " << c.context;

@@ -69,6 +69,22 @@ class Help : public ProbeFixture {
     KillTimer(waker, 1);
   }
 
+  // Shows topic `context` of the file at `path`: the page, its bar (enabled,
+  // for a topic that scrolls) and the bar's largest position.
+  struct Shown {
+    HWND page;
+    HWND bar;
+    int max;
+  };
+  Shown Open(const std::string& path, DWORD context) {
+    EXPECT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, context));
+    Shown shown{Page(), GetDlgItem(HelpWindow(), kHelpScrollBarId), 0};
+    int min = 0;
+    GetScrollRange(shown.bar, SB_CTL, &min, &shown.max);
+    EXPECT_TRUE(IsWindowEnabled(shown.bar));
+    return shown;
+  }
+
   strolla2_test::TempDir dir;
   HWND waker = 0;
 };
@@ -133,6 +149,20 @@ TEST_F(Help, AFileNotFoundShowsTheHelpSystemsMessageAndStillAnswersNonZero) {
   EXPECT_TRUE(WinHelp(0, dir.dir().c_str(), HELP_CONTEXT, 1));
 }
 
+TEST_F(Help, AFileTooLargeToReadSaysSo) {
+  std::string text;
+  probes["box"] = [&] {
+    HWND box = GetActiveWindow();
+    for (HWND c = GetWindow(box, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT))
+      if ((GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) text = Text(c);
+  };
+  const std::string path = Write("huge.hlp", "@topic 1 Huge\n" + std::string(5 * 1024 * 1024, 'x') + "\n");
+  host->Feed("probe box\nkey Return\n");
+  EXPECT_TRUE(WinHelp(waker, path.c_str(), HELP_CONTEXT, 1));
+  EXPECT_EQ(text.rfind("Cannot read the help file \"" + path + "\".", 0), 0u) << text;
+  EXPECT_FALSE(IsWindowVisible(HelpWindow()));
+}
+
 TEST_F(Help, OnlyAWindowThatCannotBeMadeAnswersZero) {
   platform::testing::TestSeams().failHelpWindow = true;
   EXPECT_FALSE(WinHelp(0, "orvek.hlp", HELP_CONTEXT, 2100));
@@ -172,14 +202,8 @@ TEST_F(Help, FilesAreFoundAsGivenThenByNameInTheHelpFolder) {
 }
 
 TEST_F(Help, ThePageScrollsByKeysWheelAndScrollBarAndEscCloses) {
-  const std::string path = Write("long.hlp", LongTopic(3, 40));
-  ASSERT_TRUE(WinHelp(0, path.c_str(), HELP_CONTEXT, 3));
-  HWND page = Page();
-  HWND bar = GetDlgItem(HelpWindow(), kHelpScrollBarId);
-  int min = 0, max = 0;
-  GetScrollRange(bar, SB_CTL, &min, &max);
+  const auto [page, bar, max] = Open(Write("long.hlp", LongTopic(3, 40)), 3);
   ASSERT_GT(max, 500);
-  EXPECT_TRUE(IsWindowEnabled(bar));
   RECT r;
   GetWindowRect(page, &r);
   const std::string overPage = "move " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n";
@@ -238,6 +262,38 @@ TEST_F(Help, AShortTopicHasNothingToScroll) {
   EXPECT_FALSE(IsWindowEnabled(bar));
   RunScript("key End\nkey PageDown\n");
   EXPECT_EQ(platform::help::HelpScrollPos(Page()), 0);
+}
+
+// A topic far taller than 16 bits of pixels (one paragraph of a megabyte):
+// laid out whole, scrolled to its end by keys and by the bar's thumb, whose
+// 32,767 positions each stand for an even share of it.
+TEST_F(Help, ATopicOfAnyHeightIsReadToItsEnd) {
+  std::string paragraph;
+  while (paragraph.size() < 1024 * 1024) paragraph += "word" + std::to_string(paragraph.size() % 977) + " ";
+  paragraph += "TheLastWord";
+  const auto [page, bar, max] = Open(Write("tall.hlp", "@topic 5 Tall\n" + paragraph + "\n"), 5);
+  EXPECT_EQ(max, 32767);
+  RunScript("key End\n");
+  const int end = HelpScrollPos(page);
+  EXPECT_GT(end, 200000);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 32767);
+  // The end shows text, and the last line holds the last word.
+  RECT client;
+  GetClientRect(page, &client);
+  HDC dc = GetDC(page);
+  int ink = 0;
+  for (int y = 0; y < client.bottom; y += 2)
+    for (int x = 0; x < client.right; x += 2) ink += GetPixel(dc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+  ReleaseDC(page, dc);
+  EXPECT_GT(ink, 50);
+  // The thumb dragged half-way scrolls half-way down the pixels.
+  SendMessage(HelpWindow(), WM_VSCROLL, SB_THUMBTRACK, MAKELONG(16384, bar));
+  EXPECT_NEAR(HelpScrollPos(page), end / 2, end / 1000 + 1);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 16384);
+  RunScript("key Home\nkey Down\n");
+  EXPECT_GT(HelpScrollPos(page), 0);
+  EXPECT_LT(HelpScrollPos(page), 40);
+  EXPECT_LE(GetScrollPos(bar, SB_CTL), 2);
 }
 
 TEST_F(Help, TheWindowItDeactivatesKeepsWhatItsClientAreaShows) {

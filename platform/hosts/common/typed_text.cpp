@@ -35,4 +35,23 @@ std::u32string CharactersOfTypedText(std::string_view text) {
   return out;
 }
 
+std::vector<InputEvent> TypedPresses(InputEvent press, std::u32string_view typed, bool ctrl) {
+  std::vector<InputEvent> out;
+  press.ch = typed.empty() ? 0 : typed.front();
+  if (const std::uint8_t control = ControlCharForKey(press.vk, ctrl); control != 0) {
+    press.ch = control;
+    typed = {};
+  }
+  if (press.vk == 0 && press.ch == 0) return out;
+  out.push_back(press);
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    InputEvent more = press;
+    more.vk = 0;
+    more.repeat = false;
+    more.ch = typed[i];
+    out.push_back(more);
+  }
+  return out;
+}
+
 }  // namespace platform::hosts

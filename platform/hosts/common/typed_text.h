@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/base/host.h"
 
 namespace platform::hosts {
 
@@ -17,5 +20,11 @@ std::uint8_t ControlCharForKey(std::uint8_t vk, bool ctrl);
 // order: control characters are left out (they come from the keys), and so
 // is what is not well-formed UTF-8.
 std::u32string CharactersOfTypedText(std::string_view text);
+
+// The presses a key press makes when it types `typed`: the press itself with
+// the control character of its key (`ctrl` for Ctrl held) or else the first
+// typed character, then a press of no key for each further character (an
+// input method's commit). Nothing when the press has neither key nor character.
+std::vector<InputEvent> TypedPresses(InputEvent press, std::u32string_view typed, bool ctrl);
 
 }  // namespace platform::hosts

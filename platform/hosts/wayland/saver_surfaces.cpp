@@ -16,7 +16,6 @@ using hosts::ComposeArea;
 using hosts::InkBounds;
 using hosts::InkBox;
 using hosts::MergeDamage;
-using hosts::SoleCover;
 
 namespace {
 
@@ -25,6 +24,11 @@ namespace {
 constexpr std::size_t kScratchBytes = 256 * 1024;
 constexpr std::size_t kMaxRects = hosts::kMaxDamageRects;
 constexpr int kBuffers = 2;
+// A frame callback goes with every tenth commit, not every one: its answer
+// wakes the process, and what it tells (the compositor shows the surface)
+// changes seldom. Two commits without the answer, and drawing waits for it.
+constexpr int kFrameEvery = 10;
+constexpr int kFrameSlack = 2;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -125,6 +129,9 @@ void SaverSurfaces::AddSurface(const Output* output) {
                                                                                 s->surface, connection_.seat());
     zwp_keyboard_shortcuts_inhibitor_v1_add_listener(s->inhibitor, &kInhibitorListener, s.get());
   }
+  // No opaque region, though the surface is opaque: with one, weston (10,
+  // pixman) takes some 40 ms more to show its desktop again once the saver
+  // has gone.
   wl_surface_commit(s->surface);
   surfaces_.push_back(std::move(s));
 }
@@ -132,7 +139,12 @@ void SaverSurfaces::AddSurface(const Output* output) {
 void SaverSurfaces::Hide() {
   if (frame_ != nullptr) wl_callback_destroy(frame_);
   frame_ = nullptr;
-  framePending_ = false;
+  commitsSinceFrame_ = kFrameEvery;
+  // Unmapped first, all of them in one go, and only then taken apart.
+  for (auto& s : surfaces_) {
+    wl_surface_attach(s->surface, nullptr, 0, 0);
+    wl_surface_commit(s->surface);
+  }
   for (auto& s : surfaces_) {
     if (s->inhibitor != nullptr) zwp_keyboard_shortcuts_inhibitor_v1_destroy(s->inhibitor);
     if (s->viewport != nullptr) wp_viewport_destroy(s->viewport);
@@ -143,6 +155,7 @@ void SaverSurfaces::Hide() {
   surfaces_.clear();
   screenSurface_ = nullptr;
   buffers_.clear();
+  lastShown_ = -1;
   blackPixel_.reset();
   damageAll_ = true;
 }
@@ -193,8 +206,9 @@ void SaverSurfaces::ChooseScreen() {
   screenSurface_ = chosen;
   if (frame_ != nullptr) wl_callback_destroy(frame_);
   frame_ = nullptr;
-  framePending_ = false;
+  commitsSinceFrame_ = kFrameEvery;
   buffers_.clear();
+  lastShown_ = -1;
   damageAll_ = true;
   needsCommit_ = true;
   if (old != nullptr && old->configured) Configured(*old);  // black now
@@ -220,6 +234,7 @@ void SaverSurfaces::Configured(OutputSurface& s) {
       screen_ = size;
       resized_ = true;
       buffers_.clear();
+      lastShown_ = -1;
       damageAll_ = true;
     }
     if (first) damageAll_ = true;
@@ -247,7 +262,6 @@ void SaverSurfaces::Configured(OutputSurface& s) {
 void SaverSurfaces::FrameShown() {
   if (frame_ != nullptr) wl_callback_destroy(frame_);
   frame_ = nullptr;
-  framePending_ = false;
 }
 
 bool SaverSurfaces::TakeResized() {
@@ -285,7 +299,9 @@ SaverSurfaces::Buffer* SaverSurfaces::FreeBuffer() {
 }
 
 bool SaverSurfaces::ReadyForFrame() const {
-  if (screenSurface_ == nullptr || !screenSurface_->configured || framePending_) return false;
+  if (screenSurface_ == nullptr || !screenSurface_->configured) return false;
+  // Not shown (or the compositor far behind): nothing to draw for.
+  if (frame_ != nullptr && commitsSinceFrame_ >= kFrameSlack) return false;
   return buffers_.size() < kBuffers ||
          std::any_of(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.shm->busy(); });
 }
@@ -297,6 +313,9 @@ void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::ve
   if (!all && damage.empty() && !needsCommit_) return;
   Buffer* b = FreeBuffer();
   if (b == nullptr) return;
+  // Where the frame on the screen now is not black, for the damage below.
+  shownInk_.clear();
+  if (lastShown_ >= 0 && static_cast<std::size_t>(lastShown_) < buffers_.size()) shownInk_ = buffers_[lastShown_].ink;
   std::vector<Rect> areas;
   if (b->fresh) {
     // Black all over: only what the windows drew goes on it.
@@ -325,28 +344,31 @@ void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::ve
   if (all) {
     wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
   } else {
+    // What changed lies where either frame is not black: the text and
+    // where it was, not the whole of the windows' changed rectangles.
     for (const auto& r : damage) {
-      const Rect d = Intersect(r, screen);
+      const Rect area = Intersect(r, screen);
+      Rect d;
+      for (const auto& box : b->ink) d = Union(d, Intersect(box, area));
+      for (const auto& box : shownInk_) d = Union(d, Intersect(box, area));
       if (!d.empty()) wl_surface_damage_buffer(surface, d.left, d.top, d.width(), d.height());
     }
   }
-  frame_ = wl_surface_frame(surface);
-  wl_callback_add_listener(frame_, &kFrameListener, this);
-  framePending_ = true;
+  if (frame_ == nullptr && commitsSinceFrame_ >= kFrameEvery) {
+    frame_ = wl_surface_frame(surface);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+    commitsSinceFrame_ = 0;
+  }
+  ++commitsSinceFrame_;
   wl_surface_commit(surface);
   b->shm->MarkBusy();
+  lastShown_ = static_cast<int>(b - buffers_.data());
   damageAll_ = false;
   needsCommit_ = false;
 }
 
 void SaverSurfaces::Draw(Buffer& b, const std::vector<TopLevelView>& tops, const Rect& area) {
   if (area.empty()) return;
-  // What one window shows alone (a tick of the saver) goes straight from its surface.
-  if (const TopLevelView* only = SoleCover(tops, area); only != nullptr) {
-    const Surface& s = *only->surface;
-    Put(b, s.row(0), s.width(), area.left - only->x, area.top - only->y, area);
-    return;
-  }
   const int rows =
       std::max(1, static_cast<int>(kScratchBytes / (static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t))));
   for (int top = area.top; top < area.bottom; top += rows) {

@@ -2,9 +2,9 @@
 // on one of them (the first output the compositor names) the layer's screen.
 // The screen's surface shows shared-memory buffers of which only the changed
 // rectangles are drawn and damaged; a buffer the compositor still reads is
-// left alone (a second one takes the frame, or the frame waits), and no
-// frame is drawn before the compositor has shown the last one (frame
-// callbacks), so that a screen nobody sees costs nothing.
+// left alone (a second one takes the frame, or the frame waits), and while
+// the compositor does not answer a frame callback (it shows the surface
+// nowhere) nothing is drawn, so that a screen nobody sees costs nothing.
 #pragma once
 
 #include <wayland-client.h>
@@ -88,8 +88,10 @@ class SaverSurfaces {
   SIZE screen_{640, 480};
   bool resized_ = false;
   std::vector<Buffer> buffers_;
-  bool framePending_ = false;
-  wl_callback* frame_ = nullptr;
+  int lastShown_ = -1;            // the buffer committed last, an index of buffers_
+  std::vector<Rect> shownInk_;    // its ink boxes before a frame is drawn
+  wl_callback* frame_ = nullptr;  // the frame callback not yet answered
+  int commitsSinceFrame_ = 1 << 20;  // since the last frame callback was asked for
   bool damageAll_ = true;  // the next commit damages the whole surface
   bool needsCommit_ = false;
   std::unique_ptr<ShmBuffer> blackPixel_;  // one pixel, scaled to a whole output (viewporter)

@@ -43,8 +43,11 @@ ShmBuffer::~ShmBuffer() {
 
 namespace {
 
-// Rows given back at once, at the least: fewer and larger returns cost less.
-constexpr std::size_t kReclaimBytes = 64 * 1024;
+// Rows given back at once, at the least. A return costs the compositor's
+// mapping of the pages too (some 200 us in all here), and the text that
+// comes back there faults them in again: rare and large returns, then. The
+// rows kept black are two runs beside the ink at most, each below this.
+constexpr std::size_t kReclaimBytes = 1024 * 1024;
 
 // `runs` with [first, end) added, kept apart and in order.
 void AddRun(std::vector<std::pair<int, int>>& runs, int first, int end) {

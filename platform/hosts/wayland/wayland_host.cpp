@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/hosts/sdl/create_sdl_host.h"
 #include "platform/hosts/wayland/create_wayland_host.h"
 
 namespace platform {
@@ -14,20 +13,10 @@ namespace {
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
-bool CoversScreen(const TopLevelView& t) { return t.popupCoversScreen && t.visible && t.surface != nullptr; }
-
 }  // namespace
 
-WaylandHost::~WaylandHost() {
-  desktop_.reset();
-  seat_.reset();
-  surfaces_.reset();
-  connection_.reset();
-}
-
-bool WaylandHost::Start(std::string& error) {
-  connection_ = Connection::Open(error);
-  if (!connection_) return false;
+WaylandHost::WaylandHost(std::unique_ptr<Connection> connection, std::unique_ptr<hosts::DesktopWindows> desktop)
+    : connection_(std::move(connection)), desktop_(std::move(desktop)) {
   surfaces_ = std::make_unique<SaverSurfaces>(*connection_);
   connection_->OnOutputsChanged([this] { surfaces_->OutputsChanged(); });
   if (connection_->seat() != nullptr) {
@@ -39,38 +28,42 @@ bool WaylandHost::Start(std::string& error) {
     connection_->OnSeatCapabilities([this](std::uint32_t caps) { seat_->Capabilities(caps); });
   }
   quitSignals_.Catch();  // failing that, SIGTERM ends the process as it does by default
-  return true;
+  if (desktop_) {
+    hosts::DesktopHooks hooks;
+    hooks.clock = &clock_;
+    hooks.pointer = &pointer_;
+    // The desktop's library takes over SIGTERM, as it does only where nobody
+    // else catches the signal.
+    hooks.beforeStart = [this] { quitSignals_.Release(); };
+    hooks.repaint = [this] { Present(); };
+    const SIZE size = surfaces_->ScreenSize();
+    hooks.display = {0, 0, size.cx, size.cy};
+    desktop_->Attach(std::move(hooks));
+  }
 }
 
-SIZE WaylandHost::ScreenSize() { return surfaces_ ? surfaces_->ScreenSize() : screen_; }
-
-std::uint32_t WaylandHost::TickCount() { return clock_.TickCount(); }
-
-TimeOfDay WaylandHost::LocalTime() { return hosts::LocalTimeOfDay(); }
-
-void WaylandHost::Beep() {
-  if (desktop_) {
-    desktop_->Beep();
-    return;
-  }
-  hosts::BeepOnTerminal();
+WaylandHost::~WaylandHost() {
+  desktop_.reset();
+  seat_.reset();
+  surfaces_.reset();
+  connection_.reset();
 }
 
 POINT WaylandHost::CursorPos() {
-  if (desktop_) return desktop_->CursorPos();
-  if (pointer_.known()) return {Clamp16(pointer_.x()), Clamp16(pointer_.y())};
+  if (pointer_.known()) return pointer_.Position();
   const SIZE size = ScreenSize();
   return {Clamp16(size.cx / 2), Clamp16(size.cy / 2)};
 }
 
 void WaylandHost::SetCursorPos(POINT p) {
-  if (desktop_) {
-    desktop_->SetCursorPos(p);
-    return;
-  }
   const SIZE size = ScreenSize();
   const int x = std::clamp<int>(p.x, 0, std::max(0, size.cx - 1));
   const int y = std::clamp<int>(p.y, 0, std::max(0, size.cy - 1));
+  if (!surfaces_->shown()) {
+    // Over the desktop's windows the desktop moves it, if it can.
+    pointer_.Move(x, y, 0, pending_);
+    return;
+  }
   offsetX_ = x - real_.x;
   offsetY_ = y - real_.y;
   pointer_.Move(x, y, 0, pending_);
@@ -78,7 +71,7 @@ void WaylandHost::SetCursorPos(POINT p) {
 
 void WaylandHost::SetCursorVisible(bool visible) {
   // Over the saver the pointer never shows, whatever the layer asks.
-  if (desktop_) desktop_->SetCursorVisible(visible);
+  if (desktop_) desktop_->ShowCursor(visible);
 }
 
 // The seat's events into the queue: positions moved by the offset that
@@ -98,44 +91,51 @@ void WaylandHost::TakeInput() {
     pending_.push_back(e);
   }
   raw_.clear();
-  if (surfaces_ && surfaces_->TakeResized()) {
+  if (surfaces_->TakeResized()) {
     InputEvent resized;
     resized.kind = InputEvent::Kind::ScreenResized;
     pending_.push_back(resized);
   }
 }
 
+bool WaylandHost::SaverWanted() const {
+  return std::any_of(tops_.begin(), tops_.end(),
+                     [](const TopLevelView& t) { return t.popupCoversScreen && t.visible && t.surface; });
+}
+
 void WaylandHost::Present() {
   if (view_ == nullptr || presenting_) return;
-  if (desktop_) {
-    desktop_->Present();
-    return;
-  }
   presenting_ = true;
   tops_.clear();
   view_->TopLevels(tops_);
-  if (std::none_of(tops_.begin(), tops_.end(), CoversScreen)) {
+  if (SaverWanted()) {
+    if (desktop_) desktop_->Close();
+    PresentSaver();
+  } else {
     if (surfaces_->shown()) {
       surfaces_->Hide();
       damage_.Forget();
       connection_->Flush();
     }
-    const bool anyShown = std::any_of(tops_.begin(), tops_.end(), [](const TopLevelView& t) {
-      return t.visible && t.surface != nullptr;
-    });
-    presenting_ = false;
-    if (anyShown) StartDesktop();
-    return;
+    if (desktop_) {
+      desktop_->Present(tops_, pending_);
+    } else {
+      for (const auto& top : tops_) hosts::TakeDirty(top.surface);
+    }
   }
+  presenting_ = false;
+}
+
+void WaylandHost::PresentSaver() {
   if (!surfaces_->shown()) {
     surfaces_->Show();
     damage_.Forget();
   }
+  NoteUnheldKeyboard();
   if (!surfaces_->ReadyForFrame()) {
     // Left for the frame callback (or the buffer's release, or the
     // configure): the windows keep their changed rectangles until then.
     owed_ = true;
-    presenting_ = false;
     return;
   }
   owed_ = false;
@@ -143,56 +143,46 @@ void WaylandHost::Present() {
   damage_.CollectDamage(tops_, rects_);
   hosts::MergeDamage(rects_);
   surfaces_->Present(tops_, rects_, damage_.TakeRedrawAll());
-  presenting_ = false;
 }
 
-// Set-up mode: SDL's desktop windows from now on. Our own connection goes,
-// and with it the signals we caught, which SDL catches itself.
-void WaylandHost::StartDesktop() {
-  screen_ = ScreenSize();
-  seat_.reset();
-  surfaces_.reset();
-  connection_.reset();
-  quitSignals_.Release();
-  std::string error;
-  hosts::RealHostOptions options;
-  if (hosts::RealHostOptionsFromEnvironment(options, error)) desktop_ = CreateSdlHost(options, error);
-  if (!desktop_) {
-    std::fprintf(stderr, "strolla2: %s\n", error.c_str());
-    InputEvent quit;
-    quit.kind = InputEvent::Kind::Quit;
-    quit.exitCode = 1;
-    pending_.push_back(quit);
-    return;
-  }
-  desktop_->Attach(view_);
-  desktop_->Present();
+// A window over the saver (the password prompt) while the compositor keeps
+// its own shortcuts: whoever types them reaches the desktop past the saver.
+// Said once, for the one who set the password to know.
+void WaylandHost::NoteUnheldKeyboard() {
+  if (keyboardNoticeGiven_ || surfaces_->ShortcutsInhibited()) return;
+  const bool overSaver = std::any_of(tops_.begin(), tops_.end(), [](const TopLevelView& t) {
+    return t.visible && t.surface != nullptr && !t.popupCoversScreen;
+  });
+  if (!overSaver) return;
+  keyboardNoticeGiven_ = true;
+  std::fprintf(stderr,
+               "strolla2: this Wayland compositor does not hold the keyboard for the saver (it offers no "
+               "keyboard-shortcuts-inhibit or does not grant it): its own shortcuts still work while the password "
+               "prompt is up, so the saver is no lock here\n");
 }
 
 bool WaylandHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {
-  if (desktop_ && pending_.empty()) {
-    // Its clock started later than ours.
-    std::optional<std::uint32_t> its;
-    if (deadline) {
-      const auto left = std::max<std::int32_t>(0, static_cast<std::int32_t>(*deadline - TickCount()));
-      its = desktop_->TickCount() + static_cast<std::uint32_t>(left);
-    }
-    return desktop_->NextEvent(event, its);
+  if (surfaces_->shown() || !DesktopRunning()) return NextSaverEvent(event, deadline);
+  return NextDesktopEvent(event, deadline);
+}
+
+// Set-up mode: the desktop's own wait, the saver's surfaces not shown.
+bool WaylandHost::NextDesktopEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {
+  for (;;) {
+    if (TakePending(event)) return true;
+    const bool any = desktop_->Wait(pending_, hosts::TimeoutUntil(deadline, TickCount()));
+    if (!any && deadline && hosts::TimeoutUntil(deadline, TickCount()) == 0 && pending_.empty()) return false;
   }
-  if (!connection_) {
-    if (pending_.empty()) return false;
-    event = pending_.front();
-    pending_.pop_front();
-    return true;
-  }
+}
+
+// A tick that nothing interrupts costs one poll that ends at the deadline;
+// the compositor's answers to a frame (the release of the buffer it showed
+// before) wake the process once more.
+bool WaylandHost::NextSaverEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {
   wl_display* display = connection_->display();
   for (;;) {
     TakeInput();
-    if (!pending_.empty()) {
-      event = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
+    if (TakePending(event)) return true;
     if ((owed_ || surfaces_->NeedsCommit()) && surfaces_->ReadyForFrame()) Present();
     const std::uint32_t now = TickCount();
     if (seat_) {
@@ -215,13 +205,9 @@ bool WaylandHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dead
       wl_display_cancel_read(display);
     }
     connection_->DispatchPending();
-    if (woken.signalled && quitSignals_.Take()) {
-      InputEvent quit;
-      quit.kind = InputEvent::Kind::Quit;
-      pending_.push_back(quit);
-    }
+    if (woken.signalled && quitSignals_.Take()) QueueQuit();
     TakeInput();
-    if (pending_.empty() && deadline && static_cast<std::int32_t>(*deadline - TickCount()) <= 0) {
+    if (pending_.empty() && deadline && hosts::TimeoutUntil(deadline, TickCount()) == 0) {
       if ((owed_ || surfaces_->NeedsCommit()) && surfaces_->ReadyForFrame()) Present();
       return false;
     }
@@ -230,15 +216,14 @@ bool WaylandHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dead
 
 }  // namespace wayland
 
-std::unique_ptr<Host> CreateWaylandHost(std::string& error) {
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  if (name == nullptr || *name == '\0') {
-    error = "no Wayland display: WAYLAND_DISPLAY is not set";
+std::unique_ptr<Host> CreateWaylandHost(std::unique_ptr<hosts::DesktopWindows> desktop, std::string& error) {
+  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name == nullptr || *name == '\0') {
+    error = "the Wayland host needs WAYLAND_DISPLAY";
     return nullptr;
   }
-  auto host = std::make_unique<wayland::WaylandHost>();
-  if (!host->Start(error)) return nullptr;
-  return host;
+  auto connection = wayland::Connection::Open(error);
+  if (!connection) return nullptr;
+  return std::make_unique<wayland::WaylandHost>(std::move(connection), std::move(desktop));
 }
 
 }  // namespace platform

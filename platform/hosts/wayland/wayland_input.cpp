@@ -208,23 +208,8 @@ void Seat::Press(xkb_keycode_t code, bool repeat) {
     const int n = xkb_state_key_get_utf8(state_, code, buffer, sizeof buffer);
     if (n > 0) text.assign(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
   }
-  std::u32string typed = hosts::CharactersOfTypedText(text);
-  e.ch = typed.empty() ? 0 : typed.front();
   const bool ctrl = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
-  if (std::uint8_t control = hosts::ControlCharForKey(e.vk, ctrl); control != 0) {
-    e.ch = control;
-    typed.clear();
-  }
-  if (e.vk == 0 && e.ch == 0) return;
-  out_.push_back(e);
-  // The rest of a composed text: presses of no key of their own.
-  for (std::size_t i = 1; i < typed.size(); ++i) {
-    InputEvent more = e;
-    more.vk = 0;
-    more.repeat = false;
-    more.ch = typed[i];
-    out_.push_back(more);
-  }
+  for (const InputEvent& press : hosts::TypedPresses(e, hosts::CharactersOfTypedText(text), ctrl)) out_.push_back(press);
 }
 
 std::optional<std::uint32_t> Seat::NextRepeat() const {
