@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/unicode.h"
 #include "platform/kernel/profile_document.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!touched) Check(again.Find(e.section, e.key) == e.value);
   }
   const auto edited = again.Find(section, key);
-  Check(edit == 0 ? edited && *edited == value : !edited);
+  // What was written reads back as the program's text: a stray byte as its Windows-1252 character.
+  Check(edit == 0 ? edited && *edited == platform::Utf8FromText(value) : !edited);
   return 0;
 }
