@@ -299,15 +299,16 @@ class SetupOnWeston:
         l, t, r, b = controls[how]
         self.click(left + (l + r) // 2 - top[0], top_y + (t + b) // 2 - top[1])
 
-    def about_over_config(self, checks):
-        """The configuration dialog's caption and the About box's, opened from it."""
+    def opened_over_config(self, checks, how=("alt+b",), what="About box"):
+        """The configuration dialog's caption and that of the window `how`
+        opens from it (open's way), None for either that does not show."""
         config = one_caption(self.d)
         if not checks.check(config is not None, "the configuration dialog shows its caption"):
             return None, None
-        self.open(config, ("alt+b",), "")
-        about = new_caption(self.d, config)
-        checks.check(about is not None, "the About box shows its caption")
-        return config, about
+        self.open(config, how, "")
+        opened = new_caption(self.d, config)
+        checks.check(opened is not None, "the %s shows its caption" % what)
+        return config, opened
 
     def system_menu_close(self, bar):
         """Close from the window's system menu: a click on the box drops the
@@ -375,7 +376,7 @@ def case_caption_drag(checks, d, binary, windir, shot_path):
 def case_system_menu(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config, about = setup.about_over_config(checks)
+        config, about = setup.opened_over_config(checks)
         if about is None:
             return
         # An owned dialog first: its menu's Close closes it alone.
@@ -392,7 +393,7 @@ def case_system_menu(checks, d, binary, windir, shot_path):
 def case_owned_above(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config, about = setup.about_over_config(checks)
+        config, about = setup.opened_over_config(checks)
         if about is None:
             return
         # The About box dragged over the middle of the dialog, wherever weston put it.
@@ -418,12 +419,8 @@ def case_owned_above(checks, d, binary, windir, shot_path):
 def case_dropped_list(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config = one_caption(d)
-        if not checks.check(config is not None, "the configuration dialog shows its caption"):
-            return
-        setup.open(config, 180, "")
-        chooser = new_caption(d, config)
-        if not checks.check(chooser is not None, "the font chooser shows its caption"):
+        config, chooser = setup.opened_over_config(checks, 180, "font chooser")
+        if chooser is None:
             return
         top, controls = test_setup.headless_layout(binary, "click-id 180\n")
         left, top_y = chooser[0] - SYSTEM_BOX - 4, chooser[1] - 4
