@@ -4,8 +4,11 @@
 //
 //   fake-saver-daemon [--size WxH] [--at X,Y] [--background RRGGBB]
 //                     [--resize-to WxH] [--resize-after MS] [--term-after MS]
-//                     -- PROGRAM [ARGUMENTS...]
+//                     [--id-in-arguments] -- PROGRAM [ARGUMENTS...]
 //
+// --id-in-arguments: the window's id goes to the saver the way xscreensaver's
+// preview hands it over, in place of each argument "%w", and not in
+// XSCREENSAVER_WINDOW.
 // SIGUSR1 resizes the window to --resize-to, SIGUSR2 sends the saver SIGTERM,
 // SIGHUP clears the window to its background as if something had covered it
 // (the X server then asks the saver to draw it again).
@@ -45,6 +48,7 @@ struct Options {
   int resizeHeight = 0;
   long resizeAfterMs = -1;
   long termAfterMs = -1;
+  bool idInArguments = false;
   char** program = nullptr;
 };
 
@@ -69,7 +73,8 @@ bool ParseNumber(const char* text, int base, long& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: fake-saver-daemon [--size WxH] [--at X,Y] [--background RRGGBB] [--resize-to WxH]\n"
-               "                         [--resize-after MS] [--term-after MS] -- PROGRAM [ARGUMENTS...]\n");
+               "                         [--resize-after MS] [--term-after MS] [--id-in-arguments]\n"
+               "                         -- PROGRAM [ARGUMENTS...]\n");
   return 2;
 }
 
@@ -80,6 +85,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       if (i + 1 >= argc) return false;
       options.program = argv + i + 1;
       return true;
+    }
+    if (arg == "--id-in-arguments") {
+      options.idInArguments = true;
+      continue;
     }
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
@@ -158,7 +167,13 @@ int main(int argc, char** argv) {
   if (child < 0) return 2;
   if (child == 0) {
     close(ConnectionNumber(display));
-    setenv("XSCREENSAVER_WINDOW", id, 1);
+    if (options.idInArguments) {
+      unsetenv("XSCREENSAVER_WINDOW");
+      for (char** a = options.program; *a != nullptr; ++a)
+        if (std::string_view(*a) == "%w") *a = id;
+    } else {
+      setenv("XSCREENSAVER_WINDOW", id, 1);
+    }
     for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT}) signal(s, SIG_DFL);
     execvp(options.program[0], options.program);
     std::fprintf(stderr, "fake-saver-daemon: cannot start %s: %s\n", options.program[0], std::strerror(errno));

@@ -44,11 +44,12 @@ std::unique_ptr<Host> X11OrSdl(const hosts::RealHostOptions& options, std::strin
 
 // The desktop's own display system: Wayland where a compositor is named and
 // nothing asks for another (SDL_VIDEODRIVER, or a daemon's X window to draw
-// into), even where an X server for older programs runs beside it: only the
+// into, or its root), even where an X server for older programs runs beside it: only the
 // compositor can cover its own windows; X11 otherwise.
 std::unique_ptr<Host> RealDisplay(const hosts::RealHostOptions& options, std::string& error) {
   const std::string_view driver = Env("SDL_VIDEODRIVER");
-  if (!Env("WAYLAND_DISPLAY").empty() && !options.daemonWindow && (driver.empty() || driver == "wayland")) {
+  if (!Env("WAYLAND_DISPLAY").empty() && !options.daemonWindow && !options.onRoot &&
+      (driver.empty() || driver == "wayland")) {
     return WaylandHost(options, error);
   }
   return X11OrSdl(options, error);
@@ -73,12 +74,16 @@ constexpr RealHostEntry kRealHosts[] = {
 }  // namespace
 
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error) {
+  return CreateHostFromEnvironment(hosts::DaemonArguments{}, error);
+}
+
+std::unique_ptr<Host> CreateHostFromEnvironment(const hosts::DaemonArguments& daemon, std::string& error) {
   const std::string_view name = Env("STROLLA2_HOST");
   if (name == "headless") return CreateHeadlessHost(error);
   for (const auto& entry : kRealHosts) {
     if (entry.name != name) continue;
     hosts::RealHostOptions options;
-    if (!hosts::RealHostOptionsFromEnvironment(options, error)) return nullptr;
+    if (!hosts::RealHostOptionsFor(daemon, options, error)) return nullptr;
     return entry.create(options, error);
   }
   error = "unknown STROLLA2_HOST \"" + std::string(name) + "\" (use \"x11\", \"wayland\", \"sdl\", \"headless\" or none)";

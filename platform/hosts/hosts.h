@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/host.h"
+#include "platform/hosts/common/daemon_arguments.h"
 
 namespace platform {
 
@@ -15,6 +16,9 @@ namespace platform {
 // XSCREENSAVER_WINDOW asks for another, else X11 (or SDL). On failure
 // returns null and sets `error` to one line for the user.
 std::unique_ptr<Host> CreateHostFromEnvironment(std::string& error);
+// The same for a saver a daemon started with arguments of its own after the
+// switch: the window they name (or the root) is the one drawn into.
+std::unique_ptr<Host> CreateHostFromEnvironment(const hosts::DaemonArguments& daemon, std::string& error);
 
 // The quit signal (SIGTERM, SIGINT, SIGHUP or SIGQUIT) that ended the
 // program, 0 when none did: the program then ends by it too, once it has put

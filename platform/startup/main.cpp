@@ -2,7 +2,10 @@
 // command line as the platform passes them, and runs the program's WinMain.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/hosts/hosts.h"
@@ -10,10 +13,43 @@
 #include "platform/start/start_layer.h"
 #include "platform/startup/instance_lock.h"
 #include "platform/user/user.h"
+#include "shell/shell.h"
+
+namespace {
+
+// What follows the program's name, joined with single blanks.
+std::string Joined(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += words[i];
+  }
+  return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string_view> words(argv + 1, argv + argc);
+  std::string commandLine = Joined(words);
+  // A screen-saver daemon puts arguments of its own after the saver's switch
+  // (xscreensaver's preview: "/s --window-id 0x400F26"): they say where to
+  // draw, and the program sees the switch alone. Any other word after it
+  // leaves the whole text to the program, as the platform passes it.
+  platform::hosts::DaemonArguments daemon;
   std::string error;
-  std::unique_ptr<platform::Host> host = platform::CreateHostFromEnvironment(error);
+  if (words.size() > 1 && ModeFromCommandLine(std::string(words[0]).c_str()) == SaverMode::Saver) {
+    switch (platform::hosts::ParseDaemonArguments(std::span(words).subspan(1), daemon, error)) {
+      case platform::hosts::DaemonArgumentsResult::Daemons: commandLine = std::string(words[0]); break;
+      case platform::hosts::DaemonArgumentsResult::NotDaemons: break;
+      case platform::hosts::DaemonArgumentsResult::Bad:
+        std::fprintf(stderr, "strolla2: %s\n", error.c_str());
+        return 1;
+    }
+  }
+  if (!daemon.display.empty()) setenv("DISPLAY", daemon.display.c_str(), 1);
+
+  std::unique_ptr<platform::Host> host = platform::CreateHostFromEnvironment(daemon, error);
   if (!host) {
     std::fprintf(stderr, "strolla2: %s\n", error.c_str());
     return 1;
@@ -22,12 +58,6 @@ int main(int argc, char** argv) {
   platform::SetHost(std::move(host));
   platform::StartLayer();
 
-  // What follows the program's name, joined with single blanks.
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
   std::vector<char> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back('\0');
 

@@ -453,7 +453,7 @@ void FreeTypeFont::Draw(Surface& target, int x, int y, std::string_view text, st
     const Rect box = Intersect({gx, gy, gx + g.width, gy + g.rows}, area);
     if (box.empty()) continue;
     for (int py = box.top; py < box.bottom; ++py) {
-      std::uint32_t* row = target.row(py);
+      std::uint32_t* row = target.WriteRow(py, box.left, box.right);
       const std::size_t from = static_cast<std::size_t>(py - gy) * static_cast<std::size_t>(g.width);
       if (!g.colour.empty()) {
         const std::uint32_t* src = g.colour.data() + from;

@@ -74,8 +74,8 @@ def check_installed(checks, prefix, man_dir="share/man/man6"):
     pages = [name for name in os.listdir(man_path) if name.startswith("strolla2.6")] if os.path.isdir(man_path) else []
     if checks.check(len(pages) == 1, "the manual page is installed (%s)" % pages):
         text = subprocess.run(["zcat", "-f", os.path.join(man_path, pages[0])], capture_output=True, text=True).stdout
-        checks.check("XSCREENSAVER_WINDOW" in text and "fonts\\-liberation" in text,
-                     "it explains daemons and fonts")
+        checks.check("XSCREENSAVER_WINDOW" in text and "fonts\\-liberation" in text and "\\-window\\-id" in text,
+                     "it explains daemons, their arguments and fonts")
 
 
 def main(build_dir):

@@ -5,7 +5,8 @@ Xvfb, as an ordinary user (both refuse to run as root).
 
 test_desktops.py CASE (--build BUILD_DIR | --deb PACKAGE.deb) [--shots DIR]
 
-Cases: mate_preferences, mate_activate. --build installs with cmake --install
+Cases: mate_preferences, mate_activate, xscreensaver_settings,
+xscreensaver_activate. --build installs with cmake --install
 --prefix /usr, --deb with apt-get install; --shots keeps the screenshots.
 """
 
@@ -214,7 +215,63 @@ def case_mate_activate(checks, x, shots):
         session.close()
 
 
-CASES = {"mate_preferences": case_mate_preferences, "mate_activate": case_mate_activate}
+# Only Strolla2 in xscreensaver's list, the one it runs.
+XSCREENSAVER_SETTINGS = """mode: one
+selected: 0
+programs: \\
+  "Strolla2"  strolla2 /s \\n\\
+"""
+
+
+def xscreensaver_session(x):
+    session = Session(x)
+    path = os.path.join(session.home, ".xscreensaver")
+    with open(path, "w") as f:
+        f.write(XSCREENSAVER_SETTINGS)
+    os.chown(path, session.uid, session.gid)
+    daemon = session.start(["xscreensaver", "--no-splash"])
+    e2elib.wait_until(lambda: session.run(["xscreensaver-command", "-time"]).returncode == 0, 15, 0.2)
+    return session, daemon
+
+
+def case_xscreensaver_settings(checks, x, shots):
+    session, _ = xscreensaver_session(x)
+    try:
+        settings = session.start(["xscreensaver-settings"])
+        found = e2elib.wait_until(lambda: saver_under(settings.pid), 15, 0.2)
+        if not checks.check(found is not None, "xscreensaver-settings runs Strolla2 in its preview"):
+            return
+        pid, argv, window = found
+        checks.check(argv[1:3] == ["/s", "--window-id"] and len(argv) == 4,
+                     "with its own arguments after the switch (%s)" % argv)
+        box = e2elib.wait_until(lambda: text_in_saver_window(x, settings.pid), 10, 0.2)
+        checks.check(box is not None, "the saver, not its set-up, is drawn in the preview (%s)" % (box,))
+        keep(shots, x, "xscreensaver-settings.png")
+    finally:
+        session.close()
+
+
+def case_xscreensaver_activate(checks, x, shots):
+    session, daemon = xscreensaver_session(x)
+    try:
+        checks.check(session.run(["xscreensaver-command", "-activate"]).returncode == 0, "activated")
+        found = e2elib.wait_until(lambda: saver_under(daemon.pid), 15, 0.2)
+        if not checks.check(found is not None, "xscreensaver runs Strolla2 when it activates"):
+            return
+        pid = found[0]
+        box = e2elib.wait_until(lambda: text_in(x.screenshot()), 10, 0.2)
+        checks.check(box is not None, "the text is on the screen (%s)" % (box,))
+        keep(shots, x, "xscreensaver-active.png")
+        session.run(["xscreensaver-command", "-deactivate"])
+        gone = e2elib.wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
+                                 open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "Z", 10, 0.2)
+        checks.check(gone, "deactivating ends it")
+    finally:
+        session.close()
+
+
+CASES = {"mate_preferences": case_mate_preferences, "mate_activate": case_mate_activate,
+         "xscreensaver_settings": case_xscreensaver_settings, "xscreensaver_activate": case_xscreensaver_activate}
 
 
 def main(argv):
@@ -223,7 +280,8 @@ def main(argv):
         return 2
     case, how, what = argv[0], argv[1], os.path.realpath(argv[2])
     shots = os.path.realpath(argv[argv.index("--shots") + 1]) if "--shots" in argv else None
-    needs = {"mate": ("mate-screensaver", "dbus-daemon", "xwininfo", "import")}[case.split("_")[0]]
+    needs = {"mate": ("mate-screensaver", "dbus-daemon", "xwininfo", "import"),
+             "xscreensaver": ("xscreensaver", "dbus-daemon", "import")}[case.split("_")[0]]
     e2elib.require_tools(*needs)
     if not e2elib.enter_throwaway_root(keep=[what if how == "--build" else os.path.dirname(what), HERE] +
                                        ([shots] if shots else [])):
@@ -232,7 +290,7 @@ def main(argv):
     checks = e2elib.Checks()
     if not checks.check(install(how, what), "installed"):
         return checks.status()
-    with e2elib.Xvfb() as x:
+    with e2elib.Xvfb(1024, 768) as x:
         CASES[case](checks, x, shots)
     return checks.status()
 

@@ -149,8 +149,36 @@ def case_key(checks, x, binary, daemon, windir):
 
 
 def case_daemon_window(checks, x, binary, daemon, windir):
-    saver = Saver(x, binary, windir, [daemon, "--size", "400x300", "--background", "%06x" % DAEMON_GREY,
-                                      "--resize-to", "640x400", "--", binary, "/s"])
+    _daemon_window(checks, x, daemon, [binary, "/s"], windir)
+
+
+def case_preview_window(checks, x, binary, daemon, windir):
+    """xscreensaver's preview pane: the window's id after the switch, with
+    more of its arguments, and XSCREENSAVER_WINDOW unset."""
+    _daemon_window(checks, x, daemon, ["--id-in-arguments", "--", binary, "/s", "--window-id", "%w", "-install"],
+                   windir)
+
+
+def case_root_window(checks, x, binary, daemon, windir):
+    """-root with no daemon's window: the saver draws on the root window itself."""
+    saver = Saver(x, binary, windir, [binary, "/s", "-root"])
+    try:
+        box = wait_for_text(x)
+        checks.check(box is not None, "the saver draws its text on the root window")
+        tree = subprocess.check_output(["xwininfo", "-root", "-children"], env=x.env()).decode()
+        checks.check(" 0 children" in tree, "in no window of its own")
+        saver.proc.send_signal(signal.SIGTERM)
+        checks.check(saver.wait(10) is not None, "SIGTERM ends it")
+        checks.check(e2elib.wait_until(lambda: black_share(x.screenshot()) < 0.9, 5, 0.2),
+                     "and the root is given back its own pattern")
+    finally:
+        saver.stop()
+
+
+def _daemon_window(checks, x, daemon, saver_command, windir):
+    saver = Saver(x, None, windir, [daemon, "--size", "400x300", "--background", "%06x" % DAEMON_GREY,
+                                    "--resize-to", "640x400"] + (saver_command if saver_command[0].startswith("--")
+                                                                 else ["--"] + saver_command))
     try:
         line = saver.out.wait_for("window ")
         if not checks.check(line is not None, "the daemon made its window"):

@@ -85,19 +85,19 @@ TEST(ComposeArea, AWindowAtBothOffsetsAndTheWindowThatAloneCoversAnArea) {
 
 TEST(InkBox, HoldsWhatIsNotBlack) {
   Surface s(40, 30, kBlack);
-  EXPECT_TRUE(hosts::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}).empty());
+  EXPECT_TRUE(hosts::InkBox(s.pixels().data(), 40, 0, 0, {0, 0, 40, 30}).empty());
   s.Fill({12, 5, 20, 9}, kBlue);
   s.Fill({25, 7, 26, 20}, kRed);
   // The part at (10, 4) of the surface, standing for (110, 204) of the screen.
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 10, 4, {110, 204, 140, 224}), (Rect{112, 205, 126, 220}));
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 0, 10, {0, 0, 40, 5}), (Rect{25, 0, 26, 5}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 10, 4, {110, 204, 140, 224}), (Rect{112, 205, 126, 220}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 0, 10, {0, 0, 40, 5}), (Rect{25, 0, 26, 5}));
   // Rows between the first and the last with ink widen the box too.
   s.Fill({3, 12, 4, 13}, kBlue);
   s.Fill({38, 14, 39, 15}, kRed);
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}), (Rect{3, 5, 39, 20}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 0, 0, {0, 0, 40, 30}), (Rect{3, 5, 39, 20}));
   Surface dot(5, 5, kBlack);
   dot.Fill({2, 3, 3, 4}, kRed);
-  EXPECT_EQ(hosts::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (Rect{2, 3, 3, 4}));
+  EXPECT_EQ(hosts::InkBox(dot.pixels().data(), 5, 0, 0, {0, 0, 5, 5}), (Rect{2, 3, 3, 4}));
 }
 
 // Black is passed over several pixels at a time: a lone pixel is found at
@@ -111,7 +111,7 @@ TEST(InkBox, FindsALonePixelAnywhere) {
         s.Fill({0, 0, width + 6, 5}, 0xFF000000u);
         s.Fill({x + 3, y, x + 4, y + 1}, kRed);
         SCOPED_TRACE("width " + std::to_string(width) + ", pixel at " + std::to_string(x) + "," + std::to_string(y));
-        EXPECT_EQ(hosts::InkBox(s.row(0), width + 6, 3, 0, {100, 50, 100 + width, 55}),
+        EXPECT_EQ(hosts::InkBox(s.pixels().data(), width + 6, 3, 0, {100, 50, 100 + width, 55}),
                   (Rect{100 + x, 50 + y, 101 + x, 51 + y}));
       }
     }
@@ -132,6 +132,36 @@ TEST(InkBounds, AreWhereTheVisibleWindowsDrew) {
   EXPECT_EQ(hosts::InkBounds(tops), (Rect{10, 5, 70, 50}));
   saver.Fill(saver.bounds(), 0);
   EXPECT_EQ(hosts::InkBounds(tops), (Rect{40, 30, 70, 50}));
+}
+
+// Within an area, from the surfaces alone: the exact box of what the one
+// window there shows that is not black, judged against a look at every
+// composed pixel, for areas that cut a window's ink on every side; and never
+// less than that where windows overlap.
+TEST(InkBounds, WithinAnAreaHoldTheComposedInk) {
+  Surface saver(60, 40);
+  saver.Fill({10, 5, 30, 6}, 0xFF0000);
+  saver.Fill({12, 8, 14, 20}, 0x00FF00);
+  saver.row(25)[40] = 0x0000FF;  // written directly: the whole row may hold ink
+  saver.Fill({20, 30, 50, 33}, 0x808080);
+  saver.Fill({25, 31, 45, 32}, 0);  // black cut into a grey block
+  Surface prompt(10, 10);
+  prompt.Fill({2, 2, 4, 4}, 0xFFFFFF);
+  std::vector<TopLevelView> alone{Top(1, saver, 5, 5)};
+  std::vector<TopLevelView> both{Top(1, saver, 5, 5), Top(2, prompt, 15, 10)};
+  const Rect areas[] = {{0, 0, 70, 50}, {5, 5, 65, 45}, {16, 9, 35, 12}, {18, 12, 19, 30},
+                        {30, 30, 50, 40}, {45, 30, 46, 31}, {31, 36, 49, 37}, {36, 35, 38, 38},
+                        {0, 0, 3, 3}, {60, 44, 80, 60}};
+  std::vector<std::uint32_t> composed;
+  for (const auto& area : areas) {
+    SCOPED_TRACE(std::to_string(area.left) + "," + std::to_string(area.top) + " " + std::to_string(area.right) + "," +
+                 std::to_string(area.bottom));
+    hosts::ComposeArea(alone, area, composed);
+    EXPECT_EQ(hosts::InkBounds(alone, area), hosts::InkBox(composed.data(), area.width(), 0, 0, area));
+    hosts::ComposeArea(both, area, composed);
+    const Rect ink = hosts::InkBox(composed.data(), area.width(), 0, 0, area);
+    EXPECT_EQ(platform::Intersect(ink, hosts::InkBounds(both, area)), ink);
+  }
 }
 
 TEST(MergeDamage, OverlapsJoinAndALongListBecomesItsBox) {

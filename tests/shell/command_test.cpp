@@ -60,10 +60,25 @@ TEST_F(Command, ExitStatusesOfTheModes) {
       {"/c", "key Escape\n", 1},
       {"", "key Return\n", 1},
       {"/s extra", "key Escape\n", 1},
+      // A daemon's own arguments after the switch: still the saver.
+      {"/s --window-id 0x400F26", "key Escape\n", 0},
+      {"-S -root -install -visual default", "key Escape\n", 0},
+      {"s -window", "key Escape\n", 0},
+      // Anything else after them: set-up.
+      {"/s -root extra", "key Escape\n", 1},
+      {"/c -root", "key Escape\n", 1},
   };
   for (const auto& c : cases) {
     Result r = Run(c.args, c.script);
     EXPECT_EQ(r.status, c.status) << c.args << " / " << c.script << r.err;
+  }
+}
+
+TEST_F(Command, ADaemonsArgumentWithoutItsValueIsSaid) {
+  for (const char* args : {"/s --window-id", "/s --window-id nowhere", "/s -root -visual"}) {
+    Result r = Run(args, "key Escape\n");
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find("strolla2: -"), std::string::npos) << args << ": " << r.err;
   }
 }
 

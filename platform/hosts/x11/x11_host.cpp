@@ -188,7 +188,7 @@ std::unique_ptr<Host> CreateX11Host(const hosts::RealHostOptions& options,
     error = "the X11 host needs DISPLAY";
     return nullptr;
   }
-  auto window = x11::X11SaverWindow::Open(options.daemonWindow, error);
+  auto window = x11::X11SaverWindow::Open(options.daemonWindow, options.onRoot, error);
   if (!window) return nullptr;
   return std::make_unique<x11::X11Host>(std::move(window), std::move(desktop));
 }

@@ -48,7 +48,8 @@ char32_t CharacterOfKeysym(KeySym keysym) {
 
 }  // namespace
 
-std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, std::string& why) {
+std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, bool onRoot,
+                                                     std::string& why) {
   std::unique_ptr<X11SaverWindow> w(new X11SaverWindow);
   // An X server that starts afresh as its last client leaves refuses
   // connections for that moment: a daemon may start us just then.
@@ -62,9 +63,13 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     return nullptr;
   }
   Display* d = w->display_.get();
-  KeepErrorsOf(d, foreign.value_or(0));
   const int screen = DefaultScreen(d);
   w->root_ = RootWindow(d, screen);
+  if (onRoot && !foreign) {
+    foreign = w->root_;
+    w->onRoot_ = true;
+  }
+  KeepErrorsOf(d, foreign.value_or(0));
   if (foreign) {
     X11ErrorTrap trap(d);
     XWindowAttributes attributes{};
@@ -73,7 +78,8 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     if (ok == 0 || trap.Caught()) {
       char id[32];
       std::snprintf(id, sizeof id, "0x%lx", *foreign);
-      why = std::string("XSCREENSAVER_WINDOW ") + id + " is not a window on this display";
+      why = std::string("the daemon's window ") + id +
+            " (XSCREENSAVER_WINDOW or -window-id) is not a window on this display";
       return nullptr;
     }
     if (!X11Presenter::Suits(d, attributes.visual, attributes.depth)) {
@@ -174,6 +180,10 @@ void X11SaverWindow::Hide() {
   CloseInputContext();
   if (!foreign_) {
     XDestroyWindow(display_.get(), window_);
+    XFlush(display_.get());
+  } else if (onRoot_) {
+    // The desktop's own picture back where the saver drew.
+    XClearArea(display_.get(), window_, 0, 0, 0, 0, True);
     XFlush(display_.get());
   }
   window_ = 0;

@@ -30,7 +30,8 @@ class X11SaverWindow {
   // window). Null, with `why` one line for the user, when the display does
   // not answer, when `foreign` is not a window there, or when its pixels are
   // of a kind not drawn directly.
-  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign, std::string& why);
+  // `onRoot`: the root window itself is the one drawn into, as a daemon's.
+  static std::unique_ptr<X11SaverWindow> Open(std::optional<unsigned long> foreign, bool onRoot, std::string& why);
   X11SaverWindow(const X11SaverWindow&) = delete;
   X11SaverWindow& operator=(const X11SaverWindow&) = delete;
   ~X11SaverWindow();
@@ -95,6 +96,7 @@ class X11SaverWindow {
   Rect screen_;    // the layer's screen within it: one of the monitors
   POINT startPointer_{};
   std::optional<unsigned long> foreign_;
+  bool onRoot_ = false;  // the foreign window is the root: cleared to its own background at the end
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Window window_ = 0;
