@@ -1,12 +1,13 @@
-// The 8-bit password encoding on any bytes of up to 20: same length, no zero
-// byte, the same for any case of the bytes by the Windows-1252 rules, every
-// byte either one a mixing step may write or the upper-cased typed byte, and
-// deterministic. The stored form of any text: deterministic, UTF-8 without a
-// zero byte, and matched by the text again and, for UTF-8, by its upper case.
+// The password encoding on any text of up to 20 characters: same length, no
+// zero byte, the same for any case of the text, every byte either one a
+// mixing step may write or the upper-cased typed byte, and deterministic.
+// The stored form of the program's text: the same for its upper and lower
+// case, matched by the text, and one Windows-1252 character a byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "password/encoding.h"
@@ -40,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::strlen(encoded.c_str()) == typed.size());  // no zero byte inside
   Check(Encoded(typed) == encoded);
 
-  // The 8-bit encoding upper-cases each byte as Windows-1252 does; UTF-8 of
-  // any case is the stored form's business, below.
+  // The 8-bit encoding upper-cases by Windows-1252's rules.
   const std::string upper = platform::UpperCp1252(typed);
   Check(Encoded(upper) == encoded);
   std::string lower = typed;
@@ -55,11 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Accepted(c) || c == static_cast<unsigned char>(upper[i]));
   }
 
-  const std::string stored = EncodedPassword(typed);
-  Check(EncodedPassword(typed) == stored);
-  Check(platform::IsValidUtf8(stored) && stored.find('\0') == std::string::npos);
-  Check(PasswordMatches(typed.c_str(), stored.c_str()));
-  // Caps Lock on: the upper case of what a keyboard types (UTF-8) matches too.
-  if (platform::IsValidUtf8(typed)) Check(PasswordMatches(platform::UpperText(typed).c_str(), stored.c_str()));
+  // The same bytes as the program's text (stray bytes are Windows-1252).
+  const std::string form = EncodedPassword(typed);
+  const std::string text = platform::Utf8FromText(typed);
+  Check(form == EncodedPassword(text));
+  Check(form == EncodedPassword(platform::UpperText(text)));
+  Check(form == EncodedPassword(platform::LowerText(text)));
+  Check(PasswordMatches(typed.c_str(), form.c_str()));
+  Check(platform::IsValidUtf8(form));
+  const std::optional<std::string> bytes = platform::Cp1252FromText(form);
+  Check(bytes.has_value() && bytes->find('\0') == std::string::npos);
+  Check(form.size() < static_cast<std::size_t>(kPasswordBufferSize));
+  if (platform::IsWithinCp1252(typed) && platform::IsValidUtf8(typed) && platform::CharacterCount(typed) <= kPasswordLimit) {
+    Check(form == platform::Utf8FromCp1252(Encoded(*platform::Cp1252FromText(platform::ComposedText(typed)))));
+  }
   return 0;
 }
