@@ -420,6 +420,11 @@ int FreeTypeFont::MeasureWidth(std::string_view text) const {
   return LayoutOf(text).width;
 }
 
+std::vector<int> FreeTypeFont::CaretStops(std::string_view text) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return tools_->CaretStops(text, LayoutOf(text));
+}
+
 std::vector<FreeTypeFont::ShapedGlyph> FreeTypeFont::Shaped(std::string_view text) const {
   std::lock_guard<std::mutex> guard(lock_);
   std::vector<ShapedGlyph> out;

@@ -1,6 +1,7 @@
 // What every real host shares, without a display: composing, damage, the ink
 // box, the monitors and the layer's screen among them, the one wait, the
-// pointer's echoes, typed text, the daemon's window id and the desktop scale.
+// pointer's echoes, typed text, the daemon's window id, the desktop scale and
+// what a desktop window shows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/common/daemon_arguments.h"
 #include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/common/grab_schedule.h"
@@ -607,6 +609,37 @@ TEST(DesktopScale, FromTheVariableOrTheDensity) {
   for (const Density& d : {Density{0, 1}, Density{-5, 1}, Density{96, 1}, Density{144, 1}, Density{180, 2},
                            Density{192, 2}, Density{250, 2}, Density{288, 3}, Density{5000, 8}})
     EXPECT_EQ(hosts::DesktopScaleForDpi(d.dpi), d.scale) << d.dpi;
+}
+
+// A dialog's desktop window shows its client area inside the desktop's title
+// bar, or the whole of it with the layer's frame, dragged by its caption; a
+// pop-up (no caption, no client area of its own) shows whole either way.
+TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsCaption) {
+  Surface surface(200, 120, kRed);
+  TopLevelView dialog = Top(1, surface, 30, 40);
+  dialog.client = {4, 23, 196, 116};
+  dialog.caption = {22, 4, 196, 22};
+  TopLevelView popup = Top(2, surface, 30, 40);
+  struct Case {
+    const char* what;
+    const TopLevelView& top;
+    hosts::Frames frames;
+    Rect area;
+    Rect placed;  // on the layer's screen
+    Rect drag;    // in the desktop window
+  };
+  const Case cases[] = {
+      {"a dialog, the desktop's frame", dialog, hosts::Frames::Desktop, {4, 23, 196, 116}, {34, 63, 226, 156}, {}},
+      {"a dialog, the layer's frame", dialog, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160},
+       {22, 4, 196, 22}},
+      {"a pop-up, the desktop's frame", popup, hosts::Frames::Desktop, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
+      {"a pop-up, the layer's frame", popup, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hosts::ShownArea(c.top, c.frames), c.area) << c.what;
+    EXPECT_EQ(hosts::ShownPlacement(c.top, c.frames).rect(), c.placed) << c.what;
+    EXPECT_EQ(hosts::DragArea(c.top, c.frames), c.drag) << c.what;
+  }
 }
 
 }  // namespace
