@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if (action == 1) {
-      // Line breaks as blanks, read as the program's text (a stray byte as its
-      // Windows-1252 character), cut to the buffer between two characters.
-      Check(Read(section, key) ==
-            platform::FitCharacters(platform::Utf8FromText(platform::profile::OneLineValue(value)), 255));
+      // Line breaks as blanks, a stray byte as its Windows-1252 character,
+      // cut between two characters to the buffer.
+      const std::string stored = platform::Utf8FromText(platform::profile::OneLineValue(value));
+      Check(Read(section, key) == platform::FitCharacters(stored, 255));
     } else {
       Check(Read(section, key) == "\n");
     }
