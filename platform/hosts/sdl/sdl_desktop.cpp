@@ -106,6 +106,8 @@ bool SdlDesktop::EnsureVideo(std::deque<InputEvent>& out) {
     return false;
   }
   startedVideo_ = true;
+  // The X events of presses, for their times (sdl_on_x11.h: NoteUserTime).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
 
@@ -173,7 +175,11 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
       desktop_.push_back(std::move(fresh));
       dw = desktop_.end() - 1;
     }
-    PresentWindow(*dw, top);
+    // A dialog is modal while its owner waits for it, disabled.
+    auto owner = std::find_if(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == top.owner; });
+    const WindowOffer offer{top.minimizeBox, top.maximizeBox, top.sizingFrame, top.dialog,
+                            top.dialog && owner != tops.end() && !owner->enabled};
+    PresentWindow(*dw, top, offer);
   }
   for (auto it = desktop_.begin(); it != desktop_.end();) {
     bool gone = std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
@@ -195,9 +201,10 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
     }
   }
   KeepStacking(tops);
+  KeepActive(tops);
 }
 
-void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
+void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top, const WindowOffer& offer) {
   const int scale = Scale();
   hosts::Placement p = DesktopPlacementOf(top);
   const Rect area = DesktopArea(top);
@@ -212,6 +219,13 @@ void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
   }
   if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, r.x, r.y);
   dw.placed = p;
+  dw.clientLeft = area.left;
+  dw.clientTop = area.top;
+  if (!dw.popup && (!dw.toldOffer || offer != dw.offered)) {
+    OfferToWindowManager(dw.window, offer, dw.shown);
+    dw.offered = offer;
+    dw.toldOffer = true;
+  }
   if (top.owner != dw.owner && !top.popupMenu) {
     // Dialogs stay above the window that owns them; an owner not shown yet
     // is looked for again next time.
@@ -224,6 +238,7 @@ void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
     }
   }
   if (!dw.shown) {
+    if (!dw.popup) InheritUserTime(dw.window);
     SDL_ShowWindow(dw.window);
     dw.shown = true;
     dw.redraw = true;
@@ -266,6 +281,24 @@ void SdlDesktop::KeepStacking(const std::vector<TopLevelView>& tops) {
   const bool onlyRemoved = kept == order;
   stacking_ = order;
   if (!onlyRemoved) RaiseInOrder(windows);
+}
+
+// The layer's active window is the desktop's too: a dialog that opens gets
+// the focus, and so does the modal dialog of a disabled owner the user
+// clicked (the layer activates the dialog instead). Asked once for each
+// change of either, so that a window manager that says no is not pestered.
+void SdlDesktop::KeepActive(const std::vector<TopLevelView>& tops) {
+  auto active = std::find_if(tops.begin(), tops.end(), [](const TopLevelView& t) { return t.active; });
+  if (active == tops.end() || active->hwnd == focus_) return;
+  const std::pair<HWND, HWND> ask{active->hwnd, focus_};
+  if (ask == asked_) return;
+  auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == active->hwnd; });
+  if (dw == desktop_.end() || !dw->shown || dw->popup) return;
+  auto current = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == focus_; });
+  auto focused = std::find_if(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == focus_; });
+  AskToActivate(dw->window, current != desktop_.end() ? current->window : nullptr,
+                focused != tops.end() && !focused->enabled);
+  asked_ = ask;
 }
 
 bool SdlDesktop::PopupShown() const {
@@ -394,6 +427,9 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
       }
       return;
     }
+    case SDL_SYSWMEVENT:
+      NoteUserTime(e.syswm.msg);
+      return;
     case SDL_WINDOWEVENT: {
       SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
       if (window == nullptr) return;
@@ -410,6 +446,31 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           event.kind = InputEvent::Kind::CloseRequest;
           out.push_back(event);
           return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // A window manager that keeps these for every window (openbox
+          // does): a window without the box comes back as it was, so that no
+          // dialog is left out of sight while its owner waits for it.
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ? !dw->offered.minimizeBox : !dw->offered.maximizeBox) {
+            SDL_RestoreWindow(window);
+          }
+          return;
+        case SDL_WINDOWEVENT_MOVED: {
+          // The user (or the window manager) moved it: the layer's window is
+          // where the desktop shows it, so that what opens beside it opens there.
+          if (dw->popup) return;
+          const int scale = std::max(1, scale_);
+          const int x = (e.window.data1 - hooks_.display.left) / scale;
+          const int y = (e.window.data2 - hooks_.display.top) / scale;
+          if (x == dw->placed.x && y == dw->placed.y) return;
+          dw->placed.x = x;
+          dw->placed.y = y;
+          event.kind = InputEvent::Kind::Moved;
+          event.x = x - dw->clientLeft;
+          event.y = y - dw->clientTop;
+          out.push_back(event);
+          return;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Showing a pop-up may hand it the desktop's focus; for the layer
@@ -418,6 +479,13 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           // pop-up).
           if (dw->popup) return;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown() && SDL_GetKeyboardFocus() != nullptr) return;
+          // Each move of the desktop's focus may call for asking again.
+          asked_ = {};
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focus_ = dw->hwnd;
+          } else if (focus_ == dw->hwnd) {
+            focus_ = 0;
+          }
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           out.push_back(event);
