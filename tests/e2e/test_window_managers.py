@@ -158,7 +158,8 @@ def case_hints(checks, x, binary, windir, wm):
             checks.check("_NET_WM_WINDOW_TYPE_DIALOG" in prop(x, window, "_NET_WM_WINDOW_TYPE"),
                          "%s is a dialog" % name)
         checks.check(test_saver_transient(x, timed) == int(config), "Timed Text is transient for the set-up dialog")
-        checks.check("_NET_WM_STATE_MODAL" in prop(x, timed, "_NET_WM_STATE"), "and modal")
+        checks.check(e2elib.wait_until(lambda: "_NET_WM_STATE_MODAL" in prop(x, timed, "_NET_WM_STATE"), 5, 0.1),
+                     "and modal")
         checks.check("_NET_WM_STATE_MODAL" not in prop(x, config, "_NET_WM_STATE"), "the set-up dialog is not")
     finally:
         setup.stop()
