@@ -141,10 +141,13 @@ class Weston:
     """A Wayland compositor for one test, nested in `x` (weston's X11 back-end,
     drawing with pixman into one X window as large as the X screen), so that
     screenshots and xdotool work through the X server. A context manager.
-    (Weston's headless back-end has no seat, which SDL does not survive.)"""
+    (Weston's headless back-end has no seat, which SDL does not survive.)
+    With `outputs`, that many outputs side by side, each an X window of an
+    equal part of the screen's width."""
 
-    def __init__(self, x):
+    def __init__(self, x, outputs=1):
         self.x = x
+        self.outputs = outputs
         self.process = None
         self.runtime = None
         self.socket = "strolla2-e2e-%d" % os.getpid()
@@ -156,8 +159,8 @@ class Weston:
         self.log = os.path.join(self.runtime, "weston.log")
         self.process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
-             "--width=%d" % self.x.width, "--height=%d" % self.x.height,
-             "--socket=" + self.socket, "--log=" + self.log],
+             "--width=%d" % (self.x.width // self.outputs), "--height=%d" % self.x.height,
+             "--output-count=%d" % self.outputs, "--socket=" + self.socket, "--log=" + self.log],
             env=self.x.env(XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def ready():
@@ -166,11 +169,15 @@ class Weston:
                 raise RuntimeError("weston ended (%s)" % self.log)
             if not os.path.exists(os.path.join(self.runtime, self.socket)):
                 return False
+            if not self._place_outputs():
+                return False
             try:
                 shot = self.x.screenshot()
             except subprocess.CalledProcessError:
                 return False
-            return shot.pixel(self.x.width // 2, self.x.height // 2) not in (0, 0xFFFFFF)
+            width = self.x.width // self.outputs
+            return all(shot.pixel(i * width + width // 2, self.x.height // 2) not in (0, 0xFFFFFF)
+                       for i in range(self.outputs))
 
         if not wait_until(ready, 15, 0.1):
             self.__exit__()
@@ -186,6 +193,20 @@ class Weston:
                 self.process.kill()
                 self.process.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _place_outputs(self):
+        """Weston opens every output's window at the top left: they go side by side."""
+        if self.outputs == 1:
+            return True
+        width = self.x.width // self.outputs
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout
+        for i in range(self.outputs):
+            ids = [line.split()[0] for line in tree.splitlines() if '"Weston Compositor - screen%d"' % i in line]
+            if not ids:
+                return False
+            self.x.xdotool("windowmove", ids[0], i * width, 0)
+        return True
 
     def kill(self):
         """The compositor dies at once, as in a crash."""

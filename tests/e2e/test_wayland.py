@@ -3,8 +3,9 @@ into weston's X window, real screenshots of it.
 
 test_wayland.py CASE STROLLA2 STORE_PASSWORD [SHOT.png]
 
-Cases: covers, key, motion_small, motion_large, password_right, setup,
-lost_saver, lost_setup, no_renderer. SHOT.png, with covers, keeps the screenshot.
+Cases: covers, outputs, key, motion_small, motion_large, button,
+password_right, notice, setup, lost_saver, lost_setup, no_renderer. SHOT.png,
+with covers, keeps the screenshot.
 """
 
 import shutil
@@ -47,6 +48,59 @@ def case_covers(checks, d, binary, windir, shot_path):
         time.sleep(1.5)
         second = test_saver.text_box(d)
         checks.check(second is not None and second != first, "the text moves (%s, then %s)" % (first, second))
+    finally:
+        saver.stop()
+
+
+def case_outputs(checks, d, binary, windir, shot_path):
+    """Two outputs side by side: a black surface on each, the text on one."""
+    saver = Saver(d, binary, windir)
+    try:
+        checks.check(test_saver.wait_for_text(d) is not None, "the saver is up")
+        shot = d.screenshot()
+        half = shot.width // 2
+        for i in range(2):
+            samples = [(px, py) for py in range(0, shot.height, 10) for px in range(i * half, (i + 1) * half, 10)]
+            black = sum(1 for px, py in samples if shot.pixel(px, py) == 0) / len(samples)
+            checks.check(black > 0.9, "output %d is covered in black (%.2f of it)" % (i + 1, black))
+        if shot_path:
+            subprocess.check_call(["import", "-window", "root", shot_path], env=d.x.env())
+    finally:
+        saver.stop()
+
+
+def case_button(checks, d, binary, windir, shot_path):
+    saver = Saver(d, binary, windir)
+    try:
+        checks.check(test_saver.wait_for_text(d) is not None, "the saver is up")
+        d.xdotool("click", "1")
+        status = saver.wait(4)
+        checks.check(status == 0, "a button ends the saver with 0 (%s)" % status)
+    finally:
+        saver.stop()
+
+
+NOTICE = "does not hold the keyboard"
+
+
+def case_notice(checks, d, binary, windir, shot_path):
+    """weston keeps its shortcuts: with the prompt up the saver says so, once."""
+    if not checks.check(test_saver.store_password(test_saver.STORE_PASSWORD, windir, test_saver.PASSWORD),
+                        "the password is stored"):
+        return
+    saver = Saver(d, binary, windir)
+    try:
+        checks.check(test_saver.wait_for_text(d) is not None, "the saver is up")
+        checks.check(not any(NOTICE in line for line in saver.out.lines), "nothing said before the prompt")
+        d.xdotool("key", "x")
+        checks.check(e2elib.wait_until(lambda: test_saver.prompt_visible(d), 5, 0.2), "the prompt appears")
+        checks.check(saver.out.wait_for("strolla2: this Wayland compositor", 5) is not None, "the saver says so")
+        d.xdotool("type", "--delay", "50", test_saver.PASSWORD)
+        d.xdotool("key", "Return")
+        status = saver.wait(4)
+        checks.check(status == 0, "the right password ends the saver with 0 (%s)" % status)
+        said = [line for line in saver.out.lines if NOTICE in line]
+        checks.check(len(said) == 1, "once: %s" % said)
     finally:
         saver.stop()
 
@@ -133,7 +187,9 @@ def main(argv):
         print("SKIP: not installed: weston (scripts/deps.sh --tests installs it)")
         return e2elib.SKIP
     checks = e2elib.Checks()
-    with tempfile.TemporaryDirectory() as windir, e2elib.Xvfb(WIDTH, HEIGHT) as x, e2elib.Weston(x) as weston:
+    outputs = 2 if case == "outputs" else 1
+    with tempfile.TemporaryDirectory() as windir, e2elib.Xvfb(WIDTH, HEIGHT) as x, \
+            e2elib.Weston(x, outputs) as weston:
         # The pointer in the middle of weston's window, away from its panel.
         x.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
         CASES[case](checks, Desktop(x, weston), binary, windir, shot_path)

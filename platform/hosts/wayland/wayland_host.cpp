@@ -1,6 +1,7 @@
 #include "platform/hosts/wayland/wayland_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/hosts/wayland/create_wayland_host.h"
@@ -130,6 +131,7 @@ void WaylandHost::PresentSaver() {
     surfaces_->Show();
     damage_.Forget();
   }
+  NoteUnheldKeyboard();
   if (!surfaces_->ReadyForFrame()) {
     // Left for the frame callback (or the buffer's release, or the
     // configure): the windows keep their changed rectangles until then.
@@ -141,6 +143,22 @@ void WaylandHost::PresentSaver() {
   damage_.CollectDamage(tops_, rects_);
   hosts::MergeDamage(rects_);
   surfaces_->Present(tops_, rects_, damage_.TakeRedrawAll());
+}
+
+// A window over the saver (the password prompt) while the compositor keeps
+// its own shortcuts: whoever types them reaches the desktop past the saver.
+// Said once, for the one who set the password to know.
+void WaylandHost::NoteUnheldKeyboard() {
+  if (keyboardNoticeGiven_ || surfaces_->ShortcutsInhibited()) return;
+  const bool overSaver = std::any_of(tops_.begin(), tops_.end(), [](const TopLevelView& t) {
+    return t.visible && t.surface != nullptr && !t.popupCoversScreen;
+  });
+  if (!overSaver) return;
+  keyboardNoticeGiven_ = true;
+  std::fprintf(stderr,
+               "strolla2: this Wayland compositor does not hold the keyboard for the saver (it offers no "
+               "keyboard-shortcuts-inhibit or does not grant it): its own shortcuts still work while the password "
+               "prompt is up, so the saver is no lock here\n");
 }
 
 bool WaylandHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) {

@@ -44,6 +44,7 @@ class WaylandHost final : public hosts::RealHost {
   bool NextDesktopEvent(InputEvent& event, std::optional<std::uint32_t> deadline);
   bool DesktopRunning() const { return desktop_ && desktop_->Running(); }
   void TakeInput();
+  void NoteUnheldKeyboard();
 
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<SaverSurfaces> surfaces_;
@@ -55,6 +56,7 @@ class WaylandHost final : public hosts::RealHost {
   std::vector<Rect> rects_;
   bool owed_ = false;  // a present found the surface not ready for a frame
   bool presenting_ = false;
+  bool keyboardNoticeGiven_ = false;
 
   // Wayland moves no pointer for a client: a position set by SetCursorPos
   // holds as an offset from the real one, and later motion goes on from there.
