@@ -67,12 +67,25 @@ void InkBoxOfATick(benchmark::State& state) {
   const platform::Rect area = TickArea(1920, 1080);
   // The bitmap's margins: 2 pixels left and top, 6 right, a line's height below.
   window.Fill({area.left + 2, area.top + 2, area.right - kStrip - 6, area.bottom - 16}, 0x0000FF);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::hosts::InkBox(window.row(0), window.width(), area.left, area.top, area));
-  }
+  const std::vector<platform::TopLevelView> tops{SaverOnly(window)};
+  for (auto _ : state) benchmark::DoNotOptimize(platform::hosts::InkBounds(tops, area));
   Label(state, 1920, 1080);
 }
 BENCHMARK(InkBoxOfATick);
+
+// The same found by looking at the composed pixels, as for a window that is
+// not black behind its drawing.
+void InkBoxOfComposedTick(benchmark::State& state) {
+  platform::Surface window(1920, 1080, 0);
+  const platform::Rect area = TickArea(1920, 1080);
+  window.Fill({area.left + 2, area.top + 2, area.right - kStrip - 6, area.bottom - 16}, 0x0000FF);
+  const std::vector<platform::TopLevelView> tops{SaverOnly(window)};
+  std::vector<std::uint32_t> composed;
+  platform::hosts::ComposeArea(tops, area, composed);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::hosts::InkBox(composed.data(), area.width(), 0, 0, area));
+  Label(state, 1920, 1080);
+}
+BENCHMARK(InkBoxOfComposedTick);
 
 void MemcpyOfATick(benchmark::State& state) {
   std::vector<std::uint32_t> from(TickBytes() / 4, 0x0000FF);

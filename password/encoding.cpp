@@ -49,9 +49,30 @@ void EncodePassword(char* password) {
   ScrambleText(password);
 }
 
+namespace {
+
+// The upper case a password is stored in. Within Windows-1252 its own rules;
+// a letter beyond it whose small letter Windows-1252 has (Ƒ and ƒ, ẞ and ß,
+// the Kelvin sign and k) is taken as that small letter first, so that both
+// spellings reach the same upper case.
+std::string PasswordCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = platform::NextCodePoint(text, i);
+    if (!platform::Cp1252FromUnicode(c) && platform::Cp1252FromUnicode(platform::LowerChar(c))) c = platform::LowerChar(c);
+    platform::AppendUtf8(out, platform::UpperChar(c));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string EncodedPassword(std::string_view typed) {
-  const std::string composed = platform::ComposedText(typed.substr(0, platform::CharacterPrefix(typed, kPasswordLimit)));
-  const std::string upper = platform::UpperText(composed);
+  // Cased letter by letter with the accents apart, then composed, so that
+  // every spelling of the same letters in any case meets.
+  const std::string_view counted = typed.substr(0, platform::CharacterPrefix(typed, kPasswordLimit));
+  const std::string upper = platform::ComposedText(PasswordCase(platform::DecomposedText(counted)));
   std::string bytes = platform::Cp1252FromText(upper).value_or(platform::Utf8FromText(upper));
   ScrambleText(bytes.data());
   return platform::Utf8FromCp1252(bytes);

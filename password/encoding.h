@@ -38,7 +38,8 @@ void ScrambleText(char* text);
 void EncodePassword(char* password);
 
 // The stored form of a typed password (the program's UTF-8), as the settings
-// file keeps it. The typed text is composed (NFC) and upper-cased; a password
+// file keeps it. The typed text is upper-cased letter by letter with its
+// accents apart (NFD) and composed again (NFC); a password
 // whose upper case is all Windows-1252 gets exactly the 8-bit form above, its
 // bytes written as their Windows-1252 characters, so that the file holds what
 // it always held. Any other is scrambled in the bytes of its upper case in

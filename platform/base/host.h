@@ -68,6 +68,9 @@ struct TopLevelView {
   // The client area within the surface; a desktop window shows only this
   // and lets the desktop draw the title bar. Empty means all of it.
   Rect client;
+  // The title bar less its system-menu box, within the surface: where a
+  // drag moves the window. Empty without a caption.
+  Rect caption;
   HWND owner = 0;
   std::string_view title;
   // What the window's styles offer a desktop's window manager, and its state.

@@ -1,14 +1,54 @@
 #include "platform/base/surface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace platform {
 
 namespace {
 constexpr std::size_t kMaxDirtyRects = 8;
+// Rows that went black are kept for reuse up to this many bytes (and at
+// least a few rows), so that a text moving over the surface takes its rows
+// from there and not from the system.
+constexpr std::size_t kSpareBytes = 512 * 1024;
+constexpr std::size_t kMinSpareRows = 8;
+// What a row that holds nothing reads as, for surfaces up to this wide. It is
+// never written, so its pages are the system's shared zero page.
+constexpr int kSharedBlackWidth = 32768;
+const std::uint32_t kSharedBlack[kSharedBlackWidth] = {};
 
 long long Area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
+
+std::uint32_t* Zeroed(int width) {
+  void* p = std::calloc(static_cast<std::size_t>(std::max(1, width)), sizeof(std::uint32_t));
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<std::uint32_t*>(p);
+}
+
+// A surface's black is 0: a pixel is ink when any of its bits is set.
+constexpr int kRun = 8;
+bool AnyIn8(const std::uint32_t* p) {
+  std::uint32_t any = 0;
+  for (int i = 0; i < kRun; ++i) any |= p[i];
+  return any != 0;
+}
+
+// The first column in [from, to) of `row` that is not 0, or `to`.
+int FirstInk(const std::uint32_t* row, int from, int to) {
+  while (to - from >= kRun && !AnyIn8(row + from)) from += kRun;
+  while (from < to && row[from] == 0) ++from;
+  return from;
+}
+
+// One past the last column in [from, to) of `row` that is not 0, or `from`.
+int EndOfInk(const std::uint32_t* row, int from, int to) {
+  while (to - from >= kRun && !AnyIn8(row + to - kRun)) to -= kRun;
+  while (to > from && row[to - 1] == 0) --to;
+  return to;
+}
 }  // namespace
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -27,31 +67,288 @@ Rect Offset(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.
 
 Surface::Surface(int width, int height, std::uint32_t fill) { Resize(width, height, fill); }
 
+Surface::Surface(const Surface& other) { *this = other; }
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this == &other) return *this;
+  Clear();
+  width_ = other.width_;
+  height_ = other.height_;
+  rows_.assign(other.rows_.size(), Row{});
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    const Row& from = other.rows_[y];
+    if (from.pixels == nullptr) continue;
+    Row& to = rows_[y];
+    to = from;
+    to.pixels = Zeroed(width_);
+    std::memcpy(to.pixels + from.left, from.pixels + from.left,
+                static_cast<std::size_t>(from.right - from.left) * sizeof(std::uint32_t));
+  }
+  if (width_ > kSharedBlackWidth) black_ = Zeroed(width_);
+  inked_ = other.inked_;
+  inkedStale_ = other.inkedStale_;
+  dirty_ = other.dirty_;
+  return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this == &other) return *this;
+  Clear();
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  rows_ = std::move(other.rows_);
+  spare_ = std::move(other.spare_);
+  black_ = std::exchange(other.black_, nullptr);
+  inked_ = std::exchange(other.inked_, Rect{});
+  inkedStale_ = std::exchange(other.inkedStale_, false);
+  dirty_ = std::move(other.dirty_);
+  other.rows_.clear();
+  other.spare_.clear();
+  other.dirty_.clear();
+  return *this;
+}
+
+Surface::~Surface() { Clear(); }
+
+void Surface::Clear() {
+  for (Row& r : rows_) std::free(r.pixels);
+  rows_.clear();
+  for (std::uint32_t* p : spare_) std::free(p);
+  spare_.clear();
+  std::free(black_);
+  black_ = nullptr;
+}
+
 void Surface::Resize(int width, int height, std::uint32_t fill) {
+  Clear();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  // Fresh memory each time: zero as it comes, and untouched until drawn on.
-  PixelBuffer().swap(pixels_);
-  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  std::vector<Row>(static_cast<std::size_t>(height_)).swap(rows_);
+  if (width_ > kSharedBlackWidth) black_ = Zeroed(width_);
   inked_ = {};
+  inkedStale_ = false;
   if (fill != 0) Fill(bounds(), fill);
   dirty_.clear();
   MarkDirty(bounds());
 }
 
-void Surface::Fill(const Rect& area, std::uint32_t pixel, const Rect& clip) {
-  Rect r = Intersect(Intersect(area, clip), bounds());
-  if (r.empty()) return;
-  // Black needs writing only where something was drawn; a fill that covers
-  // all of that leaves the surface black throughout.
-  const Rect write = pixel == 0 ? Intersect(r, inked_) : r;
-  for (int y = write.top; y < write.bottom; ++y) std::fill(at(y) + write.left, at(y) + write.right, pixel);
-  if (pixel != 0) {
-    inked_ = Union(inked_, r);
-  } else if (Intersect(inked_, r) == inked_) {
-    inked_ = {};
+int Surface::RowsHeld() const {
+  int n = static_cast<int>(spare_.size());
+  for (const Row& r : rows_) n += r.pixels != nullptr ? 1 : 0;
+  return n;
+}
+
+std::uint32_t* Surface::Take() {
+  if (spare_.empty()) return Zeroed(width_);
+  std::uint32_t* p = spare_.back();
+  spare_.pop_back();
+  return p;
+}
+
+// The row is black throughout: its memory goes to the spare rows, or back.
+void Surface::Release(Row& r) {
+  const std::size_t rowBytes = static_cast<std::size_t>(std::max(1, width_)) * sizeof(std::uint32_t);
+  if (spare_.size() < std::max(kMinSpareRows, kSpareBytes / rowBytes)) {
+    spare_.push_back(r.pixels);
+  } else {
+    std::free(r.pixels);
   }
-  MarkDirty(r);
+  r = Row{};
+  inkedStale_ = true;
+}
+
+std::uint32_t* Surface::WriteRow(int y, int left, int right) {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  left = std::max(0, left);
+  right = std::min(width_, right);
+  if (r.pixels == nullptr) {
+    r.pixels = Take();
+    r.left = left;
+    r.right = right;
+    r.exact = false;
+  } else if (left < right) {
+    if (r.left >= r.right) {
+      r.left = left;
+      r.right = right;
+    } else {
+      r.left = std::min(r.left, left);
+      r.right = std::max(r.right, right);
+    }
+    r.exact = false;
+  }
+  if (left < right && !inkedStale_) inked_ = Union(inked_, {left, y, right, y + 1});
+  return r.pixels;
+}
+
+const std::uint32_t* Surface::row(int y) const {
+  const Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.pixels != nullptr) return r.pixels;
+  return black_ != nullptr ? black_ : kSharedBlack;
+}
+
+PixelBuffer Surface::pixels() const {
+  PixelBuffer out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+  for (int y = 0; y < height_; ++y) {
+    const Row& r = rows_[static_cast<std::size_t>(y)];
+    if (r.pixels == nullptr || r.left >= r.right) continue;
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left,
+                r.pixels + r.left, static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t));
+  }
+  return out;
+}
+
+void Surface::Tighten(int y) const {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.exact) return;
+  const int left = FirstInk(r.pixels, r.left, r.right);
+  if (left == r.right) {
+    r.left = r.right = 0;
+  } else {
+    r.right = EndOfInk(r.pixels, left, r.right);
+    r.left = left;
+  }
+  r.exact = true;
+  inkedStale_ = true;
+}
+
+Rect Surface::InkBounds() const {
+  if (inkedStale_) {
+    Rect all;
+    int top = -1;
+    int bottom = -1;
+    int left = width_;
+    int right = 0;
+    for (int y = 0; y < height_; ++y) {
+      const Row& r = rows_[static_cast<std::size_t>(y)];
+      if (r.left >= r.right) continue;
+      if (top < 0) top = y;
+      bottom = y + 1;
+      left = std::min(left, r.left);
+      right = std::max(right, r.right);
+    }
+    if (top >= 0) all = {left, top, right, bottom};
+    inked_ = all;
+    inkedStale_ = false;
+  }
+  return inked_;
+}
+
+void Surface::InkWithin(int y, int from, int to, int& left, int& right) const {
+  left = right = 0;
+  const Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.pixels == nullptr) return;
+  if (!r.exact && r.left < r.right && (r.left < from || r.right > to)) {
+    // Only part of an unknown span is wanted: look at that part alone.
+    from = std::max(from, r.left);
+    to = std::min(to, r.right);
+    if (from >= to) return;
+    left = FirstInk(r.pixels, from, to);
+    right = left == to ? left : EndOfInk(r.pixels, left, to);
+    return;
+  }
+  Tighten(y);
+  from = std::max(from, r.left);
+  to = std::min(to, r.right);
+  if (from >= to) return;
+  // An exact span has ink at both its ends: only an end cut off by the
+  // wanted columns needs looking for.
+  left = from == r.left ? from : FirstInk(r.pixels, from, to);
+  if (left == to) return;
+  right = to == r.right ? to : EndOfInk(r.pixels, left, to);
+}
+
+Rect Surface::InkBox(const Rect& area) const {
+  const Rect a = Intersect(area, bounds());
+  int top = -1;
+  int bottom = -1;
+  int left = a.right;
+  int right = a.left;
+  for (int y = a.top; y < a.bottom; ++y) {
+    int l = 0;
+    int r = 0;
+    InkWithin(y, a.left, a.right, l, r);
+    if (l >= r) continue;
+    if (top < 0) top = y;
+    bottom = y + 1;
+    left = std::min(left, l);
+    right = std::max(right, r);
+  }
+  if (top < 0) return {};
+  return {left, top, right, bottom};
+}
+
+void Surface::Replaced(int y, int from, int to, int inkLeft, int inkRight) {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  // What is left of the old span on either side of the replaced columns.
+  int left = inkLeft;
+  int right = inkRight;
+  auto take = [&](int l, int rt) {
+    if (l >= rt) return;
+    if (left >= right) {
+      left = l;
+      right = rt;
+    } else {
+      left = std::min(left, l);
+      right = std::max(right, rt);
+    }
+  };
+  if (r.left < r.right) {
+    if (r.left < from) {
+      const int end = std::min(from, r.right);
+      const int l = r.exact ? r.left : FirstInk(r.pixels, r.left, end);
+      take(l, l == end ? l : EndOfInk(r.pixels, l, end));
+    }
+    if (r.right > to) {
+      const int begin = std::max(to, r.left);
+      const int rt = r.exact ? r.right : EndOfInk(r.pixels, begin, r.right);
+      take(rt == begin ? rt : FirstInk(r.pixels, begin, rt), rt);
+    }
+  }
+  if (left >= right) {
+    Release(r);
+    return;
+  }
+  // The box of the spans grows with a span; a narrower one leaves it to be
+  // found again when asked for.
+  const bool grew = r.left >= r.right || (left <= r.left && right >= r.right);
+  r.left = left;
+  r.right = right;
+  r.exact = true;
+  if (!grew) {
+    inkedStale_ = true;
+  } else if (!inkedStale_) {
+    inked_ = Union(inked_, {left, y, right, y + 1});
+  }
+}
+
+void Surface::Blacken(int y, int from, int to) {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.pixels == nullptr) return;
+  // Black needs writing only where the row may hold something.
+  const int left = std::max(from, r.left);
+  const int right = std::min(to, r.right);
+  if (left < right) std::fill(r.pixels + left, r.pixels + right, 0u);
+  Replaced(y, from, to, 0, 0);
+}
+
+void Surface::Fill(const Rect& area, std::uint32_t pixel, const Rect& clip) {
+  Rect f = Intersect(Intersect(area, clip), bounds());
+  if (f.empty()) return;
+  for (int y = f.top; y < f.bottom; ++y) {
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    if (pixel == 0) {
+      Blacken(y, f.left, f.right);
+      continue;
+    }
+    // The fill is ink throughout, so the span's ends stay ink if they were.
+    const bool exact = r.pixels == nullptr || r.left >= r.right || r.exact;
+    std::uint32_t* p = WriteRow(y, f.left, f.right);
+    std::fill(p + f.left, p + f.right, pixel);
+    r.exact = exact;
+  }
+  MarkDirty(f);
 }
 
 void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, int dx, int dy, const Rect& clip) {
@@ -59,18 +356,43 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
   Rect s = Intersect({sx, sy, sx + width, sy + height}, src.bounds());
   if (s.empty()) return;
   Rect d = Offset(s, dx - sx, dy - sy);
-  Rect r = Intersect(Intersect(d, clip), bounds());
-  if (r.empty()) return;
+  Rect b = Intersect(Intersect(d, clip), bounds());
+  if (b.empty()) return;
   const int offX = sx - dx;
   const int offY = sy - dy;
-  const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t);
+  auto copyRow = [&](int y) {
+    int inkLeft = 0;
+    int inkRight = 0;
+    src.InkWithin(y + offY, b.left + offX, b.right + offX, inkLeft, inkRight);
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    if (inkLeft >= inkRight) {
+      Blacken(y, b.left, b.right);
+      return;
+    }
+    inkLeft -= offX;
+    inkRight -= offX;
+    if (r.pixels == nullptr) {
+      r.pixels = Take();
+      r.left = r.right = 0;
+      r.exact = true;
+    }
+    // The columns that change: the new ink and whatever the row held there.
+    int from = inkLeft;
+    int to = inkRight;
+    if (std::max(b.left, r.left) < std::min(b.right, r.right)) {
+      from = std::min(from, std::max(b.left, r.left));
+      to = std::max(to, std::min(b.right, r.right));
+    }
+    const std::uint32_t* in = src.rows_[static_cast<std::size_t>(y + offY)].pixels;
+    std::memmove(r.pixels + from, in + from + offX, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+    Replaced(y, b.left, b.right, inkLeft, inkRight);
+  };
   if (&src == this && offY < 0) {
-    for (int y = r.bottom - 1; y >= r.top; --y) std::memmove(at(y) + r.left, src.at(y + offY) + r.left + offX, bytes);
+    for (int y = b.bottom - 1; y >= b.top; --y) copyRow(y);
   } else {
-    for (int y = r.top; y < r.bottom; ++y) std::memmove(at(y) + r.left, src.at(y + offY) + r.left + offX, bytes);
+    for (int y = b.top; y < b.bottom; ++y) copyRow(y);
   }
-  inked_ = Union(inked_, r);
-  MarkDirty(r);
+  MarkDirty(b);
 }
 
 void Surface::MarkDirty(const Rect& area) {

@@ -5,9 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -42,59 +39,44 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
   return RGB(static_cast<BYTE>((p >> 16) & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF));
 }
 
-// The pixels' memory: taken from the system already zero (calloc), and not
-// written again when a surface is made black, so that the pages of a large
-// surface are touched only where something is drawn.
-template <typename T>
-struct ZeroedPixels {
-  using value_type = T;
-  ZeroedPixels() = default;
-  template <typename U>
-  ZeroedPixels(const ZeroedPixels<U>&) {}
-  T* allocate(std::size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t) { std::free(p); }
-  // A new element is left as calloc gave it, zero.
-  template <typename U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <typename U>
-  friend bool operator==(const ZeroedPixels&, const ZeroedPixels<U>&) {
-    return true;
-  }
-};
+// A copy of a surface's pixels, row after row.
+using PixelBuffer = std::vector<std::uint32_t>;
 
-using PixelBuffer = std::vector<std::uint32_t, ZeroedPixels<std::uint32_t>>;
-
+// A surface keeps only the rows that hold something other than black, each
+// with the span of columns outside which it is black: a large window that is
+// black but for a line of text costs the rows of that text, wherever on the
+// window it is, and its black needs neither memory nor time. A row comes into
+// being when it is drawn on and goes when it is black again.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, std::uint32_t fill = 0);
+  Surface(const Surface& other);
+  Surface& operator=(const Surface& other);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
+  ~Surface();
 
   int width() const { return width_; }
   int height() const { return height_; }
   Rect bounds() const { return {0, 0, width_, height_}; }
 
   // Row y for writing: whoever writes several rows asks for each of them.
-  std::uint32_t* row(int y) {
-    if (y < inked_.top || y >= inked_.bottom || inked_.left != 0 || inked_.right != width_) {
-      inked_ = Union(inked_, {0, y, width_, y + 1});
-    }
-    return at(y);
-  }
-  const std::uint32_t* row(int y) const { return at(y); }
+  // All of the row counts as drawn on until a fill or a blit finds out better.
+  std::uint32_t* row(int y) { return WriteRow(y, 0, width_); }
+  // The same for writing only columns [left, right) of the row.
+  std::uint32_t* WriteRow(int y, int left, int right);
+  // Row y for reading, width() pixels; a row never drawn on reads as black.
+  const std::uint32_t* row(int y) const;
   std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
-  const PixelBuffer& pixels() const { return pixels_; }
+  // A copy of all the pixels, row after row.
+  PixelBuffer pixels() const;
   // Outside this box every pixel is 0 (black); it may hold black pixels too.
-  Rect InkBounds() const { return inked_; }
+  Rect InkBounds() const;
+  // The smallest box holding every pixel of `area` that is not black; empty
+  // when all of them are black. Costs a look at each row of the area, and at
+  // pixels only where a row's ink crosses the area's edge.
+  Rect InkBox(const Rect& area) const;
 
   // New size; the content is lost and the whole surface counts as changed.
   void Resize(int width, int height, std::uint32_t fill = 0);
@@ -118,16 +100,44 @@ class Surface {
   // the next time.
   void TakeDirty(std::vector<Rect>& out);
 
+  // How many rows hold memory now, the spare ones kept for reuse included.
+  int RowsHeld() const;
+
  private:
-  std::uint32_t* at(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-  const std::uint32_t* at(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-  }
+  // A row: its pixels (null while it is all black) and the columns
+  // [left, right) outside which it is black. `exact` when left and right are
+  // pixels that are not black; otherwise a pixel-by-pixel look may narrow them.
+  struct Row {
+    std::uint32_t* pixels = nullptr;
+    int left = 0;
+    int right = 0;
+    bool exact = true;
+  };
+
+  std::uint32_t* Take();
+  void Release(Row& r);
+  void Clear();
+  // Narrows row y's span to its ink; the span is only a cache of the pixels,
+  // so a const surface may do it too.
+  void Tighten(int y) const;
+  // The row's ink within [from, to), from its span and, where needed, its pixels.
+  void InkWithin(int y, int from, int to, int& left, int& right) const;
+  // Row y's pixels [from, to) became black, or were replaced by pixels whose
+  // ink is [inkLeft, inkRight); the span of the rest is found by looking.
+  void Replaced(int y, int from, int to, int inkLeft, int inkRight);
+  // Row y's columns [from, to) made black.
+  void Blacken(int y, int from, int to);
 
   int width_ = 0;
   int height_ = 0;
-  PixelBuffer pixels_;
-  Rect inked_;
+  mutable std::vector<Row> rows_;
+  // Rows that went black, kept (black) for the next row that is drawn on.
+  std::vector<std::uint32_t*> spare_;
+  // The box of the spans, or stale when a span has narrowed since it was taken.
+  mutable Rect inked_;
+  mutable bool inkedStale_ = false;
+  // A black row for reading rows that hold nothing, when the shared one is too narrow.
+  std::uint32_t* black_ = nullptr;
   std::vector<Rect> dirty_;
 };
 

@@ -327,10 +327,12 @@ std::string_view FitCharacters(std::string_view text, std::size_t bytes) {
   return text.substr(0, CharacterStart(around, bytes));
 }
 
-std::string ComposedText(std::string_view text) {
+namespace {
+
+std::string Normalized(std::string_view text, const UNormalizer2* (*instance)(UErrorCode*)) {
   if (IsAscii(text)) return std::string(text);
   UErrorCode status = U_ZERO_ERROR;
-  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  const UNormalizer2* nfc = instance(&status);
   const Utf16 u = ToUtf16(text);
   if (U_FAILURE(status)) return Utf8FromText(text);
   std::u16string out(u.units.size() * 3 + 1, u'\0');
@@ -339,5 +341,10 @@ std::string ComposedText(std::string_view text) {
   if (U_FAILURE(status)) return Utf8FromText(text);
   return FromUtf16(out.data(), static_cast<std::size_t>(n));
 }
+
+}  // namespace
+
+std::string ComposedText(std::string_view text) { return Normalized(text, unorm2_getNFCInstance); }
+std::string DecomposedText(std::string_view text) { return Normalized(text, unorm2_getNFDInstance); }
 
 }  // namespace platform

@@ -65,7 +65,9 @@ std::size_t CharacterPrefix(std::string_view text, std::size_t count);
 // character boundary.
 std::string_view FitCharacters(std::string_view text, std::size_t bytes);
 
-// Canonical composition (NFC), so that é typed as e and an accent is é.
+// Canonical composition (NFC), so that é typed as e and an accent is é, and
+// decomposition (NFD), é as e and an accent.
 std::string ComposedText(std::string_view text);
+std::string DecomposedText(std::string_view text);
 
 }  // namespace platform

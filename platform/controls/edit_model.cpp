@@ -67,8 +67,18 @@ int EditModel::Width(int from, int to) const {
   return measure_(DisplaySlice(from, to));
 }
 
+std::vector<int> EditModel::VisibleStops() const {
+  if (!caretStops_ || masked()) return {};
+  return caretStops_(std::string_view(text_).substr(static_cast<std::size_t>(firstVisible_)));
+}
+
 int EditModel::XOf(int index) const {
   index = std::clamp(index, 0, static_cast<int>(text_.size()));
+  if (index >= firstVisible_) {
+    const std::vector<int> stops = VisibleStops();
+    const auto at = static_cast<std::size_t>(index - firstVisible_);
+    if (at < stops.size()) return stops[at];
+  }
   return index >= firstVisible_ ? Width(firstVisible_, index) : -Width(index, firstVisible_);
 }
 
@@ -209,6 +219,20 @@ void EditModel::PointAt(int x, bool extend) {
     return;
   }
   int best = firstVisible_;
+  if (const std::vector<int> stops = VisibleStops(); stops.size() == text_.size() - firstVisible_ + 1) {
+    // Caret stops go both ways in right-to-left text: the nearest of all.
+    int bestDistance = std::abs(stops[0] - x);
+    for (int i = firstVisible_; i < static_cast<int>(text_.size());) {
+      i = static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(i)));
+      const int distance = std::abs(stops[static_cast<std::size_t>(i - firstVisible_)] - x);
+      if (distance < bestDistance) {
+        best = i;
+        bestDistance = distance;
+      }
+    }
+    MoveCaret(best, extend);
+    return;
+  }
   int bestDistance = x;
   for (int i = firstVisible_; i < static_cast<int>(text_.size());) {
     i = static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(i)));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/base/types.h"
@@ -17,6 +18,9 @@ namespace platform::controls {
 
 // Width in pixels of a run of displayed characters, drawn as one line.
 using MeasureText = std::function<int(std::string_view)>;
+// The x of the caret before each byte of a text drawn as one line, and
+// after it (GetTextCaretStops).
+using CaretStopsOf = std::function<std::vector<int>(std::string_view)>;
 
 // WordLeft / WordRight are Ctrl+Left / Ctrl+Right.
 enum class EditKey { Left, Right, WordLeft, WordRight, Home, End, Backspace, Delete };
@@ -35,6 +39,10 @@ class EditModel {
   explicit EditModel(DWORD style = 0);
 
   void SetMeasure(MeasureText measure) { measure_ = std::move(measure); }
+  // Where the caret stands in the shown text, so that it stands where a
+  // character is drawn in right-to-left text too; without it (and in a
+  // masked field) the caret is at the width of the text before it.
+  void SetCaretStops(CaretStopsOf stops) { caretStops_ = std::move(stops); }
   // The width available for text, inside the border and margins.
   void SetFieldWidth(int pixels);
 
@@ -97,6 +105,9 @@ class EditModel {
 
  private:
   static char32_t CharOfByte(char c);
+  // The caret stops of the text from the first visible position on; none
+  // without a way to find them.
+  std::vector<int> VisibleStops() const;
   // Width of what the field shows between the positions `from` and `to`.
   int Width(int from, int to) const;
   int CharacterLimitBytes() const;
@@ -118,6 +129,7 @@ class EditModel {
   char32_t highSurrogate_ = 0;  // the first half of a character typed in UTF-16
   int fieldWidth_ = 0x7FFF;
   MeasureText measure_;
+  CaretStopsOf caretStops_;
 };
 
 }  // namespace platform::controls

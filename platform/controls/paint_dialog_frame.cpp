@@ -44,6 +44,18 @@ HFONT CreateCaptionFont() {
   return CreateFontIndirect(&lf);
 }
 
+void PaintSystemBox(HDC dc, const RECT& box) {
+  FillSolid(dc, box.left, box.top, box.right - 1, box.bottom, colors::kFace);
+  VLine(dc, box.right - 1, box.top, box.bottom, colors::kFrame);
+  const int size = box.right - box.left;
+  const int barLeft = box.left + size / 4;
+  const int barRight = box.right - 1 - size / 4;
+  const int barTop = box.top + size / 2 - 1;
+  FillSolid(dc, barLeft + 1, barTop + 1, barRight + 1, barTop + 4, colors::kShadow);
+  FillSolid(dc, barLeft, barTop, barRight, barTop + 3, colors::kHighlight);
+  FrameSolid(dc, MakeRect(barLeft, barTop, barRight, barTop + 3), colors::kFrame);
+}
+
 void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption, bool active,
                       HFONT captionFont) {
   const COLORREF frame = active ? colors::kActiveCaption : colors::kInactiveCaption;
@@ -61,17 +73,7 @@ void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layou
   RECT textArea = bar;
   const RECT& box = layout.systemBox;
   if (box.right > box.left) {
-    // The system-menu box: a grey square with a bar across it, like a
-    // space-bar key, and a black line at its right.
-    FillSolid(dc, box.left, box.top, box.right - 1, box.bottom, colors::kFace);
-    VLine(dc, box.right - 1, box.top, box.bottom, colors::kFrame);
-    const int size = box.right - box.left;
-    const int barLeft = box.left + size / 4;
-    const int barRight = box.right - 1 - size / 4;
-    const int barTop = box.top + size / 2 - 1;
-    FillSolid(dc, barLeft + 1, barTop + 1, barRight + 1, barTop + 4, colors::kShadow);
-    FillSolid(dc, barLeft, barTop, barRight, barTop + 3, colors::kHighlight);
-    FrameSolid(dc, MakeRect(barLeft, barTop, barRight, barTop + 3), colors::kFrame);
+    PaintSystemBox(dc, box);
     textArea.left = box.right;
   }
   HGDIOBJ old = captionFont != 0 ? SelectObject(dc, captionFont) : 0;

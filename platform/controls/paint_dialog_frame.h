@@ -28,6 +28,10 @@ DialogFramePart HitTestDialogFrame(const DialogFrameLayout& layout, const RECT& 
 // The bold caption font (the caller deletes it).
 HFONT CreateCaptionFont();
 
+// The system-menu box: a grey square with a bar across it, like a space-bar
+// key, and a black line at its right.
+void PaintSystemBox(HDC dc, const RECT& box);
+
 // Paints the frame around `layout.client`; the client area is left alone.
 // `captionFont` 0 uses the DC's font.
 void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption, bool active,

@@ -32,12 +32,13 @@ void PaintEdit(HDC dc, const RECT& r, const EditModel& model, const EditPaintSta
   // while the field has the focus, is the same run again in its colours,
   // clipped to it.
   const std::string shown = model.DisplaySlice(first, length);
-  const int x = area.left + model.XOf(first);
+  const int x = area.left;  // XOf counts from the first visible character's place
   SetTextColor(dc, state.enabled ? colors::kWindowText : colors::kGrayText);
   TextOut(dc, x, top, shown.c_str(), static_cast<int>(shown.size()));
   if (s1 > s0) {
-    const int left = area.left + model.XOf(s0);
-    const int right = area.left + model.XOf(s1);
+    // Right to left the selection's start may lie right of its end.
+    const int left = area.left + std::min(model.XOf(s0), model.XOf(s1));
+    const int right = area.left + std::max(model.XOf(s0), model.XOf(s1));
     FillSolid(dc, left, top, right, top + height, colors::kSelection);
     IntersectClipRect(dc, left, top, right, top + height);
     SetTextColor(dc, colors::kSelectionText);

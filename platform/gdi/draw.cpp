@@ -38,7 +38,7 @@ void Invert(Drawing& d, const Rect& logical) {
   Rect r = Intersect(Intersect(d.ToDevice(logical), d.target.clip), s.bounds());
   if (r.empty()) return;
   for (int y = r.top; y < r.bottom; ++y) {
-    std::uint32_t* row = s.row(y);
+    std::uint32_t* row = s.WriteRow(y, r.left, r.right);
     for (int x = r.left; x < r.right; ++x) row[x] ^= 0x00FFFFFF;
   }
   s.MarkDirty(r);
@@ -63,7 +63,7 @@ void PutPixel(Drawing& d, int x, int y, std::uint32_t pixel) {
   int dx = x + d.target.originX;
   int dy = y + d.target.originY;
   if (!d.target.clip.contains(dx, dy) || !d.target.surface->bounds().contains(dx, dy)) return;
-  d.target.surface->row(dy)[dx] = pixel;
+  d.target.surface->WriteRow(dy, dx, dx + 1)[dx] = pixel;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
     int dx = x + d.target.originX;
     int dy = y + d.target.originY;
     if (((dx + dy) & 1) != 0 || !d.target.clip.contains(dx, dy) || !s.bounds().contains(dx, dy)) return;
-    s.row(dy)[dx] ^= 0x00FFFFFF;
+    s.WriteRow(dy, dx, dx + 1)[dx] ^= 0x00FFFFFF;
   };
   for (int x = r.left; x < r.right; ++x) {
     dot(x, r.top);
@@ -201,7 +201,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   int dx = x + d.target.originX;
   int dy = y + d.target.originY;
   if (!d.target.clip.contains(dx, dy) || !d.target.surface->bounds().contains(dx, dy)) return CLR_INVALID;
-  d.target.surface->row(dy)[dx] = platform::PixelFromColor(color);
+  d.target.surface->WriteRow(dy, dx, dx + 1)[dx] = platform::PixelFromColor(color);
   d.target.surface->MarkDirty({dx, dy, dx + 1, dy + 1});
   return color & 0x00FFFFFF;
 }

@@ -233,6 +233,12 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // width | height << 16
+// The x of the caret before each of the `count` bytes of `text` drawn as
+// one line, and after the last: `count` + 1 values into `stops`, each the
+// leading edge of the character the byte is in (its right edge in a
+// right-to-left run). Left to right they are the widths of the text before
+// each byte. FALSE when the DC is not one.
+BOOL GetTextCaretStops(HDC hdc, LPCSTR text, int count, int* stops);
 // The face name of the DC's font into `face` (at most `count` bytes with
 // the terminator); its length. A name the font list shows (a legacy name
 // among them) is answered as asked for, any other with the face in use.

@@ -291,3 +291,16 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
   int h = std::clamp(font->Metrics().height, 0, 0xFFFF);
   return static_cast<DWORD>(w) | (static_cast<DWORD>(h) << 16);
 }
+
+BOOL GetTextCaretStops(HDC hdc, LPCSTR text, int count, int* stops) {
+  DcObject* dc = FindDc(hdc);
+  if (dc == nullptr || text == nullptr || count < 0 || stops == nullptr) return FALSE;
+  FontPtr font = FontOf(*dc);
+  if (font == nullptr) {
+    std::fill(stops, stops + count + 1, 0);
+    return TRUE;
+  }
+  const std::vector<int> xs = font->CaretStops(std::string_view(text, static_cast<std::size_t>(count)));
+  std::copy(xs.begin(), xs.end(), stops);
+  return TRUE;
+}

@@ -38,6 +38,12 @@ FontCache& Cache() {
 
 }  // namespace
 
+std::vector<int> Font::CaretStops(std::string_view text) const {
+  std::vector<int> stops(text.size() + 1);
+  for (std::size_t i = 0; i <= text.size(); ++i) stops[i] = MeasureWidth(text.substr(0, i));
+  return stops;
+}
+
 std::shared_ptr<const Font> OpenFont(const FontSpec& spec) {
   const CacheKey key = KeyOf(spec);
   FontCache& cache = Cache();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/surface.h"
 
@@ -53,6 +54,12 @@ class Font {
   // Advance width in pixels of `text` drawn as one line: the same layout
   // Draw draws, made once while the text is among the font's latest.
   virtual int MeasureWidth(std::string_view text) const = 0;
+  // The x of the caret before each byte of `text` laid out as one line
+  // (text.size() + 1 values, the last the caret after the text): the
+  // leading edge of the character the byte is in, so that in a
+  // right-to-left run the caret before a character stands at its right.
+  // Left to right, it is the width of the text before the byte.
+  virtual std::vector<int> CaretStops(std::string_view text) const;
   // Draws `text` as one line with the top-left of its cell at (x, y): glyphs
   // in `color` (a pixel, 0x00RRGGBB), antialiased against `opaqueBackground`
   // painted behind the whole cell when given, otherwise against the pixels

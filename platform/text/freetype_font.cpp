@@ -420,6 +420,11 @@ int FreeTypeFont::MeasureWidth(std::string_view text) const {
   return LayoutOf(text).width;
 }
 
+std::vector<int> FreeTypeFont::CaretStops(std::string_view text) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return tools_->CaretStops(text, LayoutOf(text));
+}
+
 std::vector<FreeTypeFont::ShapedGlyph> FreeTypeFont::Shaped(std::string_view text) const {
   std::lock_guard<std::mutex> guard(lock_);
   std::vector<ShapedGlyph> out;
@@ -453,7 +458,7 @@ void FreeTypeFont::Draw(Surface& target, int x, int y, std::string_view text, st
     const Rect box = Intersect({gx, gy, gx + g.width, gy + g.rows}, area);
     if (box.empty()) continue;
     for (int py = box.top; py < box.bottom; ++py) {
-      std::uint32_t* row = target.row(py);
+      std::uint32_t* row = target.WriteRow(py, box.left, box.right);
       const std::size_t from = static_cast<std::size_t>(py - gy) * static_cast<std::size_t>(g.width);
       if (!g.colour.empty()) {
         const std::uint32_t* src = g.colour.data() + from;

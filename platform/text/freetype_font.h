@@ -23,6 +23,7 @@ class FreeTypeFont final : public Font {
 
   const FontMetrics& Metrics() const override { return metrics_; }
   int MeasureWidth(std::string_view text) const override;
+  std::vector<int> CaretStops(std::string_view text) const override;
   void Draw(Surface& target, int x, int y, std::string_view text, std::uint32_t color,
             std::optional<std::uint32_t> opaqueBackground, const Rect& clip) const override;
 

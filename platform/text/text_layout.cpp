@@ -3,6 +3,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/base/unicode.h"
 
@@ -156,7 +157,8 @@ void LayoutTools::Shape(const std::u16string& text, const Run& run, FaceChooser&
         advance = face.GlyphAt(own).advance * 64;
       }
     }
-    out.glyphs.push_back({run.face, glyph, Px(pen + position[g].x_offset), Px(position[g].y_offset)});
+    out.glyphs.push_back({run.face, glyph, Px(pen + position[g].x_offset), Px(position[g].y_offset), Px(pen),
+                          Px(pen + advance) - Px(pen), static_cast<int>(info[g].cluster), run.rtl});
     pen += advance;
   }
 }
@@ -179,6 +181,74 @@ Layout LayoutTools::LayOut(std::string_view bytes, FaceChooser& faces) {
   }
   layout.width = std::max(0, Px(pen));
   return layout;
+}
+
+std::vector<int> LayoutTools::CaretStops(std::string_view bytes, const Layout& layout) {
+  // The text again in UTF-16, with the byte where each unit's character starts.
+  std::u16string text;
+  std::vector<std::size_t> byteOf;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t start = i;
+    AppendUtf16(text, NextCodePoint(bytes, i));
+    byteOf.resize(text.size(), start);
+  }
+  ClusterBounds(text);
+
+  // Each character's span on the line: the glyphs whose cluster lies in it.
+  struct Span {
+    int left = INT_MAX;
+    int right = INT_MIN;
+    bool rtl = false;
+    bool empty() const { return left > right; }
+  };
+  std::vector<int> characterOf(text.size() + 1, 0);  // unit -> character number
+  int characters = 0;
+  for (std::size_t u = 0; u < text.size(); ++u) {
+    if (u > 0 && clusterStart_[u]) ++characters;
+    characterOf[u] = characters;
+  }
+  if (!text.empty()) ++characters;
+  std::vector<Span> spans(static_cast<std::size_t>(characters));
+  for (const PlacedGlyph& g : layout.glyphs) {
+    if (g.cluster < 0 || static_cast<std::size_t>(g.cluster) >= text.size()) continue;
+    Span& span = spans[static_cast<std::size_t>(characterOf[static_cast<std::size_t>(g.cluster)])];
+    span.left = std::min(span.left, g.pen);
+    span.right = std::max(span.right, g.pen + g.advance);
+    span.rtl = g.rtl;
+  }
+  // Characters a ligature of the ones before them stands for share its
+  // span evenly, in their reading order.
+  for (std::size_t c = 0; c < spans.size();) {
+    std::size_t next = c + 1;
+    while (next < spans.size() && spans[next].empty()) ++next;
+    const std::size_t shared = next - c;
+    if (shared > 1 && !spans[c].empty()) {
+      const Span whole = spans[c];
+      const int width = whole.right - whole.left;
+      for (std::size_t k = 0; k < shared; ++k) {
+        const int a = whole.left + width * static_cast<int>(k) / static_cast<int>(shared);
+        const int b = whole.left + width * static_cast<int>(k + 1) / static_cast<int>(shared);
+        Span& part = spans[c + k];
+        part.rtl = whole.rtl;
+        part.left = whole.rtl ? whole.right - (b - whole.left) : a;
+        part.right = whole.rtl ? whole.right - (a - whole.left) : b;
+      }
+    }
+    c = next;
+  }
+
+  std::vector<int> stops(bytes.size() + 1, 0);
+  const auto leading = [](const Span& s) { return s.empty() ? 0 : s.rtl ? s.right : s.left; };
+  std::size_t unit = 0;
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    while (unit + 1 < byteOf.size() && byteOf[unit + 1] <= b) ++unit;
+    stops[b] = leading(spans[static_cast<std::size_t>(characterOf[unit])]);
+  }
+  if (!spans.empty()) {
+    const Span& last = spans.back();
+    stops[bytes.size()] = last.empty() ? layout.width : last.rtl ? last.left : last.right;
+  }
+  return stops;
 }
 
 }  // namespace platform::text

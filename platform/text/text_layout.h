@@ -25,6 +25,10 @@ struct PlacedGlyph {
   unsigned index = 0;  // glyph index in that face
   int x = 0;           // pen position plus offset, pixels from the start of the line
   int y = 0;           // pixels up from the baseline
+  int pen = 0;         // the pen position alone, and the advance from it
+  int advance = 0;
+  int cluster = 0;     // the UTF-16 offset of the first character it stands for
+  bool rtl = false;    // laid out right to left
 };
 
 struct Layout {
@@ -54,6 +58,12 @@ class LayoutTools {
   LayoutTools& operator=(const LayoutTools&) = delete;
 
   Layout LayOut(std::string_view text, FaceChooser& faces);
+  // The x of the caret before each byte of `text` (text.size() + 1 values)
+  // in `layout`, the layout of `text`: the leading edge of the character
+  // (grapheme cluster) the byte is in, its left edge in a left-to-right
+  // run and its right edge in a right-to-left one; the last value is the
+  // caret after the whole text, at the trailing edge of its last character.
+  std::vector<int> CaretStops(std::string_view text, const Layout& layout);
 
  private:
   struct Run {

@@ -279,6 +279,8 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     ComboData& made = Data().Make(hwnd);
     made.model = ComboBoxModel(static_cast<DWORD>(cs->style));
     made.model.edit().SetMeasure([hwnd, &made](std::string_view text) { return TextWidthIn(hwnd, made.font, text); });
+    made.model.edit().SetCaretStops(
+        [hwnd, &made](std::string_view text) { return CaretStopsIn(hwnd, made.font, text); });
     made.droppedHeight = cs->cy;
     TakeBorder(hwnd, cs);  // the field and the list draw their own frames
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));

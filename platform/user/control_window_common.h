@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/edit_model.h"
@@ -173,6 +174,14 @@ inline int TextWidthIn(HWND hwnd, HFONT font, std::string_view text) {
   FontDC dc(hwnd, font);
   if (dc.dc() == 0) return 0;
   return static_cast<int>(LOWORD(GetTextExtent(dc.dc(), text.data(), static_cast<int>(text.size()))));
+}
+
+// The caret stops of `text` in the control's font (GetTextCaretStops).
+inline std::vector<int> CaretStopsIn(HWND hwnd, HFONT font, std::string_view text) {
+  std::vector<int> stops(text.size() + 1, 0);
+  FontDC dc(hwnd, font);
+  if (dc.dc() != 0) GetTextCaretStops(dc.dc(), text.data(), static_cast<int>(text.size()), stops.data());
+  return stops;
 }
 
 // Paints through BeginPaint/EndPaint with the control's font selected.

@@ -85,7 +85,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return DialogHitTest(dialog, lParam);
     case WM_NCLBUTTONDOWN:
       if (wParam == HTSYSMENU) {
-        OpenDialogSystemMenu(dialog);
+        OpenSystemMenu(dialog);
         return 0;
       }
       return DefWindowProc(dialog, message, wParam, lParam);
@@ -109,7 +109,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           return DefWindowProc(dialog, message, wParam, lParam);
         case SC_NEXTWINDOW: ActivateNextWindow(dialog, false); return 0;
         case SC_PREVWINDOW: ActivateNextWindow(dialog, true); return 0;
-        case SC_KEYMENU: OpenDialogSystemMenu(dialog); return 0;
+        case SC_KEYMENU: OpenSystemMenu(dialog); return 0;
         default: return DefWindowProc(dialog, message, wParam, lParam);
       }
     case DM_GETDEFID:

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/paint_common.h"
+#include "platform/controls/paint_dialog_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/draw_target.h"
 #include "platform/base/unicode.h"
+#include "platform/user/menu.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
@@ -95,18 +98,22 @@ void PaintNonClient(Window& w) {
     Rect bar{whole.left + f, whole.top + f, whole.right - f, client.top - 1};
     fill(bar, GetSysColor(ActiveLook(w) ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     fill({bar.left, client.top - 1, bar.right, client.top}, GetSysColor(COLOR_WINDOWFRAME));
-    if (!w.title.empty()) {
+    const Rect box = SystemBoxInWindow(w);
+    if (!w.title.empty() || !box.empty()) {
       HDC dc = GetWindowDC(w.hwnd);
-      if (dc != 0) {
-        RECT r{static_cast<std::int16_t>(f), static_cast<std::int16_t>(f),
+      if (dc != 0 && !box.empty()) {
+        platform::controls::PaintSystemBox(dc, platform::controls::MakeRect(box.left, box.top, box.right, box.bottom));
+      }
+      if (dc != 0 && !w.title.empty()) {
+        RECT r{static_cast<std::int16_t>(box.empty() ? f : box.right), static_cast<std::int16_t>(f),
                static_cast<std::int16_t>(w.rect.width() - f), static_cast<std::int16_t>(f + caption - 1)};
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(ActiveLook(w) ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawText(dc, w.title.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, oldFont);
-        ReleaseDC(w.hwnd, dc);
       }
+      if (dc != 0) ReleaseDC(w.hwnd, dc);
     }
   }
 }
@@ -247,13 +254,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_KEYMENU: OpenSystemMenu(hwnd); return 0;
+        default: return 0;
+      }
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTSYSMENU) OpenSystemMenu(hwnd);
       return 0;
     case WM_SYSKEYDOWN:
-      // Alt+F4 closes the top-level window, by way of its system command.
-      if (wParam == VK_F4 && (static_cast<std::uint32_t>(lParam) & (1u << 29)) != 0) {
+      // Alt+F4 closes the top-level window, by way of its system command;
+      // Alt+Space drops its system menu.
+      if ((wParam == VK_F4 || wParam == VK_SPACE) && (static_cast<std::uint32_t>(lParam) & (1u << 29)) != 0) {
         Window* top = TopLevelOf(w);
-        PostMessage(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessage(top->hwnd, WM_SYSCOMMAND, wParam == VK_F4 ? SC_CLOSE : SC_KEYMENU, 0);
       }
       return 0;
     case WM_NCHITTEST: {
@@ -262,7 +276,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!Rect{o.x, o.y, o.x + w->rect.width(), o.y + w->rect.height()}.contains(p.x, p.y)) return HTNOWHERE;
       Rect client = Offset(ClientRectInWindow(*w), o.x, o.y);
       if (client.contains(p.x, p.y)) return HTCLIENT;
-      return CaptionHeight(w->style) > 0 && p.y < client.top ? HTCAPTION : HTBORDER;
+      if (Offset(SystemBoxInWindow(*w), o.x, o.y).contains(p.x, p.y)) return HTSYSMENU;
+      return Offset(CaptionBarInWindow(*w), o.x, o.y).contains(p.x, p.y) ? HTCAPTION : HTBORDER;
     }
     default: return 0;
   }

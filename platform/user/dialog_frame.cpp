@@ -1,10 +1,9 @@
 // The dialog's frame: its caption and borders painted in the dialog look,
-// what part of it lies under a point, and the system menu opened from it.
+// and what part of it lies under a point.
 #include "platform/controls/controls.h"
 #include "platform/controls/paint_dialog_frame.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/dialog_internal.h"
-#include "platform/user/menu.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -52,16 +51,6 @@ int DialogHitTest(HWND hwnd, LPARAM lParam) {
     case controls::DialogFramePart::Border: return HTBORDER;
   }
   return HTNOWHERE;
-}
-
-void OpenDialogSystemMenu(HWND hwnd) {
-  Window* w = Find(hwnd);
-  if (w == nullptr || (w->style & WS_SYSMENU) == 0) return;
-  controls::DialogFrameLayout layout = FrameLayout(*w);
-  POINT o = WindowOrigin(*w);
-  POINT anchor{static_cast<std::int16_t>(o.x + layout.systemBox.left),
-               static_cast<std::int16_t>(o.y + layout.systemBox.bottom + 1)};
-  TrackSystemMenu(hwnd, anchor);
 }
 
 }  // namespace platform::user

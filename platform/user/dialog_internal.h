@@ -53,10 +53,9 @@ void ReleaseDialogData(HWND dialog);
 // The template `name` (a string or MAKEINTRESOURCE) of the module, or null.
 const DialogTemplate* FindTemplate(LPCSTR name);
 
-// The frame of a dialog window: painted, hit-tested, its system menu opened.
+// The frame of a dialog window: painted and hit-tested.
 void PaintDialogNonClient(HWND dialog);
 int DialogHitTest(HWND dialog, LPARAM lParam);
-void OpenDialogSystemMenu(HWND dialog);
 // The control's WM_GETDLGCODE answer.
 UINT DialogCodeOf(HWND control, const MSG* msg = nullptr);
 // Focus to a control as the dialog keyboard gives it (an edit's text all

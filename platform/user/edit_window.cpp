@@ -35,6 +35,7 @@ void FitField(HWND hwnd, EditData& d) {
 
 void Measure(HWND hwnd, EditData& d) {
   d.model.SetMeasure([hwnd, &d](std::string_view text) { return TextWidthIn(hwnd, d.font, text); });
+  d.model.SetCaretStops([hwnd, &d](std::string_view text) { return CaretStopsIn(hwnd, d.font, text); });
 }
 
 // The text changed by the user or by EM_REPLACESEL: EN_UPDATE before it

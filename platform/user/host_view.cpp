@@ -30,6 +30,8 @@ class View final : public WindowSystemView {
       v.popupMenu = (w->style & WS_POPUP) != 0 && CaptionHeight(w->style) == 0 && w->owner != 0 &&
                     !v.popupCoversScreen;
       v.client = ClientRectInWindow(*w);
+      v.caption = CaptionBarInWindow(*w);
+      if (const Rect box = SystemBoxInWindow(*w); !box.empty()) v.caption.left = box.right;
       v.owner = w->owner;
       v.title = w->title;
       v.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;

@@ -15,6 +15,7 @@
 #include "platform/user/window_tables.h"
 #include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
+#include "platform/user/state.h"
 
 namespace {
 
@@ -272,6 +273,15 @@ void TrackSystemMenu(HWND hwnd, POINT anchor) {
   DestroyWindow(t.popup);
   if (IsWindow(hwnd) && GetActiveWindow() != hwnd && IsWindowEnabled(hwnd) != 0) SetActiveWindow(hwnd);
   if (t.chosen != 0 && IsWindow(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, t.chosen, 0);
+}
+
+void OpenSystemMenu(HWND hwnd) {
+  const Window* w = Find(hwnd);
+  if (w == nullptr) return;
+  const Rect box = SystemBoxInWindow(*w);
+  if (box.empty()) return;
+  const POINT o = WindowOrigin(*w);
+  TrackSystemMenu(hwnd, {static_cast<std::int16_t>(o.x + box.left), static_cast<std::int16_t>(o.y + box.bottom + 1)});
 }
 
 }  // namespace platform::user

@@ -13,6 +13,8 @@ bool SystemCommandEnabled(HWND hwnd, UINT command);
 // box's bottom left) until an item is chosen or the menu is dismissed; a
 // chosen, enabled item is posted to the window as WM_SYSCOMMAND.
 void TrackSystemMenu(HWND hwnd, POINT anchor);
+// The same below the window's own system-menu box; nothing without one.
+void OpenSystemMenu(HWND hwnd);
 void ForgetSystemMenu(HWND hwnd);
 
 }  // namespace platform::user

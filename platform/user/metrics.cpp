@@ -1,5 +1,7 @@
 // The system metrics, and the frame and caption sizes of a window style that
 // follow from them.
+#include <algorithm>
+
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -23,6 +25,20 @@ Rect ClientRectInWindow(const Window& w) {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
+}
+
+Rect CaptionBarInWindow(const Window& w) {
+  const int caption = CaptionHeight(w.style);
+  if (caption == 0) return {};
+  const int f = FrameWidth(w.style, w.exStyle);
+  Rect bar{f, f, w.rect.width() - f, f + caption - 1};
+  return bar.empty() ? Rect{} : bar;
+}
+
+Rect SystemBoxInWindow(const Window& w) {
+  const Rect bar = CaptionBarInWindow(w);
+  if (bar.empty() || (w.style & WS_SYSMENU) == 0) return {};
+  return {bar.left, bar.top, std::min(bar.right, bar.left + bar.height()), bar.bottom};
 }
 
 }  // namespace platform::user

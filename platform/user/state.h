@@ -135,6 +135,10 @@ void SweepGraveyard();
 Rect ClientRectInWindow(const Window& w);  // window coordinates
 int FrameWidth(DWORD style, DWORD exStyle);
 int CaptionHeight(DWORD style);
+// The title bar (without the line under it) and the system-menu box at its
+// left, in window coordinates; empty where the style has none.
+Rect CaptionBarInWindow(const Window& w);
+Rect SystemBoxInWindow(const Window& w);
 
 // window_geometry.cpp
 // Screen position of the window's top-left corner.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
@@ -216,6 +217,46 @@ TEST_F(PaintTest, ASelectionKeepsTheLettersOfTheWordJoined) {
     }
   }
   EXPECT_TRUE(inked);
+}
+
+// With the shaped line's caret stops the caret stands where the characters
+// are drawn: in Hebrew the text's start is at the right, its end at the
+// left, and a click finds the character under it.
+TEST_F(PaintTest, TheCaretFollowsRightToLeftText) {
+  const RECT r = MakeRect(10, 10, 150, 30);
+  EditModel m(ES_AUTOHSCROLL);
+  m.SetMeasure([this](std::string_view s) {
+    return static_cast<int>(LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size()))));
+  });
+  m.SetCaretStops([this](std::string_view s) {
+    std::vector<int> stops(s.size() + 1);
+    GetTextCaretStops(dc, s.data(), static_cast<int>(s.size()), stops.data());
+    return stops;
+  });
+  const RECT area = EditTextRect(r, true);
+  m.SetFieldWidth(area.right - area.left);
+  const std::string word = "אבג";
+  const int width = static_cast<int>(LOWORD(GetTextExtent(dc, word.data(), static_cast<int>(word.size()))));
+  m.SetText(word);
+  EXPECT_EQ(m.CaretX(), width);  // before alef, at the right
+  m.Key(EditKey::End, false);
+  EXPECT_EQ(m.CaretX(), 0);
+  m.PointAt(width, false);
+  EXPECT_EQ(m.caret(), 0);
+  m.PointAt(1, false);
+  EXPECT_EQ(m.caret(), 6);
+  // Alef selected: the highlight lies over the rightmost letter.
+  m.SetSel(0, 2);
+  PaintEdit(dc, r, m, EditPaintState{.focused = true});
+  EXPECT_TRUE(AnyIn(MakeRect(area.left + width * 2 / 3, area.top, area.left + width, area.bottom), kNavy));
+  EXPECT_FALSE(AnyIn(MakeRect(area.left, area.top, area.left + width / 2, area.bottom), kNavy));
+
+  // Left to right nothing changes: the caret is the width of the text before it.
+  m.SetText("Zażółć");
+  for (int i : {0, 1, 2, 4, 6, 8, 10}) {
+    m.SetSel(i, i);
+    EXPECT_EQ(m.CaretX(), static_cast<int>(LOWORD(GetTextExtent(dc, "Zażółć", i)))) << i;
+  }
 }
 
 TEST_F(PaintTest, ListBoxHighlightsSelectedRowAndScrollBarThumbFollows) {

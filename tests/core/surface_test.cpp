@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -220,6 +223,157 @@ TEST(Surface, InkBoundsHoldEveryDrawnPixelAndBlackFillsKeepThePicture) {
   EXPECT_EQ(s.pixels(), platform::PixelBuffer(kW * kH, 0));
   s.Resize(kW, kH, 0x7);
   EXPECT_EQ(s.InkBounds(), s.bounds());
+}
+
+// The pixels as a plain array, and what filling and copying mean there.
+struct Plain {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  Plain(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), 0u) {}
+  std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y * w + x)]; }
+  void Fill(const Rect& area, std::uint32_t p, const Rect& clip) {
+    const Rect r = platform::Intersect(platform::Intersect(area, clip), {0, 0, w, h});
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) at(x, y) = p;
+  }
+  void Blit(const Plain& src, int sx, int sy, int bw, int bh, int dx, int dy, const Rect& clip) {
+    const std::vector<std::uint32_t> from = src.px;  // copies within one array read the original
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int fx = x - dx + sx;
+        const int fy = y - dy + sy;
+        if (clip.contains(x, y) && fx >= sx && fx < sx + bw && fy >= sy && fy < sy + bh && fx >= 0 && fx < src.w &&
+            fy >= 0 && fy < src.h) {
+          at(x, y) = from[static_cast<std::size_t>(fy * src.w + fx)];
+        }
+      }
+    }
+  }
+  Rect InkBox(const Rect& area) const {
+    Rect r;
+    const Rect a = platform::Intersect(area, {0, 0, w, h});
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x)
+        if (px[static_cast<std::size_t>(y * w + x)] != 0) r = platform::Union(r, Rect{x, y, x + 1, y + 1});
+    return r;
+  }
+};
+
+// Long runs of everything that draws on a surface, each step judged against
+// the plain array: every pixel, the box that holds the ink, and the exact
+// ink box of areas that cut it anywhere. The colours are mostly black, so
+// that rows come and go; a pixel with only its top byte set is not black to
+// the surface.
+TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
+  constexpr int kW = 37;
+  constexpr int kH = 23;
+  const std::uint32_t colours[] = {0, 0, 0, 0x00FF00, 0x123456, 0xFF000000u, 1};
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    auto rect = [&]() {
+      const int x = pick(-5, kW);
+      const int y = pick(-5, kH);
+      return Rect{x, y, x + pick(0, kW), y + pick(0, kH)};
+    };
+    Surface s(kW, kH);
+    Plain plain(kW, kH);
+    Surface other(19, 13);
+    Plain otherPlain(19, 13);
+    for (int y = 0; y < 13; y += 2) {  // every other row of the source has ink; some only a pixel
+      const Rect r{pick(0, 18), y, 19, y + 1};
+      other.Fill(r, 0x3040FF);
+      otherPlain.Fill(r, 0x3040FF, {0, 0, 19, 13});
+      other.Fill({r.left + 1, y, 18, y + 1}, 0);
+      otherPlain.Fill({r.left + 1, y, 18, y + 1}, 0, {0, 0, 19, 13});
+    }
+    for (int step = 0; step < 150; ++step) {
+      std::string what;
+      switch (pick(0, 5)) {
+        case 0:
+        case 1: {
+          const Rect r = rect();
+          const Rect clip = pick(0, 3) == 0 ? rect() : s.bounds();
+          const std::uint32_t c = colours[pick(0, 6)];
+          s.Fill(r, c, clip);
+          plain.Fill(r, c, clip);
+          what = "fill";
+          break;
+        }
+        case 2: {
+          const int sx = pick(-3, 18), sy = pick(-3, 12), bw = pick(0, 20), bh = pick(0, 14);
+          const int dx = pick(-10, kW), dy = pick(-10, kH);
+          const Rect clip = pick(0, 3) == 0 ? rect() : s.bounds();
+          s.Blit(other, sx, sy, bw, bh, dx, dy, clip);
+          plain.Blit(otherPlain, sx, sy, bw, bh, dx, dy, clip);
+          what = "blit";
+          break;
+        }
+        case 3: {
+          const int sx = pick(-3, kW), sy = pick(-3, kH), bw = pick(0, kW), bh = pick(0, kH);
+          const int dx = sx + pick(-3, 3), dy = sy + pick(-3, 3);
+          s.Blit(s, sx, sy, bw, bh, dx, dy, s.bounds());
+          plain.Blit(plain, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
+          what = "blit within";
+          break;
+        }
+        case 4: {
+          const int x = pick(0, kW - 1), y = pick(0, kH - 1);
+          const std::uint32_t c = colours[pick(0, 6)];
+          s.row(y)[x] = c;
+          plain.at(x, y) = c;
+          what = "row written";
+          break;
+        }
+        default: {
+          const int x = pick(0, kW - 1), y = pick(0, kH - 1);
+          const std::uint32_t c = colours[pick(0, 6)];
+          s.WriteRow(y, x, x + 1)[x] = c;
+          plain.at(x, y) = c;
+          what = "pixel written";
+          break;
+        }
+      }
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + what);
+      ASSERT_EQ(s.pixels(), plain.px);
+      const Rect all = plain.InkBox(s.bounds());
+      ASSERT_EQ(platform::Intersect(s.InkBounds(), all), all);
+      for (int k = 0; k < 3; ++k) {
+        const Rect area = rect();
+        ASSERT_EQ(s.InkBox(area), plain.InkBox(area)) << area.left << "," << area.top << " " << area.right << ","
+                                                       << area.bottom;
+      }
+    }
+    // Copies and moves carry the pixels.
+    Surface copy = s;
+    ASSERT_EQ(copy.pixels(), plain.px);
+    Surface moved = std::move(copy);
+    ASSERT_EQ(moved.pixels(), plain.px);
+    copy = moved;
+    ASSERT_EQ(copy.pixels(), plain.px);
+  }
+}
+
+// A text with black margins moving over every row of a large surface, as the
+// saver's bouncing text does, holds the rows under it and a few spare ones:
+// the same few at any size of the surface, however far the text went, and
+// once the surface is black only the spare ones, a bounded amount.
+TEST(Surface, HoldsTheRowsOfItsInkAndNotOfItsSize) {
+  Surface text(120, 40);
+  text.Fill({2, 2, 110, 18}, 0xFFFF00);
+  for (const auto& size : {Rect{0, 0, 1280, 720}, Rect{0, 0, 7680, 4320}}) {
+    Surface screen(size.right, size.bottom);
+    int most = 0;
+    for (int y = -40; y < size.bottom; ++y) {
+      screen.Blit(text, 0, 0, 120, 40, (y + 40) % (size.right - 120), y, screen.bounds());
+      most = std::max(most, screen.RowsHeld());
+    }
+    screen.Fill(screen.bounds(), 0);
+    EXPECT_TRUE(screen.InkBounds().empty());
+    const int spare = screen.RowsHeld();
+    EXPECT_LE(static_cast<long>(spare) * size.right * 4, 1024L * 1024) << size.right;
+    EXPECT_LE(most, 16 + 1 + spare) << size.right;  // the text's rows, the one it left and the spare ones
+  }
 }
 
 }  // namespace

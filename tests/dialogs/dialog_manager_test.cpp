@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
@@ -456,6 +457,32 @@ TEST_F(Dialogs, TheSystemMenuIsAPerWindowCopyThatRevertReplaces) {
   EXPECT_EQ(g_rec.commands, (std::vector<int>{IDCANCEL}));
   HMENU fresh = GetSystemMenu(d, FALSE);
   EXPECT_EQ(GetMenuState(fresh, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(MF_ENABLED));
+  DestroyWindow(d);
+}
+
+// What a host lets the desktop drag is the dialog's caption as its own hit
+// test has it, its system-menu box left out.
+TEST_F(Dialogs, TheCaptionAHostDragsIsWhereTheDialogsHitTestSaysCaption) {
+  HWND d = CreateDialog(platform::kModuleInstance, kTimedText, owner, RecordingProc);
+  ASSERT_NE(d, 0);
+  std::vector<platform::TopLevelView> views;
+  host->Windows()->TopLevels(views);
+  auto view = std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.hwnd == d; });
+  ASSERT_NE(view, views.end());
+  RECT r;
+  GetWindowRect(d, &r);
+  EXPECT_EQ(view->caption, (platform::Rect{4 + 18, 4, r.right - r.left - 4, 4 + 18}));
+  int captions = 0;
+  int mismatches = 0;
+  for (int y = 0; y < r.bottom - r.top; ++y) {
+    for (int x = 0; x < r.right - r.left; ++x) {
+      const auto hit = static_cast<int>(SendMessage(d, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y)));
+      captions += hit == HTCAPTION ? 1 : 0;
+      if ((hit == HTCAPTION) != view->caption.contains(x, y)) ++mismatches;
+    }
+  }
+  EXPECT_GT(captions, 0);
+  EXPECT_EQ(mismatches, 0);
   DestroyWindow(d);
 }
 

@@ -1,6 +1,7 @@
 // What every real host shares, without a display: composing, damage, the ink
 // box, the monitors and the layer's screen among them, the one wait, the
-// pointer's echoes, typed text, the daemon's window id and the desktop scale.
+// pointer's echoes, typed text, the daemon's window id, the desktop scale and
+// what a desktop window shows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/common/daemon_arguments.h"
 #include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/common/grab_schedule.h"
@@ -85,19 +87,19 @@ TEST(ComposeArea, AWindowAtBothOffsetsAndTheWindowThatAloneCoversAnArea) {
 
 TEST(InkBox, HoldsWhatIsNotBlack) {
   Surface s(40, 30, kBlack);
-  EXPECT_TRUE(hosts::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}).empty());
+  EXPECT_TRUE(hosts::InkBox(s.pixels().data(), 40, 0, 0, {0, 0, 40, 30}).empty());
   s.Fill({12, 5, 20, 9}, kBlue);
   s.Fill({25, 7, 26, 20}, kRed);
   // The part at (10, 4) of the surface, standing for (110, 204) of the screen.
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 10, 4, {110, 204, 140, 224}), (Rect{112, 205, 126, 220}));
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 0, 10, {0, 0, 40, 5}), (Rect{25, 0, 26, 5}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 10, 4, {110, 204, 140, 224}), (Rect{112, 205, 126, 220}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 0, 10, {0, 0, 40, 5}), (Rect{25, 0, 26, 5}));
   // Rows between the first and the last with ink widen the box too.
   s.Fill({3, 12, 4, 13}, kBlue);
   s.Fill({38, 14, 39, 15}, kRed);
-  EXPECT_EQ(hosts::InkBox(s.row(0), 40, 0, 0, {0, 0, 40, 30}), (Rect{3, 5, 39, 20}));
+  EXPECT_EQ(hosts::InkBox(s.pixels().data(), 40, 0, 0, {0, 0, 40, 30}), (Rect{3, 5, 39, 20}));
   Surface dot(5, 5, kBlack);
   dot.Fill({2, 3, 3, 4}, kRed);
-  EXPECT_EQ(hosts::InkBox(dot.row(0), 5, 0, 0, {0, 0, 5, 5}), (Rect{2, 3, 3, 4}));
+  EXPECT_EQ(hosts::InkBox(dot.pixels().data(), 5, 0, 0, {0, 0, 5, 5}), (Rect{2, 3, 3, 4}));
 }
 
 // Black is passed over several pixels at a time: a lone pixel is found at
@@ -111,7 +113,7 @@ TEST(InkBox, FindsALonePixelAnywhere) {
         s.Fill({0, 0, width + 6, 5}, 0xFF000000u);
         s.Fill({x + 3, y, x + 4, y + 1}, kRed);
         SCOPED_TRACE("width " + std::to_string(width) + ", pixel at " + std::to_string(x) + "," + std::to_string(y));
-        EXPECT_EQ(hosts::InkBox(s.row(0), width + 6, 3, 0, {100, 50, 100 + width, 55}),
+        EXPECT_EQ(hosts::InkBox(s.pixels().data(), width + 6, 3, 0, {100, 50, 100 + width, 55}),
                   (Rect{100 + x, 50 + y, 101 + x, 51 + y}));
       }
     }
@@ -132,6 +134,36 @@ TEST(InkBounds, AreWhereTheVisibleWindowsDrew) {
   EXPECT_EQ(hosts::InkBounds(tops), (Rect{10, 5, 70, 50}));
   saver.Fill(saver.bounds(), 0);
   EXPECT_EQ(hosts::InkBounds(tops), (Rect{40, 30, 70, 50}));
+}
+
+// Within an area, from the surfaces alone: the exact box of what the one
+// window there shows that is not black, judged against a look at every
+// composed pixel, for areas that cut a window's ink on every side; and never
+// less than that where windows overlap.
+TEST(InkBounds, WithinAnAreaHoldTheComposedInk) {
+  Surface saver(60, 40);
+  saver.Fill({10, 5, 30, 6}, 0xFF0000);
+  saver.Fill({12, 8, 14, 20}, 0x00FF00);
+  saver.row(25)[40] = 0x0000FF;  // written directly: the whole row may hold ink
+  saver.Fill({20, 30, 50, 33}, 0x808080);
+  saver.Fill({25, 31, 45, 32}, 0);  // black cut into a grey block
+  Surface prompt(10, 10);
+  prompt.Fill({2, 2, 4, 4}, 0xFFFFFF);
+  std::vector<TopLevelView> alone{Top(1, saver, 5, 5)};
+  std::vector<TopLevelView> both{Top(1, saver, 5, 5), Top(2, prompt, 15, 10)};
+  const Rect areas[] = {{0, 0, 70, 50}, {5, 5, 65, 45}, {16, 9, 35, 12}, {18, 12, 19, 30},
+                        {30, 30, 50, 40}, {45, 30, 46, 31}, {31, 36, 49, 37}, {36, 35, 38, 38},
+                        {0, 0, 3, 3}, {60, 44, 80, 60}};
+  std::vector<std::uint32_t> composed;
+  for (const auto& area : areas) {
+    SCOPED_TRACE(std::to_string(area.left) + "," + std::to_string(area.top) + " " + std::to_string(area.right) + "," +
+                 std::to_string(area.bottom));
+    hosts::ComposeArea(alone, area, composed);
+    EXPECT_EQ(hosts::InkBounds(alone, area), hosts::InkBox(composed.data(), area.width(), 0, 0, area));
+    hosts::ComposeArea(both, area, composed);
+    const Rect ink = hosts::InkBox(composed.data(), area.width(), 0, 0, area);
+    EXPECT_EQ(platform::Intersect(ink, hosts::InkBounds(both, area)), ink);
+  }
 }
 
 TEST(MergeDamage, OverlapsJoinAndALongListBecomesItsBox) {
@@ -576,6 +608,37 @@ TEST(DesktopScale, FromTheVariableOrTheDensity) {
   for (const Density& d : {Density{0, 1}, Density{-5, 1}, Density{96, 1}, Density{144, 1}, Density{180, 2},
                            Density{192, 2}, Density{250, 2}, Density{288, 3}, Density{5000, 8}})
     EXPECT_EQ(hosts::DesktopScaleForDpi(d.dpi), d.scale) << d.dpi;
+}
+
+// A dialog's desktop window shows its client area inside the desktop's title
+// bar, or the whole of it with the layer's frame, dragged by its caption; a
+// pop-up (no caption, no client area of its own) shows whole either way.
+TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsCaption) {
+  Surface surface(200, 120, kRed);
+  TopLevelView dialog = Top(1, surface, 30, 40);
+  dialog.client = {4, 23, 196, 116};
+  dialog.caption = {22, 4, 196, 22};
+  TopLevelView popup = Top(2, surface, 30, 40);
+  struct Case {
+    const char* what;
+    const TopLevelView& top;
+    hosts::Frames frames;
+    Rect area;
+    Rect placed;  // on the layer's screen
+    Rect drag;    // in the desktop window
+  };
+  const Case cases[] = {
+      {"a dialog, the desktop's frame", dialog, hosts::Frames::Desktop, {4, 23, 196, 116}, {34, 63, 226, 156}, {}},
+      {"a dialog, the layer's frame", dialog, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160},
+       {22, 4, 196, 22}},
+      {"a pop-up, the desktop's frame", popup, hosts::Frames::Desktop, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
+      {"a pop-up, the layer's frame", popup, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hosts::ShownArea(c.top, c.frames), c.area) << c.what;
+    EXPECT_EQ(hosts::ShownPlacement(c.top, c.frames).rect(), c.placed) << c.what;
+    EXPECT_EQ(hosts::DragArea(c.top, c.frames), c.drag) << c.what;
+  }
 }
 
 }  // namespace

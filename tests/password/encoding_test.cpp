@@ -161,6 +161,10 @@ TEST(EncodedPassword, BeyondWindows1252AnyCaseGivesTheSameForm) {
       {"polish", {"\xC5\xBC\xC3\xB3\xC5\x82w", "\xC5\xBB\xC3\x93\xC5\x81W"}},
       // é as e and an accent is é: Windows-1252's form, as ever.
       {"composed", {"caf\xC3\xA9", "CAFE\xCC\x81", "caf\xE9"}},
+      // A capital Windows-1252 lacks meets its small letter there: Ƒ and ƒ.
+      {"f with hook", {"\xC6\x92x", "\xC6\x91X", "\x83x"}},
+      // ǰ has no capital of its own: J and a caron.
+      {"j caron", {"\xC7\xB0\xD0\x96", "J\xCC\x8C\xD0\x96", "j\xCC\x8C\xD0\xB6"}},
   };
   for (const Case& c : cases) {
     const std::string form = EncodedPassword(c.spellings.front());

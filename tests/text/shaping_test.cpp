@@ -157,6 +157,45 @@ TEST(Shaping, RightToLeftRunsAreLaidOutInVisualOrder) {
   }
 }
 
+TEST(Shaping, TheCaretStandsAtTheLeadingEdgeOfEachCharacter) {
+  auto font = Open("Arial", -19);
+  ASSERT_NE(font, nullptr);
+  const auto width = [&](std::string_view s) { return font->MeasureWidth(s); };
+  // Left to right the caret before a byte is the width of what comes
+  // before it; inside a character it stays at the character's start.
+  for (std::string_view text : {"Zażółć gęślą", "Привет", "e\u0301tude"}) {
+    const std::vector<int> stops = font->CaretStops(text);
+    ASSERT_EQ(stops.size(), text.size() + 1);
+    int last = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      const bool starts = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+      if (starts && !(i > 0 && text.substr(i).starts_with("\u0301"))) last = width(text.substr(0, i));
+      EXPECT_EQ(stops[i], last) << text << " at " << i;
+    }
+  }
+  // Right to left the first character's caret is at the right end, the
+  // text's end at the left.
+  const std::string hebrew = "אבג";
+  const auto h = font->CaretStops(hebrew);
+  EXPECT_EQ(h[0], width(hebrew));
+  EXPECT_EQ(h[2], width(hebrew) - width("א"));
+  EXPECT_EQ(h[6], 0);
+  // Mixed: after the Latin run the caret enters the Hebrew run at its
+  // right; the text's end is that run's left edge.
+  const std::string mixed = "ab אב";
+  const auto m = font->CaretStops(mixed);
+  EXPECT_EQ(m[0], 0);
+  EXPECT_EQ(m[1], width("a"));
+  EXPECT_EQ(m[3], width(mixed));
+  EXPECT_EQ(m[mixed.size()], width("ab "));
+  // Lam and alef are one glyph: the caret between them falls inside it.
+  const auto l = font->CaretStops("لا");
+  EXPECT_EQ(l[0], width("لا"));
+  EXPECT_GT(l[2], 0);
+  EXPECT_LT(l[2], width("لا"));
+  EXPECT_EQ(l[4], 0);
+}
+
 TEST(Shaping, MissingCharactersComeFromFallbackFaces) {
   auto font = Open("Arial", -24);
   ASSERT_NE(font, nullptr);

@@ -46,6 +46,9 @@ class WindowManager : public HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
+    RegisterRecorder();
+  }
+  void RegisterRecorder() {
     g_seen.clear();
     g_handler = nullptr;
     WNDCLASS wc;
@@ -117,6 +120,76 @@ TEST_F(WindowManager, CaptionWindowsHaveAFrameAroundTheClientArea) {
   EXPECT_EQ(GetWindowWord(c, GWW_ID), 7);
   EXPECT_EQ(GetWindowWord(c, GWW_HWNDPARENT), w);
   EXPECT_NE(static_cast<DWORD>(GetWindowLong(c, GWL_STYLE)) & WS_CHILD, 0u);
+}
+
+// What a host lets the desktop drag (the view's caption) is exactly what the
+// window's own hit test calls the caption, and the system-menu box is left
+// to the window: one row per kind of frame.
+TEST_F(WindowManager, TheCaptionAHostDragsIsWhereTheWindowsHitTestSaysCaption) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    DWORD ex;
+    platform::Rect caption;  // in the window, as the view gives it
+    platform::Rect box;      // the system-menu box, empty without one
+  };
+  const Case cases[] = {
+      {"a modal frame with a system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
+       {4 + 18, 4, 196, 22}, {4, 4, 22, 22}},
+      {"a thin frame with a system menu", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, {1 + 18, 1, 199, 19},
+       {1, 1, 19, 19}},
+      {"a caption without a system menu", WS_POPUP | WS_CAPTION, 0, {1, 1, 199, 19}, {}},
+      {"a thick frame", WS_OVERLAPPEDWINDOW, 0, {4 + 18, 4, 196, 22}, {4, 4, 22, 22}},
+      {"a border and no caption", WS_POPUP | WS_BORDER, 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    HWND w = Popup(30, 40, 200, 120, c.style | WS_VISIBLE, c.ex);
+    std::vector<platform::TopLevelView> views;
+    host->Windows()->TopLevels(views);
+    auto view = std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.hwnd == w; });
+    ASSERT_NE(view, views.end()) << c.what;
+    EXPECT_EQ(view->caption, c.caption) << c.what;
+    int mismatches = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const auto hit = static_cast<int>(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(30 + x, 40 + y)));
+        if ((hit == HTCAPTION) != view->caption.contains(x, y) || (hit == HTSYSMENU) != c.box.contains(x, y)) {
+          ++mismatches;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << c.what;
+    DestroyWindow(w);
+  }
+}
+
+// An ordinary window's system-menu box drops the system menu, as a dialog's
+// does, by a click or by Alt+Space; its Close closes the window.
+TEST_F(WindowManager, AWindowsSystemMenuBoxDropsTheMenuAndItsCloseCloses) {
+  struct Way {
+    const char* script;
+    std::vector<WPARAM> commands;
+  };
+  const Way ways[] = {
+      // The box, then Close below a border, Move and the separator.
+      {"move 110 110\nclick left\nmove 130 157\nclick left\n", {SC_CLOSE}},
+      // Down twice passes the separator to Close.
+      {"keydown Alt\nkey Space\nkeyup Alt\nkey Down\nkey Down\nkey Return\n", {SC_KEYMENU, SC_CLOSE}},
+  };
+  for (const auto& [script, expected] : ways) {
+    // A fresh host each time: the last ended with its script.
+    UseHost({});
+    RegisterRecorder();
+    HWND w = Popup(100, 100, 200, 150, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    SetActiveWindow(w);
+    host->Feed(script);
+    RunLoop();
+    EXPECT_FALSE(IsWindow(w)) << script;
+    std::vector<WPARAM> commands;
+    for (const auto& s : g_seen)
+      if (s.hwnd == w && s.message == WM_SYSCOMMAND) commands.push_back(s.wParam & 0xFFF0);
+    EXPECT_EQ(commands, expected) << script;
+  }
 }
 
 TEST_F(WindowManager, DestroySendsDestroyToTheWindowThenItsChildren) {

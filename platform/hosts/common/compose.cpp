@@ -70,6 +70,18 @@ Rect InkBounds(const std::vector<TopLevelView>& tops) {
   return all;
 }
 
+Rect InkBounds(const std::vector<TopLevelView>& tops, const Rect& area) {
+  Rect all;
+  for (const auto& top : tops) {
+    if (!top.visible || top.surface == nullptr) continue;
+    const Rect part = Intersect(area, ScreenArea(top));
+    if (part.empty()) continue;
+    const Rect ink = top.surface->InkBox(Offset(part, -top.x, -top.y));
+    if (!ink.empty()) all = Union(all, Offset(ink, top.x, top.y));
+  }
+  return all;
+}
+
 namespace {
 
 bool Ink(std::uint32_t p) { return (p & 0xFFFFFF) != 0; }

@@ -28,6 +28,10 @@ const TopLevelView* SoleCover(const std::vector<TopLevelView>& tops, const Rect&
 // The box (screen coordinates) outside which the composed screen is black:
 // the part of each visible window where its surface may have drawn.
 Rect InkBounds(const std::vector<TopLevelView>& tops);
+// The same within `area`, from where each window's surface holds pixels that
+// are not black, found without looking at the black: exact where one window
+// shows all of the area, and never less than the composed ink.
+Rect InkBounds(const std::vector<TopLevelView>& tops, const Rect& area);
 
 // The box of the pixels that are not black, among the area.width() x
 // area.height() pixels at (sx, sy) of `pixels` (rows `width` pixels apart)

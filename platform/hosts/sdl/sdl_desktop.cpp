@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/sdl/sdl_keys.h"
@@ -18,24 +19,6 @@
 namespace platform::sdl {
 
 namespace {
-
-// Where a desktop window stands and what it shows: the client area only,
-// as a rectangle of the surface.
-Rect DesktopArea(const TopLevelView& top) {
-  if (top.surface == nullptr) return {};
-  Rect area = top.client.empty() ? top.surface->bounds() : Intersect(top.client, top.surface->bounds());
-  return area.empty() ? top.surface->bounds() : area;
-}
-
-hosts::Placement DesktopPlacementOf(const TopLevelView& top) {
-  hosts::Placement p = hosts::PlacementOf(top);
-  const Rect area = DesktopArea(top);
-  p.x = top.x + area.left;
-  p.y = top.y + area.top;
-  p.width = area.width();
-  p.height = area.height();
-  return p;
-}
 
 // `area` of `src` into `dst` at ((area.left + dx) * scale, (area.top + dy) *
 // scale), each pixel a square of scale × scale.
@@ -142,6 +125,7 @@ SDL_Rect SdlDesktop::DesktopRect(const hosts::Placement& p) {
 
 void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<InputEvent>& out) {
   for (const auto& top : tops) {
+    if (top.popupMenu && PresentWaylandPopup(top)) continue;
     auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
     if (!top.visible || top.surface == nullptr || top.surface->width() <= 0 || top.surface->height() <= 0) {
       hosts::TakeDirty(top.surface);
@@ -156,7 +140,7 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
       DesktopWindow fresh;
       fresh.hwnd = top.hwnd;
       fresh.title = std::string(top.title);
-      fresh.placed = DesktopPlacementOf(top);
+      fresh.placed = hosts::ShownPlacement(top, frames_.value_or(hosts::Frames::Desktop));
       const SDL_Rect r = DesktopRect(fresh.placed);
       if (top.popupMenu && sparePopup_ != nullptr) {
         // The pop-up of before, placed anew.
@@ -168,6 +152,12 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
         // A pop-up is left alone by the desktop (no frame, no focus), as a menu is.
         const Uint32 kind = top.popupMenu ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
         fresh.window = SDL_CreateWindow(fresh.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | kind);
+        if (fresh.window != nullptr && !top.popupMenu && Frames(fresh.window) == hosts::Frames::Layer) {
+          // The layer's caption in place of the desktop's: none drawn
+          // around it (by libdecor, say), and a drag on it moves the window.
+          SDL_SetWindowBordered(fresh.window, SDL_FALSE);
+          SDL_SetWindowHitTest(fresh.window, &SdlDesktop::HitTest, this);
+        }
       }
       if (fresh.window == nullptr) continue;
       fresh.popup = top.popupMenu;
@@ -181,8 +171,20 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
                             top.dialog && owner != tops.end() && !owner->enabled};
     PresentWindow(*dw, top, offer);
   }
+  // Pop-ups that went go before the windows they are parts of.
+  for (auto it = waylandPopupPlaces_.begin(); it != waylandPopupPlaces_.end();) {
+    if (std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->first; })) {
+      waylandPopups_->Hide(it->first);
+      it = waylandPopupPlaces_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = desktop_.begin(); it != desktop_.end();) {
     bool gone = std::none_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == it->hwnd; });
+    if (gone && waylandPopups_ != nullptr) {
+      for (HWND popup : waylandPopups_->HideOver(it->window)) waylandPopupPlaces_.erase(popup);
+    }
     if (gone) {
       // The desktop's focus goes back to the window that opened the pop-up.
       if (it->popup) RefocusOwner(*it);
@@ -204,10 +206,64 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
   KeepActive(tops);
 }
 
+// On Wayland a pop-up is a subsurface of its owner's window (wayland_popups.h),
+// shown whole, frame and all. False elsewhere: the pop-up is a window of its own.
+bool SdlDesktop::PresentWaylandPopup(const TopLevelView& top) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "wayland") return false;
+  if (waylandPopups_ == nullptr) waylandPopups_ = WaylandPopups::Start(AnyWindow());
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
+  const bool shown = top.visible && top.surface != nullptr && top.surface->width() > 0 && top.surface->height() > 0;
+  if (waylandPopups_ == nullptr || !shown || owner == desktop_.end() || !owner->shown) {
+    // Nowhere to show it (SDL's own pop-up would end the connection).
+    hosts::TakeDirty(top.surface);
+    if (waylandPopups_ != nullptr) waylandPopups_->Hide(top.hwnd);
+    waylandPopupPlaces_.erase(top.hwnd);
+    return true;
+  }
+  const int scale = Scale();
+  const hosts::Placement placed = hosts::ShownPlacement(top, hosts::Frames::Layer);
+  const bool redraw = !hosts::TakeDirty(top.surface).empty() || !waylandPopupPlaces_.contains(top.hwnd);
+  waylandPopups_->Show(top.hwnd, owner->window, (placed.x - owner->placed.x) * scale,
+                       (placed.y - owner->placed.y) * scale, *top.surface, hosts::ShownArea(top, hosts::Frames::Layer),
+                       scale, redraw);
+  waylandPopupPlaces_[top.hwnd] = placed;
+  return true;
+}
+
+// The pointer over the Wayland pop-ups, as over any window of the layer.
+void SdlDesktop::TakePopupPointer(std::deque<InputEvent>& out) {
+  if (waylandPopups_ == nullptr) return;
+  std::vector<PopupPointer> seen;
+  waylandPopups_->TakePointer(seen);
+  hosts::PointerTrack& pointer = hooks_.pointer != nullptr ? *hooks_.pointer : ownPointer_;
+  const int scale = std::max(1, scale_);
+  for (const auto& p : seen) {
+    auto place = waylandPopupPlaces_.find(p.hwnd);
+    if (place == waylandPopupPlaces_.end()) continue;
+    const int x = place->second.x + p.x / scale;
+    const int y = place->second.y + p.y / scale;
+    if (p.kind == PopupPointer::Kind::Motion) {
+      pointer.Reported(x, y, p.hwnd, Now(), out);
+      continue;
+    }
+    pointer.Move(x, y, p.hwnd, out);
+    InputEvent event;
+    event.kind = p.kind == PopupPointer::Kind::ButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    event.button = p.button;
+    event.window = p.hwnd;
+    event.x = x;
+    event.y = y;
+    out.push_back(event);
+  }
+}
+
 void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top, const WindowOffer& offer) {
   const int scale = Scale();
-  hosts::Placement p = DesktopPlacementOf(top);
-  const Rect area = DesktopArea(top);
+  const hosts::Frames frames = frames_.value_or(hosts::Frames::Desktop);
+  hosts::Placement p = hosts::ShownPlacement(top, frames);
+  const Rect area = hosts::ShownArea(top, frames);
+  dw.drag = hosts::DragArea(top, frames);
   if (dw.title != top.title) {
     dw.title = std::string(top.title);
     SDL_SetWindowTitle(dw.window, dw.title.c_str());
@@ -226,22 +282,14 @@ void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top, const
     dw.offered = offer;
     dw.toldOffer = true;
   }
-  if (top.owner != dw.owner && !top.popupMenu) {
-    // Dialogs stay above the window that owns them; an owner not shown yet
-    // is looked for again next time.
-    auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
-    if (owner != desktop_.end() && owner->window != nullptr) {
-      SDL_SetWindowModalFor(dw.window, owner->window);
-      dw.owner = top.owner;
-    } else if (top.owner == 0) {
-      dw.owner = 0;
-    }
-  }
+  KeepOwner(dw, top);
   if (!dw.shown) {
     if (!dw.popup) InheritUserTime(dw.window);
     SDL_ShowWindow(dw.window);
     dw.shown = true;
     dw.redraw = true;
+    // Wayland takes a window's parent only once it is shown.
+    KeepOwner(dw, top);
   }
   SDL_Surface* target = SDL_GetWindowSurface(dw.window);
   if (target == nullptr) return;
@@ -259,6 +307,38 @@ void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top, const
     update.push_back(Scaled(shown, scale));
   }
   if (!update.empty()) SDL_UpdateWindowSurfaceRects(dw.window, update.data(), static_cast<int>(update.size()));
+}
+
+// Dialogs stay above the window that owns them; an owner not shown yet, or
+// a window the desktop will not yet give a parent, is tried again next time.
+void SdlDesktop::KeepOwner(DesktopWindow& dw, const TopLevelView& top) {
+  if (top.owner == dw.owner || top.popupMenu) return;
+  if (top.owner == 0) {
+    dw.owner = 0;
+    return;
+  }
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
+  if (owner != desktop_.end() && owner->window != nullptr && SDL_SetWindowModalFor(dw.window, owner->window) == 0) {
+    dw.owner = top.owner;
+  }
+}
+
+hosts::Frames SdlDesktop::Frames(SDL_Window* window) {
+  if (frames_) return *frames_;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
+  frames_ = wayland && !CompositorDecorates(window) ? hosts::Frames::Layer : hosts::Frames::Desktop;
+  return *frames_;
+}
+
+SDL_HitTestResult SdlDesktop::HitTest(SDL_Window* window, const SDL_Point* point, void* desktop) {
+  const auto* self = static_cast<const SdlDesktop*>(desktop);
+  const int scale = std::max(1, self->scale_);
+  for (const auto& dw : self->desktop_) {
+    if (dw.window != window) continue;
+    return dw.drag.contains(point->x / scale, point->y / scale) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  }
+  return SDL_HITTEST_NORMAL;
 }
 
 // The layer's z-order of the shown windows, bottom first, reaches the
@@ -302,7 +382,8 @@ void SdlDesktop::KeepActive(const std::vector<TopLevelView>& tops) {
 }
 
 bool SdlDesktop::PopupShown() const {
-  return std::any_of(desktop_.begin(), desktop_.end(), [](const DesktopWindow& d) { return d.popup && d.shown; });
+  return !waylandPopupPlaces_.empty() ||
+         std::any_of(desktop_.begin(), desktop_.end(), [](const DesktopWindow& d) { return d.popup && d.shown; });
 }
 
 void SdlDesktop::RefocusOwner(const DesktopWindow& popup) {
@@ -312,6 +393,9 @@ void SdlDesktop::RefocusOwner(const DesktopWindow& popup) {
 }
 
 void SdlDesktop::Close() {
+  // The pop-ups first: they are parts of their owners' windows.
+  waylandPopups_.reset();
+  waylandPopupPlaces_.clear();
   for (auto& dw : desktop_) SDL_DestroyWindow(dw.window);
   desktop_.clear();
   stacking_.clear();
@@ -501,14 +585,32 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
 
 bool SdlDesktop::Wait(std::deque<InputEvent>& out, int timeoutMs) {
   if (!VideoRunning()) return false;
-  SDL_Event e;
-  const int got = timeoutMs == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-  // A compositor that went away shows as a quit; it is no reason to end well.
-  EndIfWaylandLost(AnyWindow());
-  if (got == 0) return false;
-  Translate(e, out);
-  while (SDL_PollEvent(&e) != 0) Translate(e, out);
-  return true;
+  // While a Wayland pop-up is up the wait is cut into short ones that look
+  // at the pointer over it in between.
+  constexpr int kPopupSlice = kPopupWaitMs;
+  const std::uint32_t start = SDL_GetTicks();
+  const std::size_t before = out.size();
+  for (;;) {
+    const bool popups = !waylandPopupPlaces_.empty();
+    int slice = timeoutMs;
+    if (popups && timeoutMs != 0) {
+      const int left = timeoutMs < 0 ? kPopupSlice : timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+      slice = std::clamp(left, 0, kPopupSlice);
+    }
+    SDL_Event e;
+    const int got = slice == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, slice);
+    // A compositor that went away shows as a quit; it is no reason to end well.
+    EndIfWaylandLost(AnyWindow());
+    if (got != 0) {
+      Translate(e, out);
+      while (SDL_PollEvent(&e) != 0) Translate(e, out);
+    }
+    TakePopupPointer(out);
+    if (got != 0 || out.size() != before) return true;
+    if (!popups || slice == 0 || (timeoutMs >= 0 && static_cast<int>(SDL_GetTicks() - start) >= timeoutMs)) {
+      return false;
+    }
+  }
 }
 
 }  // namespace platform::sdl

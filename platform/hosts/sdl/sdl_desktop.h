@@ -1,22 +1,29 @@
 // Set-up mode on the desktop through SDL: one ordinary desktop window per
-// top-level of the layer, showing its client area (the desktop draws the
-// title bar with the caption), titled with the caption, a dialog modal to its
-// owner (transient for it), stacked as the layer stacks them, and scaled by a
-// whole factor on a high-density display. The layer keeps its own sizes: the
-// scale is the host's alone, applied to what is shown and taken back from the
-// pointer. SDL's video starts with the first window that is shown.
+// top-level of the layer, titled with the caption, a dialog modal to its
+// owner (transient for it, or its child on Wayland), stacked as the layer
+// stacks them, and scaled by a whole factor on a high-density display. Where
+// the desktop draws title bars the window shows the client area; on a
+// Wayland compositor that does not, the layer's own frame and caption, which
+// move the window when dragged (desktop_frames.h). The layer keeps its own
+// sizes: the scale is the host's alone, applied to what is shown and taken
+// back from the pointer. SDL's video starts with the first window that is
+// shown.
 #pragma once
 
 #include <SDL.h>
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/hosts/common/damage.h"
+#include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_windows.h"
 #include "platform/hosts/sdl/sdl_on_x11.h"
+#include "platform/hosts/sdl/wayland_popups.h"
 
 namespace platform::sdl {
 
@@ -27,6 +34,7 @@ struct DesktopWindow {
   HWND hwnd = 0;
   SDL_Window* window = nullptr;
   hosts::Placement placed;
+  Rect drag;  // where a press moves the window (DragArea)
   std::string title;
   HWND owner = 0;
   bool shown = false;
@@ -60,6 +68,12 @@ class SdlDesktop final : public hosts::DesktopWindows {
   // One of SDL's events as the layer's input, if it is of these windows (or
   // input on the screen window).
   void Translate(const SDL_Event& e, std::deque<InputEvent>& out);
+  // SDL does not wake for the pointer over a pop-up on Wayland: while one is
+  // up, a wait for SDL's events is no longer than this, and the pointer's
+  // news is taken after it.
+  static constexpr int kPopupWaitMs = 10;
+  bool WaylandPopupsUp() const { return !waylandPopupPlaces_.empty(); }
+  void TakePopupPointer(std::deque<InputEvent>& out);
   // Some window, to tell whether the compositor has gone.
   SDL_Window* AnyWindow() const { return desktop_.empty() ? nullptr : desktop_.front().window; }
 
@@ -73,6 +87,10 @@ class SdlDesktop final : public hosts::DesktopWindows {
   bool PopupShown() const;
   void RefocusOwner(const DesktopWindow& popup);
   bool ToScreen(Uint32 windowId, int& x, int& y, HWND& hwnd) const;
+  void KeepOwner(DesktopWindow& dw, const TopLevelView& top);
+  bool PresentWaylandPopup(const TopLevelView& top);
+  hosts::Frames Frames(SDL_Window* window);  // decided with the first window
+  static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* desktop);
   std::uint32_t Now() const { return hooks_.clock != nullptr ? hooks_.clock->TickCount() : 0; }
 
   hosts::DesktopHooks hooks_;
@@ -82,6 +100,11 @@ class SdlDesktop final : public hosts::DesktopWindows {
   SDL_Window* sparePopup_ = nullptr;  // a hidden pop-up window kept for the next pop-up
   std::optional<int> requestedScale_;
   int scale_ = 0;                // 0 until the first window asks
+  std::optional<hosts::Frames> frames_;  // known once the first window is made
+  // Pop-ups on Wayland, as subsurfaces of their owners, and where each
+  // stands on the layer's screen.
+  std::unique_ptr<WaylandPopups> waylandPopups_;
+  std::map<HWND, hosts::Placement> waylandPopupPlaces_;
   std::vector<HWND> stacking_;   // the shown windows, bottom first, as last raised
   HWND focus_ = 0;               // our window that has the desktop's focus, 0 when none has
   std::pair<HWND, HWND> asked_;  // the window we last asked to be activated, and focus_ then

@@ -217,10 +217,12 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     if (foreign_) timeout = hosts::Sooner(timeout, static_cast<int>(kSizePollMs));
     // While the grab is not yet in place, come back to try again.
     if (!foreign_ && screenWindow_ != nullptr && !grabbed_) timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
+    if (desktop_.WaylandPopupsUp()) timeout = hosts::Sooner(timeout, SdlDesktop::kPopupWaitMs);
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
     // A compositor that went away shows as a quit; it is no reason to end well.
     EndIfWaylandLost(screenWindow_ != nullptr ? screenWindow_ : desktop_.AnyWindow());
+    desktop_.TakePopupPointer(pending_);
     if (got != 0) {
       Translate(e);
       continue;

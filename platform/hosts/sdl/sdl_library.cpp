@@ -103,6 +103,7 @@ int SDL_GetNumVideoDisplays() { return Real<&SDL_GetNumVideoDisplays>("SDL_GetNu
 int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
   return Real<&SDL_GetRendererInfo>("SDL_GetRendererInfo")(renderer, info);
 }
+Uint32 SDL_GetTicks() { return Real<&SDL_GetTicks>("SDL_GetTicks")(); }
 SDL_Window* SDL_GetWindowFromID(Uint32 id) { return Real<&SDL_GetWindowFromID>("SDL_GetWindowFromID")(id); }
 void SDL_GetWindowSize(SDL_Window* window, int* w, int* h) {
   Real<&SDL_GetWindowSize>("SDL_GetWindowSize")(window, w, h);
@@ -132,6 +133,12 @@ SDL_bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPr
 }
 void SDL_RestoreWindow(SDL_Window* window) { Real<&SDL_RestoreWindow>("SDL_RestoreWindow")(window); }
 Uint8 SDL_EventState(Uint32 type, int state) { return Real<&SDL_EventState>("SDL_EventState")(type, state); }
+void SDL_SetWindowBordered(SDL_Window* window, SDL_bool bordered) {
+  Real<&SDL_SetWindowBordered>("SDL_SetWindowBordered")(window, bordered);
+}
+int SDL_SetWindowHitTest(SDL_Window* window, SDL_HitTest callback, void* callback_data) {
+  return Real<&SDL_SetWindowHitTest>("SDL_SetWindowHitTest")(window, callback, callback_data);
+}
 int SDL_SetWindowInputFocus(SDL_Window* window) {
   return Real<&SDL_SetWindowInputFocus>("SDL_SetWindowInputFocus")(window);
 }

@@ -9,8 +9,11 @@ void CopyToSdl(const Surface& src, Rect area, SDL_Surface* dst, int dx, int dy) 
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
   auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(area.top + dy) * dst->pitch +
               static_cast<std::ptrdiff_t>(area.left + dx) * dst->format->BytesPerPixel;
-  SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src.row(area.top) + area.left,
-                    src.width() * 4, dst->format->format, out, dst->pitch);
+  // Row by row: a surface's rows are apart.
+  for (int y = area.top; y < area.bottom; ++y, out += dst->pitch) {
+    SDL_ConvertPixels(area.width(), 1, SDL_PIXELFORMAT_RGB888, src.row(y) + area.left, area.width() * 4,
+                      dst->format->format, out, dst->pitch);
+  }
   if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
 

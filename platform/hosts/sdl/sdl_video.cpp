@@ -24,6 +24,10 @@ void SetSdlHints() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // On Wayland the windows' title bars are the compositor's (xdg-decoration)
+  // or the layer's own (sdl_desktop.h), never libdecor's; and SDL 2.26 with
+  // libdecor crashes in a frame callback once a dialog has closed.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 }
 
 bool InitVideo(bool needX11, std::string& error) {

@@ -16,7 +16,6 @@ using hosts::ComposeArea;
 using hosts::InkBounds;
 using hosts::InkBox;
 using hosts::MergeDamage;
-using hosts::SoleCover;
 
 namespace {
 
@@ -370,12 +369,6 @@ void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::ve
 
 void SaverSurfaces::Draw(Buffer& b, const std::vector<TopLevelView>& tops, const Rect& area) {
   if (area.empty()) return;
-  // What one window shows alone (a tick of the saver) goes straight from its surface.
-  if (const TopLevelView* only = SoleCover(tops, area); only != nullptr) {
-    const Surface& s = *only->surface;
-    Put(b, s.row(0), s.width(), area.left - only->x, area.top - only->y, area);
-    return;
-  }
   const int rows =
       std::max(1, static_cast<int>(kScratchBytes / (static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t))));
   for (int top = area.top; top < area.bottom; top += rows) {

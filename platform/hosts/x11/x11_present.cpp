@@ -93,13 +93,12 @@ void X11Presenter::ReleaseSegment() {
   segment_ = {};
 }
 
-// `pixels` holds `width` x `height` pixels row after row; the part of them
-// at (sx, sy) of the size of `band` goes to `band` moved by (dx, dy).
-void X11Presenter::Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx,
-                       int dy, bool shared) {
+// `band.width()` x `band.height()` pixels, row after row, go to `band` moved
+// by (dx, dy).
+void X11Presenter::Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared) {
   XImage image{};
-  image.width = width;
-  image.height = height;
+  image.width = band.width();
+  image.height = band.height();
   image.format = ZPixmap;
   // Xlib only reads the pixels of an image it sends.
   image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
@@ -108,7 +107,7 @@ void X11Presenter::Put(const std::uint32_t* pixels, int width, int height, int s
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = 32;
   image.depth = depth_;
-  image.bytes_per_line = width * 4;
+  image.bytes_per_line = band.width() * 4;
   image.bits_per_pixel = 32;
   image.red_mask = visual_->red_mask;
   image.green_mask = visual_->green_mask;
@@ -118,11 +117,11 @@ void X11Presenter::Put(const std::uint32_t* pixels, int width, int height, int s
   const auto h = static_cast<unsigned>(band.height());
   if (shared) {
     image.obdata = reinterpret_cast<char*>(&segment_.info);
-    XShmPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h, True);
+    XShmPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, w, h, True);
     // The next band goes into the same memory: wait until the server has read it.
     AwaitCompletion();
   } else {
-    XPutImage(display_, window_, gc_, &image, sx, sy, band.left + dx, band.top + dy, w, h);
+    XPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, w, h);
   }
 }
 
@@ -142,18 +141,28 @@ void X11Presenter::AwaitCompletion() {
 void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack) {
   if (area.empty()) return;
   if (onBlack) std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
-  const std::size_t bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
-  const bool shared = bytes > kScratchBytes && EnsureSegment();
-  // What one window shows alone (a tick of the saver) goes straight from its
-  // surface, with no copy of our own.
-  if (const TopLevelView* only = hosts::SoleCover(tops, area); only != nullptr && !shared) {
-    const Surface& s = *only->surface;
-    Send(s.row(0), s.width(), area.left - only->x, area.top - only->y, area, dx, dy, false);
-    return;
+  Rect send = area;
+  if (blackBackground_) {
+    // What changes is what is not black now or was not before: the moving
+    // text and not the black around it. The windows' surfaces know where
+    // their ink is without a look at the pixels.
+    const Rect ink = hosts::InkBounds(tops, area);
+    send = ink;
+    for (const auto& r : ink_) send = Union(send, Intersect(r, area));
+    std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
+    if (!ink.empty()) ink_.push_back(ink);
+    if (ink_.size() > kMaxInkBoxes) {
+      Rect all;
+      for (const auto& r : ink_) all = Union(all, r);
+      ink_.assign(1, all);
+    }
+    if (send.empty()) return;
   }
-  const int rows = BandRows(area.width(), shared ? segment_.bytes : kScratchBytes);
-  for (int top = area.top; top < area.bottom; top += rows) {
-    Rect band{area.left, top, area.right, std::min(area.bottom, top + rows)};
+  const std::size_t bytes = static_cast<std::size_t>(send.width()) * static_cast<std::size_t>(send.height()) * 4;
+  const bool shared = bytes > kScratchBytes && EnsureSegment();
+  const int rows = BandRows(send.width(), shared ? segment_.bytes : kScratchBytes);
+  for (int top = send.top; top < send.bottom; top += rows) {
+    Rect band{send.left, top, send.right, std::min(send.bottom, top + rows)};
     std::uint32_t* pixels = nullptr;
     if (shared) {
       pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);
@@ -162,32 +171,8 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
       hosts::ComposeArea(tops, band, scratch_);
       pixels = scratch_.data();
     }
-    Send(pixels, band.width(), 0, 0, band, dx, dy, shared);
+    Put(pixels, band, dx, dy, shared);
   }
-}
-
-// `area` is shown by the pixels at (sx, sy) of `pixels`, rows `width` apart.
-void X11Presenter::Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy,
-                        bool shared) {
-  const int height = sy + area.height();
-  if (!blackBackground_) {
-    Put(pixels, width, height, sx, sy, area, dx, dy, shared);
-    return;
-  }
-  // What changes is what is not black now or was not before: the moving text
-  // and not the black around it.
-  const Rect ink = hosts::InkBox(pixels, width, sx, sy, area);
-  Rect changed = ink;
-  for (const auto& r : ink_) changed = Union(changed, Intersect(r, area));
-  std::erase_if(ink_, [&](const Rect& r) { return Intersect(r, area) == r; });
-  if (!ink.empty()) ink_.push_back(ink);
-  if (ink_.size() > kMaxInkBoxes) {
-    Rect all;
-    for (const auto& r : ink_) all = Union(all, r);
-    ink_.assign(1, all);
-  }
-  if (changed.empty()) return;
-  Put(pixels, width, height, sx + changed.left - area.left, sy + changed.top - area.top, changed, dx, dy, shared);
 }
 
 }  // namespace platform::x11

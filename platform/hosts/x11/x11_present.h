@@ -38,10 +38,8 @@ class X11Presenter {
   };
   bool EnsureSegment();
   void ReleaseSegment();
-  void Put(const std::uint32_t* pixels, int width, int height, int sx, int sy, const Rect& band, int dx, int dy,
-           bool shared);
+  void Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared);
   void AwaitCompletion();
-  void Send(const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area, int dx, int dy, bool shared);
 
   Display* display_;
   Window window_;
