@@ -4,20 +4,18 @@
 //   store_password PASSWORD
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "password/encoding.h"
 #include "platform/kernel/kernel.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::strlen(argv[1]) >= kPasswordBufferSize) {
-    std::fprintf(stderr, "usage: store_password PASSWORD (at most %d characters)\n",
-                 static_cast<int>(kPasswordBufferSize) - 1);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: store_password PASSWORD (UTF-8, at most %d characters count)\n", kPasswordLimit);
     return 2;
   }
-  char encoded[kPasswordBufferSize];
-  std::strcpy(encoded, argv[1]);
-  EncodePassword(encoded);
-  const bool ok = WritePrivateProfileString("ScreenSaver", "Password", encoded, "control.ini") != 0 &&
+  const std::string encoded = EncodedPassword(argv[1]);
+  const bool ok = WritePrivateProfileString("ScreenSaver", "Password", encoded.c_str(), "control.ini") != 0 &&
                   WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", "1", "control.ini") != 0;
   if (!ok) std::fprintf(stderr, "store_password: cannot write control.ini\n");
   return ok ? 0 : 1;

@@ -205,15 +205,15 @@ def _daemon_window(checks, x, daemon, saver_command, windir):
         saver.stop()
 
 
-def _password(checks, x, binary, windir, typed, expect_end):
-    if not checks.check(store_password(STORE_PASSWORD, windir, PASSWORD), "the password is stored"):
+def _password(checks, x, binary, windir, typed, expect_end, stored=PASSWORD, delay=50):
+    if not checks.check(store_password(STORE_PASSWORD, windir, stored), "the password is stored"):
         return
     saver = Saver(x, binary, windir)
     try:
         checks.check(wait_for_text(x) is not None, "the saver is up")
         x.xdotool("key", "x")
         checks.check(e2elib.wait_until(lambda: prompt_visible(x), 5, 0.2), "the prompt appears on the screen")
-        x.xdotool("type", "--delay", "50", typed)
+        x.xdotool("type", "--delay", str(delay), typed)
         x.xdotool("key", "Return")
         status = saver.wait(4)
         if expect_end:
@@ -229,6 +229,13 @@ def _password(checks, x, binary, windir, typed, expect_end):
 
 def case_password_right(checks, x, binary, daemon, windir):
     _password(checks, x, binary, windir, PASSWORD, expect_end=True)
+
+
+def case_password_cyrillic(checks, x, binary, daemon, windir):
+    # Stored in small letters, typed in capitals: xdotool maps each letter to
+    # a spare key for a moment, and the delay keeps the mapping while the
+    # saver's window reads the keymap's text.
+    _password(checks, x, binary, windir, "ПАРОЛЬ", expect_end=True, stored="пароль", delay=250)
 
 
 def case_password_wrong(checks, x, binary, daemon, windir):
