@@ -502,6 +502,9 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           // pop-up).
           if (dw->popup) return;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown() && SDL_GetKeyboardFocus() != nullptr) return;
+          // A click on a Wayland pop-up gives it the keyboard on some
+          // compositors (weston): the owner it is part of stays active.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && WaylandPopupsUp()) return;
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           out.push_back(event);
