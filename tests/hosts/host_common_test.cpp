@@ -467,6 +467,22 @@ TEST(PointerTrack, ALateEchoAfterOtherMotionIsDroppedToo) {
   EXPECT_EQ(out.back().x, 200);
 }
 
+// The display moved the pointer itself (a screen that shrank under it):
+// known there at once, no motion for it then or for its late report.
+TEST(PointerTrack, APlaceTheDisplayChoseIsNoMotion) {
+  hosts::PointerTrack pointer;
+  std::deque<InputEvent> out;
+  pointer.Reported(700, 500, 0, 0, out);
+  pointer.Placed(599, 399, 10);
+  EXPECT_EQ(pointer.Position().x, 599);
+  pointer.Reported(599, 399, 0, 20, out);  // its report
+  pointer.Placed(399, 299, 30);
+  pointer.Reported(400, 299, 0, 40, out);  // the user's
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out.front().x, 700);
+  EXPECT_EQ(out.back().x, 400);
+}
+
 TEST(TypedText, BecomesItsCharacters) {
   struct Case {
     const char* text;
