@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -255,12 +256,21 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) _exit(RunSetup(script));
-    if (killAfter.count() > 0) {
-      std::this_thread::sleep_for(killAfter);
-      kill(pid, SIGKILL);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool ended = false;
+    if (killAfter.count() > 0) {
+      // Killed at that moment unless it has ended by then: a child that ends
+      // early is not waited for, so a slow first run on a busy machine (and
+      // so a wide spread of moments) does not make every later run as slow.
+      const auto moment = start + killAfter;
+      while (!ended && std::chrono::steady_clock::now() < moment) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      if (!ended) kill(pid, SIGKILL);
+    }
+    while (!ended && waitpid(pid, &status, 0) != pid && errno == EINTR) {
+    }
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   };
   const auto opening = run("key Escape\n", {});

@@ -441,6 +441,14 @@ def case_dropped_list(checks, d, binary, windir, shot_path):
         checks.check(e2elib.wait_until(lambda: d.screenshot().count(LIME, step=2) > 20, 3, 0.2),
                      "a click in it picks lime: the field and the sample show it")
         checks.check(one_caption(d, 1) == chooser, "the chooser is still the active window")
+        # Its first row lies over the chooser: silver, picked there as well.
+        setup.click(*place(r - 8, (t + b) // 2))
+        setup.click(*place(l + 30, b + 1 + 8))
+        checks.check(e2elib.wait_until(lambda: d.screenshot().count(LIME, step=2) == 0, 3, 0.2),
+                     "a click on the part over the chooser picks silver")
+        # The keyboard stayed the chooser's: Esc cancels it.
+        d.xdotool("key", "Escape")
+        checks.check(e2elib.wait_until(lambda: one_caption(d, 0) == config, 5, 0.2), "Esc then closes the chooser")
     finally:
         setup.proc.stop()
 

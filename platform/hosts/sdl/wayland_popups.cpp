@@ -44,6 +44,7 @@ struct WaylandPopups::Popup {
   int width = 0;
   int height = 0;
   int scale = 1;
+  Rect ownerArea;  // the owner's window, from the pop-up's top left
 };
 
 struct PopupListeners {
@@ -253,10 +254,28 @@ void WaylandPopups::Show(HWND hwnd, SDL_Window* owner, int dx, int dy, const Sur
   const int width = area.width() * scale;
   const int height = area.height() * scale;
   if (width != popup->width || height != popup->height || scale != popup->scale) redraw = true;
+  // The pointer over the part above the owner is the owner's: a click there
+  // leaves the keyboard where it is (weston gives it to the surface clicked).
+  // Only what reaches past the owner's edges hears the pointer itself.
+  int ownerWidth = 0;
+  int ownerHeight = 0;
+  SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+  const Rect ownerArea{-dx, -dy, ownerWidth - dx, ownerHeight - dy};
+  const bool newInput = ownerArea != popup->ownerArea || width != popup->width || height != popup->height;
+  if (newInput) {
+    wl_region* input = wl_compositor_create_region(g.compositor);
+    wl_region_add(input, 0, 0, width, height);
+    wl_region_subtract(input, ownerArea.left, ownerArea.top, ownerArea.width(), ownerArea.height());
+    wl_surface_set_input_region(popup->surface, input);
+    wl_region_destroy(input);
+    popup->ownerArea = ownerArea;
+  }
   if (redraw && Draw(*popup, pixels, area, scale)) {
     popup->width = width;
     popup->height = height;
     popup->scale = scale;
+  } else if (newInput) {
+    wl_surface_commit(popup->surface);
   }
   wl_display_flush(display_);
 }
