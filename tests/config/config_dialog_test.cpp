@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -281,7 +282,10 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
   // The moments fall from a little before OK is pressed to a little after
   // the run would have ended.
   std::mt19937 random(20);
-  std::uniform_int_distribution<std::int64_t> moment(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
+  // (On a loaded machine the opening alone may take longer than a whole run
+  // once did: the bounds are put in order, as the distribution needs them.)
+  const auto [earliest, latest] = std::minmax<std::int64_t>(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
+  std::uniform_int_distribution<std::int64_t> moment(earliest, latest);
   int old = 0;
   for (int i = 0; i < 50; ++i) {
     run("click-id 1\n", std::chrono::microseconds(moment(random)));
