@@ -56,6 +56,18 @@ void Tick(benchmark::State& state) {
   {
     Screen screen(width, height);
     HBITMAP text = CreateCompatibleBitmap(0, kTextWidth, kTextHeight);
+    {
+      // Ink where the saver's text is, inside its black margins: 2 pixels
+      // left and top, 6 right, and a line's height below.
+      HDC memory = CreateCompatibleDC(0);
+      HGDIOBJ kept = SelectObject(memory, text);
+      const RECT ink{2, 2, kTextWidth - 6, kTextHeight / 2};
+      HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+      FillRect(memory, &ink, yellow);
+      SelectObject(memory, kept);
+      DeleteObject(yellow);
+      DeleteDC(memory);
+    }
     int x = width;
     const int y = height / 2 - kTextHeight / 2;
     for (auto _ : state) {

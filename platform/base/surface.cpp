@@ -18,12 +18,17 @@ constexpr std::size_t kMinSpareRows = 8;
 // What a row that holds nothing reads as, for surfaces up to this wide. It is
 // never written, so its pages are the system's shared zero page.
 constexpr int kSharedBlackWidth = 32768;
+// A surface up to this size (a bitmap, a dialog) keeps its rows in one block
+// taken at the first drawing, as a plain picture does: made and let go at
+// every new text, rows of their own would cost the allocator more than they
+// save.
+constexpr std::size_t kBlockBytes = 1024 * 1024;
 const std::uint32_t kSharedBlack[kSharedBlackWidth] = {};
 
 long long Area(const Rect& r) { return r.empty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
 
-std::uint32_t* Zeroed(int width) {
-  void* p = std::calloc(static_cast<std::size_t>(std::max(1, width)), sizeof(std::uint32_t));
+std::uint32_t* Zeroed(int pixels) {
+  void* p = std::calloc(static_cast<std::size_t>(std::max(1, pixels)), sizeof(std::uint32_t));
   if (p == nullptr) throw std::bad_alloc();
   return static_cast<std::uint32_t*>(p);
 }
@@ -80,7 +85,7 @@ Surface& Surface::operator=(const Surface& other) {
     if (from.pixels == nullptr) continue;
     Row& to = rows_[y];
     to = from;
-    to.pixels = Zeroed(width_);
+    to.pixels = Take(static_cast<int>(y));
     std::memcpy(to.pixels + from.left, from.pixels + from.left,
                 static_cast<std::size_t>(from.right - from.left) * sizeof(std::uint32_t));
   }
@@ -101,6 +106,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
   rows_ = std::move(other.rows_);
   spare_ = std::move(other.spare_);
   black_ = std::exchange(other.black_, nullptr);
+  block_ = std::exchange(other.block_, nullptr);
   inked_ = std::exchange(other.inked_, Rect{});
   inkedStale_ = std::exchange(other.inkedStale_, false);
   dirty_ = std::move(other.dirty_);
@@ -113,7 +119,11 @@ Surface& Surface::operator=(Surface&& other) noexcept {
 Surface::~Surface() { Clear(); }
 
 void Surface::Clear() {
-  for (Row& r : rows_) std::free(r.pixels);
+  if (block_ == nullptr) {
+    for (Row& r : rows_) std::free(r.pixels);
+  }
+  std::free(block_);
+  block_ = nullptr;
   rows_.clear();
   for (std::uint32_t* p : spare_) std::free(p);
   spare_.clear();
@@ -140,7 +150,15 @@ int Surface::RowsHeld() const {
   return n;
 }
 
-std::uint32_t* Surface::Take() {
+bool Surface::Blocked() const {
+  return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * sizeof(std::uint32_t) <= kBlockBytes;
+}
+
+std::uint32_t* Surface::Take(int y) {
+  if (Blocked()) {
+    if (block_ == nullptr) block_ = Zeroed(width_ * height_);
+    return block_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
   if (spare_.empty()) return Zeroed(width_);
   std::uint32_t* p = spare_.back();
   spare_.pop_back();
@@ -149,6 +167,11 @@ std::uint32_t* Surface::Take() {
 
 // The row is black throughout: its memory goes to the spare rows, or back.
 void Surface::Release(Row& r) {
+  if (block_ != nullptr) {
+    r = Row{};
+    inkedStale_ = true;
+    return;
+  }
   const std::size_t rowBytes = static_cast<std::size_t>(std::max(1, width_)) * sizeof(std::uint32_t);
   if (spare_.size() < std::max(kMinSpareRows, kSpareBytes / rowBytes)) {
     spare_.push_back(r.pixels);
@@ -164,7 +187,7 @@ std::uint32_t* Surface::WriteRow(int y, int left, int right) {
   left = std::max(0, left);
   right = std::min(width_, right);
   if (r.pixels == nullptr) {
-    r.pixels = Take();
+    r.pixels = Take(y);
     r.left = left;
     r.right = right;
     r.exact = false;
@@ -178,7 +201,10 @@ std::uint32_t* Surface::WriteRow(int y, int left, int right) {
     }
     r.exact = false;
   }
-  if (left < right && !inkedStale_) inked_ = Union(inked_, {left, y, right, y + 1});
+  if (left < right && !inkedStale_ &&
+      (y < inked_.top || y >= inked_.bottom || left < inked_.left || right > inked_.right || inked_.empty())) {
+    inked_ = Union(inked_, {left, y, right, y + 1});
+  }
   return r.pixels;
 }
 
@@ -372,7 +398,7 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
     inkLeft -= offX;
     inkRight -= offX;
     if (r.pixels == nullptr) {
-      r.pixels = Take();
+      r.pixels = Take(y);
       r.left = r.right = 0;
       r.exact = true;
     }

@@ -46,7 +46,8 @@ using PixelBuffer = std::vector<std::uint32_t>;
 // with the span of columns outside which it is black: a large window that is
 // black but for a line of text costs the rows of that text, wherever on the
 // window it is, and its black needs neither memory nor time. A row comes into
-// being when it is drawn on and goes when it is black again.
+// being when it is drawn on and goes when it is black again. (A small surface
+// takes all its rows in one block when it is first drawn on.)
 class Surface {
  public:
   Surface() = default;
@@ -114,7 +115,9 @@ class Surface {
     bool exact = true;
   };
 
-  std::uint32_t* Take();
+  // Memory for row y: from the block of a small surface, else a spare row or new.
+  std::uint32_t* Take(int y);
+  bool Blocked() const;
   void Release(Row& r);
   void Clear();
   // Narrows row y's span to its ink; the span is only a cache of the pixels,
@@ -138,6 +141,8 @@ class Surface {
   mutable bool inkedStale_ = false;
   // A black row for reading rows that hold nothing, when the shared one is too narrow.
   std::uint32_t* black_ = nullptr;
+  // A small surface's rows, all in one.
+  std::uint32_t* block_ = nullptr;
   std::vector<Rect> dirty_;
 };
 

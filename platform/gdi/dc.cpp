@@ -32,7 +32,7 @@ void LetGoAll(const DcState& s) {
 HDC NewDc(bool memory, HWND hwnd, bool wholeWindow) {
   Object o;
   o.kind = Kind::Dc;
-  o.dc = std::make_unique<DcObject>();
+  o.dc = NewDcObject();
   o.dc->memory = memory;
   o.dc->hwnd = hwnd;
   o.dc->wholeWindow = wholeWindow;

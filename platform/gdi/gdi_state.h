@@ -70,6 +70,9 @@ DcObject* FindDc(HDC hdc);
 HANDLE Allocate(Object object);
 void Release(HANDLE h);
 
+// A DC object as new, from those let go when there are some.
+std::unique_ptr<DcObject> NewDcObject();
+
 HBITMAP DefaultBitmap();  // the 1x1 bitmap a new memory DC starts with
 
 // Selection bookkeeping for `dc` holding / letting go of `h`.

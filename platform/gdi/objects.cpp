@@ -29,7 +29,12 @@ struct Table {
   std::deque<int> freeSlots;  // oldest first, so a stale handle is not reused at once
   int liveObjects = 0;
   int liveDcs = 0;
+  // The DCs let go, kept for the next ones: a paint or a tick makes and frees
+  // a few each time.
+  std::vector<std::unique_ptr<DcObject>> spareDcs;
 };
+
+constexpr std::size_t kMaxSpareDcs = 8;
 
 Object StockBrush(COLORREF color, bool null = false) {
   Object o;
@@ -145,6 +150,10 @@ void Release(HANDLE h) {
   if (o == nullptr || o->stock) return;
   if (o->kind == Kind::Dc) {
     --t.liveDcs;
+    if (o->dc && t.spareDcs.size() < kMaxSpareDcs) {
+      *o->dc = DcObject{};
+      t.spareDcs.push_back(std::move(o->dc));
+    }
   } else {
     --t.liveObjects;
   }
@@ -158,6 +167,14 @@ void ForgetOpenedFonts() {
     o.font->font.reset();
     o.font->opened = false;
   }
+}
+
+std::unique_ptr<DcObject> NewDcObject() {
+  Table& t = TheTable();
+  if (t.spareDcs.empty()) return std::make_unique<DcObject>();
+  std::unique_ptr<DcObject> dc = std::move(t.spareDcs.back());
+  t.spareDcs.pop_back();
+  return dc;
 }
 
 HBITMAP DefaultBitmap() { return HandleOf(kDefaultBitmapSlot); }

@@ -400,8 +400,10 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
 }
 
 const Layout& FreeTypeFont::LayoutOf(std::string_view text) const {
-  // Enough for every text of a dialog, so that repainting one shapes nothing.
+  // Enough for every text of a dialog, so that repainting one shapes
+  // nothing; and a bound on the glyphs kept, for very long texts.
   constexpr std::size_t kKeptLayouts = 64;
+  constexpr std::size_t kKeptGlyphs = 1 << 16;
   for (auto it = layouts_.begin(); it != layouts_.end(); ++it) {
     if (it->first == text) {
       layouts_.splice(layouts_.begin(), layouts_, it);
@@ -410,8 +412,12 @@ const Layout& FreeTypeFont::LayoutOf(std::string_view text) const {
   }
   Layout layout = tools_->LayOut(text, *faces_);
   ++layoutsMade_;
+  keptGlyphs_ += layout.glyphs.size();
   layouts_.emplace_front(std::string(text), std::move(layout));
-  if (layouts_.size() > kKeptLayouts) layouts_.pop_back();
+  while (layouts_.size() > 1 && (layouts_.size() > kKeptLayouts || keptGlyphs_ > kKeptGlyphs)) {
+    keptGlyphs_ -= layouts_.back().second.glyphs.size();
+    layouts_.pop_back();
+  }
   return layouts_.front().second;
 }
 

@@ -152,7 +152,8 @@ std::string ControlState(HWND hwnd) {
     std::string item(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
     SendMessage(hwnd, getText, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
     item.resize(std::char_traits<char>::length(item.c_str()));
-    out += (i > 0 ? "," : "") + Quoted(Utf8FromText(item));
+    if (i > 0) out += ',';
+    out += Quoted(Utf8FromText(item));
   }
   return out + "]";
 }

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -254,12 +256,21 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) _exit(RunSetup(script));
-    if (killAfter.count() > 0) {
-      std::this_thread::sleep_for(killAfter);
-      kill(pid, SIGKILL);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool ended = false;
+    if (killAfter.count() > 0) {
+      // Killed at that moment unless it has ended by then: a child that ends
+      // early is not waited for, so a slow first run on a busy machine (and
+      // so a wide spread of moments) does not make every later run as slow.
+      const auto moment = start + killAfter;
+      while (!ended && std::chrono::steady_clock::now() < moment) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      if (!ended) kill(pid, SIGKILL);
+    }
+    while (!ended && waitpid(pid, &status, 0) != pid && errno == EINTR) {
+    }
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   };
   const auto opening = run("key Escape\n", {});
@@ -271,7 +282,10 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
   // The moments fall from a little before OK is pressed to a little after
   // the run would have ended.
   std::mt19937 random(20);
-  std::uniform_int_distribution<std::int64_t> moment(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
+  // (On a loaded machine the opening alone may take longer than a whole run
+  // once did: the bounds are put in order, as the distribution needs them.)
+  const auto [earliest, latest] = std::minmax<std::int64_t>(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
+  std::uniform_int_distribution<std::int64_t> moment(earliest, latest);
   int old = 0;
   for (int i = 0; i < 50; ++i) {
     run("click-id 1\n", std::chrono::microseconds(moment(random)));

@@ -259,16 +259,26 @@ struct Plain {
   }
 };
 
+// The pixels of the top `rows` rows, row after row.
+std::vector<std::uint32_t> Top(const Surface& s, int rows) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < rows; ++y) out.insert(out.end(), s.row(y), s.row(y) + s.width());
+  return out;
+}
+
 // Long runs of everything that draws on a surface, each step judged against
 // the plain array: every pixel, the box that holds the ink, and the exact
 // ink box of areas that cut it anywhere. The colours are mostly black, so
 // that rows come and go; a pixel with only its top byte set is not black to
 // the surface.
+// A small surface keeps its rows in one block, a large one row by row: the
+// runs go over the top of both.
 TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
   constexpr int kW = 37;
   constexpr int kH = 23;
   const std::uint32_t colours[] = {0, 0, 0, 0x00FF00, 0x123456, 0xFF000000u, 1};
   for (unsigned seed = 1; seed <= 12; ++seed) {
+   for (const int height : {kH, 8000}) {
     std::mt19937 random(seed);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     auto rect = [&]() {
@@ -276,7 +286,7 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
       const int y = pick(-5, kH);
       return Rect{x, y, x + pick(0, kW), y + pick(0, kH)};
     };
-    Surface s(kW, kH);
+    Surface s(kW, height);
     Plain plain(kW, kH);
     Surface other(19, 13);
     Plain otherPlain(19, 13);
@@ -293,7 +303,7 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
         case 0:
         case 1: {
           const Rect r = rect();
-          const Rect clip = pick(0, 3) == 0 ? rect() : s.bounds();
+          const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
           const std::uint32_t c = colours[pick(0, 6)];
           s.Fill(r, c, clip);
           plain.Fill(r, c, clip);
@@ -303,16 +313,17 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
         case 2: {
           const int sx = pick(-3, 18), sy = pick(-3, 12), bw = pick(0, 20), bh = pick(0, 14);
           const int dx = pick(-10, kW), dy = pick(-10, kH);
-          const Rect clip = pick(0, 3) == 0 ? rect() : s.bounds();
+          const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
           s.Blit(other, sx, sy, bw, bh, dx, dy, clip);
           plain.Blit(otherPlain, sx, sy, bw, bh, dx, dy, clip);
           what = "blit";
           break;
         }
         case 3: {
-          const int sx = pick(-3, kW), sy = pick(-3, kH), bw = pick(0, kW), bh = pick(0, kH);
+          // The block stays within the top kH rows, where the plain array is.
+          const int sx = pick(-3, kW), sy = pick(-3, kH), bw = pick(0, kW), bh = pick(0, kH - sy);
           const int dx = sx + pick(-3, 3), dy = sy + pick(-3, 3);
-          s.Blit(s, sx, sy, bw, bh, dx, dy, s.bounds());
+          s.Blit(s, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
           plain.Blit(plain, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
           what = "blit within";
           break;
@@ -334,8 +345,9 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
           break;
         }
       }
-      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + what);
-      ASSERT_EQ(s.pixels(), plain.px);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " height " + std::to_string(height) + " step " +
+                   std::to_string(step) + " " + what);
+      ASSERT_EQ(Top(s, kH), plain.px);
       const Rect all = plain.InkBox(s.bounds());
       ASSERT_EQ(platform::Intersect(s.InkBounds(), all), all);
       for (int k = 0; k < 3; ++k) {
@@ -346,11 +358,12 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
     }
     // Copies and moves carry the pixels.
     Surface copy = s;
-    ASSERT_EQ(copy.pixels(), plain.px);
+    ASSERT_EQ(Top(copy, kH), plain.px);
     Surface moved = std::move(copy);
-    ASSERT_EQ(moved.pixels(), plain.px);
+    ASSERT_EQ(Top(moved, kH), plain.px);
     copy = moved;
-    ASSERT_EQ(copy.pixels(), plain.px);
+    ASSERT_EQ(Top(copy, kH), plain.px);
+   }
   }
 }
 

@@ -73,12 +73,7 @@ class Session:
     def close(self):
         for process in self.processes + [self.bus]:
             if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                e2elib.stop_server(process)
 
 
 def descendants(pid):
@@ -129,6 +124,14 @@ def text_in_saver_window(x, pid):
         return text_in(x.screenshot(found[2]))
     except subprocess.CalledProcessError:  # that window has just gone
         return None
+
+
+def ended(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
 
 
 def window_geometry(x, window):
@@ -205,9 +208,7 @@ def case_mate_activate(checks, x, shots):
         checks.check(box is not None, "the text is on the screen (%s)" % (box,))
         keep(shots, x, "mate-screensaver-active.png")
         session.run(["mate-screensaver-command", "--deactivate"])
-        gone = e2elib.wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
-                                 open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "Z", 10, 0.2)
-        checks.check(gone, "deactivating ends it")
+        checks.check(e2elib.wait_until(lambda: ended(pid), 10, 0.2), "deactivating ends it")
         uncovered = e2elib.wait_until(lambda: black_share(x.screenshot()) < 0.85, 10, 0.2)
         keep(shots, x, "mate-screensaver-after.png")
         checks.check(uncovered, "and uncovers the screen")
@@ -263,9 +264,7 @@ def case_xscreensaver_activate(checks, x, shots):
         checks.check(box is not None, "the text is on the screen (%s)" % (box,))
         keep(shots, x, "xscreensaver-active.png")
         session.run(["xscreensaver-command", "-deactivate"])
-        gone = e2elib.wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
-                                 open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "Z", 10, 0.2)
-        checks.check(gone, "deactivating ends it")
+        checks.check(e2elib.wait_until(lambda: ended(pid), 10, 0.2), "deactivating ends it")
     finally:
         session.close()
 

@@ -6,6 +6,9 @@ test_lock.py CASE STROLLA2 GRAB_CLIENT
 Cases:
   grows      the screen grows from 800x600 to 1500x1100 (xrandr, Xephyr):
              the saver covers all of it at once, the new part black
+  shrinks    the screen shrinks twice under the pointer (xrandr, Xephyr): the
+             X server moves the pointer into what is left, which is no
+             one's motion, so the saver runs on; real motions still end it
   monitor_gone  two monitors on one screen, the text on the right one, which
              is then taken away: the text moves to the left one, the right
              half stays black
@@ -60,6 +63,27 @@ def case_grows(checks, binary, windir):
             second = test_saver.text_box(x)
             checks.check(saver.running() and first is not None and second is not None and first != second,
                          "the text moves on (%s, then %s)" % (first, second))
+        finally:
+            saver.stop()
+
+
+def case_shrinks(checks, binary, windir):
+    with e2elib.Xephyr([(0, 0, 800, 600)], room=(800, 600)) as x:
+        x.xdotool("mousemove", 700, 500)
+        saver = test_saver.Saver(x, binary, windir)
+        try:
+            if not checks.check(test_saver.wait_for_text(x) is not None, "the saver covers 800x600"):
+                return
+            for width, height in ((600, 400), (400, 300), (300, 200)):
+                x.resize(width, height)
+                time.sleep(0.5)
+            shot = e2elib.wait_until(lambda: saver.running() and test_saver.text_box(x) is not None, 3, 0.1)
+            checks.check(bool(shot) and saver.running(), "the saver runs on over the 300x200 that is left")
+            # The first motion the saver sees only records where the pointer is.
+            x.xdotool("mousemove", 150, 100)
+            time.sleep(0.3)
+            x.xdotool("mousemove", 160, 110)
+            checks.check(saver.wait(5) == 0, "real motions of the pointer still end it")
         finally:
             saver.stop()
 

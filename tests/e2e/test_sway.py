@@ -221,6 +221,13 @@ def main(argv):
         print("SKIP: sway refuses root, and the ordinary user it runs as is made in a throwaway root, which needs root")
         return e2elib.SKIP
     user = e2elib.make_user(USER)
+    # The build may lie where the user cannot reach it (under /root): the
+    # programs go into the user's home, which lives in memory with the copy.
+    bin_dir = os.path.join(user[2], "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    for path in (binary, store):
+        shutil.copy2(path, bin_dir)
+    binary, store = (os.path.join(bin_dir, os.path.basename(p)) for p in (binary, store))
     checks = e2elib.Checks()
     with e2elib.Xvfb(WIDTH, HEIGHT) as x, Sway(x, user) as sway:
         windir = sway.own_dir(os.path.join(user[2], "windir"))

@@ -5,8 +5,8 @@ test_wayland.py CASE STROLLA2 STORE_PASSWORD [SHOT.png]
 
 Cases: covers, outputs, key, motion_small, motion_large, button,
 password_right, notice, setup, lost_saver, lost_setup, no_renderer, captions,
-caption_drag, system_menu, owned_above. SHOT.png, with covers or captions,
-keeps a screenshot.
+caption_drag, system_menu, owned_above, dropped_list. SHOT.png, with covers or
+captions, keeps a screenshot.
 
 Weston offers no server-side decorations, so set-up mode's windows carry the
 layer's own frame, caption and system-menu box there: the set-up cases find
@@ -27,6 +27,7 @@ from test_saver import HEIGHT, WIDTH, Saver
 
 DIALOG_GREY = 0xC0C0C0
 NAVY = 0x000080  # the active caption
+LIME = 0x00FF00
 SYSTEM_BOX = 18  # the system-menu box's side, at the caption's left
 
 
@@ -298,15 +299,16 @@ class SetupOnWeston:
         l, t, r, b = controls[how]
         self.click(left + (l + r) // 2 - top[0], top_y + (t + b) // 2 - top[1])
 
-    def about_over_config(self, checks):
-        """The configuration dialog's caption and the About box's, opened from it."""
+    def opened_over_config(self, checks, how=("alt+b",), what="About box"):
+        """The configuration dialog's caption and that of the window `how`
+        opens from it (open's way), None for either that does not show."""
         config = one_caption(self.d)
         if not checks.check(config is not None, "the configuration dialog shows its caption"):
             return None, None
-        self.open(config, ("alt+b",), "")
-        about = new_caption(self.d, config)
-        checks.check(about is not None, "the About box shows its caption")
-        return config, about
+        self.open(config, how, "")
+        opened = new_caption(self.d, config)
+        checks.check(opened is not None, "the %s shows its caption" % what)
+        return config, opened
 
     def system_menu_close(self, bar):
         """Close from the window's system menu: a click on the box drops the
@@ -374,7 +376,7 @@ def case_caption_drag(checks, d, binary, windir, shot_path):
 def case_system_menu(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config, about = setup.about_over_config(checks)
+        config, about = setup.opened_over_config(checks)
         if about is None:
             return
         # An owned dialog first: its menu's Close closes it alone.
@@ -391,7 +393,7 @@ def case_system_menu(checks, d, binary, windir, shot_path):
 def case_owned_above(checks, d, binary, windir, shot_path):
     setup = SetupOnWeston(d, binary, windir)
     try:
-        config, about = setup.about_over_config(checks)
+        config, about = setup.opened_over_config(checks)
         if about is None:
             return
         # The About box dragged over the middle of the dialog, wherever weston put it.
@@ -410,6 +412,43 @@ def case_owned_above(checks, d, binary, windir, shot_path):
         same = all(after.pixel(x, y) == before.pixel(x, y) for y in range(t - 4, b + 90, 3)
                    for x in range(l - SYSTEM_BOX - 4, r + 4, 3))
         checks.check(same, "the About box stays above the dialog that owns it")
+    finally:
+        setup.proc.stop()
+
+
+def case_dropped_list(checks, d, binary, windir, shot_path):
+    setup = SetupOnWeston(d, binary, windir)
+    try:
+        config, chooser = setup.opened_over_config(checks, 180, "font chooser")
+        if chooser is None:
+            return
+        top, controls = test_setup.headless_layout(binary, "click-id 180\n")
+        left, top_y = chooser[0] - SYSTEM_BOX - 4, chooser[1] - 4
+        bottom = top_y + top[3] - top[1]
+        # The colour list, the last control of the chooser's Effects group.
+        l, t, r, b = controls[406]
+        place = lambda x, y: (left + x - top[0], top_y + y - top[1])
+        before = d.screenshot()
+        checks.check(before.count(LIME, step=2) == 0, "the colour is not lime yet")
+        setup.click(*place(r - 8, (t + b) // 2))
+        shown = d.screenshot()
+        x0, x1 = place(l + 4, 0)[0], place(r - 4, 0)[0]
+        below = [(x, y) for y in range(bottom + 2, bottom + 40, 2) for x in range(x0, x1, 2)]
+        checks.check(any(shown.pixel(x, y) != before.pixel(x, y) for x, y in below),
+                     "the dropped-down list hangs past the chooser's bottom edge")
+        # Its third row: silver, red, lime.
+        setup.click(*place(l + 30, b + 1 + 2 * 16 + 8))
+        checks.check(e2elib.wait_until(lambda: d.screenshot().count(LIME, step=2) > 20, 3, 0.2),
+                     "a click in it picks lime: the field and the sample show it")
+        checks.check(one_caption(d, 1) == chooser, "the chooser is still the active window")
+        # Its first row lies over the chooser: silver, picked there as well.
+        setup.click(*place(r - 8, (t + b) // 2))
+        setup.click(*place(l + 30, b + 1 + 8))
+        checks.check(e2elib.wait_until(lambda: d.screenshot().count(LIME, step=2) == 0, 3, 0.2),
+                     "a click on the part over the chooser picks silver")
+        # The keyboard stayed the chooser's: Esc cancels it.
+        d.xdotool("key", "Escape")
+        checks.check(e2elib.wait_until(lambda: one_caption(d, 0) == config, 5, 0.2), "Esc then closes the chooser")
     finally:
         setup.proc.stop()
 

@@ -144,14 +144,22 @@ def case_hints(checks, x, binary, windir, wm):
                                                               MWM_DECOR_MAXIMIZE | 1),
                              "%s asks for no sizing frame, minimise or maximise box" % name)
             allowed = prop(x, window, "_NET_WM_ALLOWED_ACTIONS")
+            # openbox keeps minimising for every window, whatever its hints say.
+            kept = ("MINIMIZE",) if wm == "openbox" else ()
             offered = [a for a in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE")
-                       if "_NET_WM_ACTION_%s" % a in allowed]
+                       if "_NET_WM_ACTION_%s" % a in allowed and a not in kept]
             checks.check(offered == [] and "_NET_WM_ACTION_CLOSE" in allowed,
                          "%s: %s allows closing it and none of %s" % (name, wm, offered))
+            # Minimised all the same (by the window manager's menu or a key), it comes back.
+            x.xdotool("windowminimize", window)
+            checks.check(e2elib.wait_until(lambda: "IsViewable" in subprocess.run(
+                ["xwininfo", "-id", str(window)], env=x.env(), capture_output=True, text=True).stdout, 5, 0.1),
+                "%s minimised comes back at once" % name)
             checks.check("_NET_WM_WINDOW_TYPE_DIALOG" in prop(x, window, "_NET_WM_WINDOW_TYPE"),
                          "%s is a dialog" % name)
         checks.check(test_saver_transient(x, timed) == int(config), "Timed Text is transient for the set-up dialog")
-        checks.check("_NET_WM_STATE_MODAL" in prop(x, timed, "_NET_WM_STATE"), "and modal")
+        checks.check(e2elib.wait_until(lambda: "_NET_WM_STATE_MODAL" in prop(x, timed, "_NET_WM_STATE"), 5, 0.1),
+                     "and modal")
         checks.check("_NET_WM_STATE_MODAL" not in prop(x, config, "_NET_WM_STATE"), "the set-up dialog is not")
     finally:
         setup.stop()

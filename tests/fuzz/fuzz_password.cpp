@@ -59,8 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string form = EncodedPassword(typed);
   const std::string text = platform::Utf8FromText(typed);
   Check(form == EncodedPassword(text));
-  Check(form == EncodedPassword(platform::UpperText(text)));
-  Check(form == EncodedPassword(platform::LowerText(text)));
+  // Either case, where it spells the same word as a keyboard would type it:
+  // a mapping that makes more characters than a person sees (ß as SS, a
+  // Greek iota subscript as a capital iota) or that leads to another capital
+  // (the theta symbol's small letter is theta's) is no such spelling.
+  const std::string textUpper = platform::UpperText(text);
+  for (const std::string& cased : {textUpper, platform::LowerText(text)}) {
+    if (platform::CharacterCount(cased) == platform::CharacterCount(text) && platform::UpperText(cased) == textUpper)
+      Check(form == EncodedPassword(cased));
+  }
   Check(PasswordMatches(typed.c_str(), form.c_str()));
   Check(platform::IsValidUtf8(form));
   const std::optional<std::string> bytes = platform::Cp1252FromText(form);

@@ -175,6 +175,43 @@ TEST(HeadlessScript, WaitMovesTheClockToEachDeadline) {
   EXPECT_EQ(later->LocalTime().minute, 0);
 }
 
+// The tick count is 32 bits and wraps after 49.7 days, as the platform's
+// does; a wait goes on past that, whole, and a timer due just after the wrap
+// stops it there.
+TEST(HeadlessScript, WaitsLastTheirWholeLengthAcrossTheTickCountsWrap) {
+  struct Case {
+    const char* script;
+    int hour, minute;
+  };
+  const Case cases[] = {
+      {"wait 5000000000\n", 8, 53},                  // 57 days, 20 h 53 min
+      {"wait 4294967295\nwait 1\nwait 60000\n", 5, 3},  // just to the wrap, over it, a minute on
+      {"wait 31536000000\n", 12, 0},                 // the longest wait: a year
+  };
+  for (const Case& c : cases) {
+    auto host = HostWithScript(c.script);
+    testing::internal::CaptureStderr();
+    Drain(*host);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(host->LocalTime().hour, c.hour) << c.script;
+    EXPECT_EQ(host->LocalTime().minute, c.minute) << c.script;
+  }
+
+  auto host = HostWithScript("wait 4294967200\nwait 100\nkey A\n");
+  InputEvent e;
+  for (std::uint32_t due : {2000000000u, 4000000000u, 4294967250u}) {  // timers up to the wrap
+    EXPECT_FALSE(host->NextEvent(e, due));
+    EXPECT_EQ(host->TickCount(), due);
+  }
+  EXPECT_FALSE(host->NextEvent(e, 3u));  // due 3 ms after the wrap
+  EXPECT_EQ(host->TickCount(), 3u);
+  EXPECT_FALSE(host->NextEvent(e, 4294967290u));  // overdue: only looking
+  EXPECT_EQ(host->TickCount(), 3u);
+  ASSERT_TRUE(host->NextEvent(e, 50u));  // the wait ends at 4294967300, tick 4
+  EXPECT_EQ(e.kind, Kind::KeyDown);
+  EXPECT_EQ(host->TickCount(), 4u);
+}
+
 TEST(HeadlessScript, PointerStartsCentredAndStaysOnTheScreen) {
   auto host = HostWithScript("", {.width = 100, .height = 50});
   EXPECT_EQ(host->CursorPos().x, 50);

@@ -1,8 +1,9 @@
-// Windows-1252 string helpers and wsprintf.
+// The string helpers (Windows-1252 and UTF-8 text) and wsprintf.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 
@@ -30,6 +31,30 @@ TEST(Lstrcmpi, ComparesWithoutRegardToCase) {
   EXPECT_NE(lstrcmp("abc", "ABC"), 0);
   EXPECT_EQ(lstrcmp("abc", "abc"), 0);
   EXPECT_LT(lstrcmp("a", "\xE9"), 0);  // bytes compare unsigned
+}
+
+// The program's text is UTF-8: the same rules for Windows-1252's characters
+// in it, Unicode's beyond them.
+TEST(AnsiUpper, UpperCasesUtf8InPlaceWithoutGrowing) {
+  EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+  char text[] = "\xC3\xA9t\xC3\xA9 \xC3\x9F \xD0\xB6\xD0\xB8\xD0\xB2 \xC9\x90";  // été ß жив ɐ
+  AnsiUpper(text);
+  // ß has no upper case here either; ɐ's (Ɐ) would take a byte more.
+  EXPECT_STREQ(text, "\xC3\x89T\xC3\x89 \xC3\x9F \xD0\x96\xD0\x98\xD0\x92 \xC9\x90");
+  EXPECT_EQ(lstrcmpi("\xD0\xB6\xD0\xB8\xD0\xB2", "\xD0\x96\xD0\x98\xD0\x92"), 0);
+  EXPECT_EQ(lstrcmpi("caf\xC3\xA9", "CAF\xC9"), 0);  // é in UTF-8 and as a stray byte
+  EXPECT_LT(lstrcmpi("\xC3\xBF", "\xD0\x96"), 0);     // Windows-1252's characters first
+}
+
+TEST(AnsiNext, StepsOverCharactersAsAPersonSeesThem) {
+  const char text[] = "a\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1" "e\xCC\x81";  // a, a flag, e with an accent
+  const char* p = text;
+  std::vector<std::ptrdiff_t> forward;
+  for (int i = 0; i < 4; ++i) forward.push_back((p = AnsiNext(p)) - text);
+  EXPECT_EQ(forward, (std::vector<std::ptrdiff_t>{1, 9, 12, 12}));  // it stays at the end
+  std::vector<std::ptrdiff_t> back;
+  for (int i = 0; i < 4; ++i) back.push_back((p = AnsiPrev(text, p)) - text);
+  EXPECT_EQ(back, (std::vector<std::ptrdiff_t>{9, 1, 0, 0}));
 }
 
 TEST(Lstr, LengthCopyAndConcatenation) {

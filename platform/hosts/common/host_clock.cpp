@@ -6,9 +6,22 @@
 
 namespace platform::hosts {
 
+namespace {
+
+// The steady clock in nanoseconds, read from the C library straight (a few
+// times a tick).
+std::int64_t MonotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+}  // namespace
+
+HostClock::HostClock() : startedNs_(MonotonicNs()) {}
+
 std::uint32_t HostClock::TickCount() const {
-  const auto since = std::chrono::steady_clock::now() - started_;
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  return static_cast<std::uint32_t>((MonotonicNs() - startedNs_) / 1000000);
 }
 
 TimeOfDay LocalTimeOfDay() {

@@ -3,7 +3,6 @@
 // time of day.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "platform/base/host.h"
@@ -12,10 +11,11 @@ namespace platform::hosts {
 
 class HostClock {
  public:
+  HostClock();
   std::uint32_t TickCount() const;
 
  private:
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::int64_t startedNs_;
 };
 
 TimeOfDay LocalTimeOfDay();

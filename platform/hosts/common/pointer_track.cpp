@@ -47,4 +47,14 @@ void PointerTrack::Warped(int x, int y, std::uint32_t now, std::deque<InputEvent
   Move(x, y, 0, out);
 }
 
+void PointerTrack::Placed(int x, int y, std::uint32_t now) {
+  if (!known_ || x != x_ || y != y_) {
+    warps_.push_back({x, y, now});
+    if (warps_.size() > kMaxWarps) warps_.pop_front();
+  }
+  known_ = true;
+  x_ = x;
+  y_ = y;
+}
+
 }  // namespace platform::hosts

@@ -22,6 +22,10 @@ class PointerTrack {
   // The host moved the pointer to (x, y) at `now`: the motion is reported at
   // once, and the display's report of it later dropped.
   void Warped(int x, int y, std::uint32_t now, std::deque<InputEvent>& out);
+  // The display moved the pointer to (x, y) by itself at `now` (a screen
+  // that shrank under it): known to be there with no motion, and the
+  // display's report of it later dropped.
+  void Placed(int x, int y, std::uint32_t now);
 
   bool known() const { return known_; }
   // Where the last motion put it, in the platform's 16-bit coordinates.

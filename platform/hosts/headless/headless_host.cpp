@@ -45,7 +45,13 @@ void HeadlessHost::SetCursorPos(POINT p) {
   MovePointer(x, y);
 }
 
-void HeadlessHost::AdvanceClock(std::uint32_t ms) { waitingUntil_ = now_ + ms; }
+void HeadlessHost::AdvanceClock(std::uint64_t ms) { waitingUntil_ = now_ + ms; }
+
+std::uint64_t HeadlessHost::At(std::uint32_t deadline) const {
+  // Due at most 2^31 ms ahead; anything else is overdue, and is now.
+  const auto ahead = static_cast<std::int32_t>(deadline - static_cast<std::uint32_t>(now_));
+  return ahead > 0 ? now_ + static_cast<std::uint64_t>(ahead) : now_;
+}
 
 void HeadlessHost::ResizeScreen(int width, int height) {
   options_.width = width;
@@ -97,8 +103,8 @@ bool HeadlessHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dea
       return true;
     }
     if (waitingUntil_) {
-      if (deadline && *deadline <= *waitingUntil_) {
-        now_ = std::max(now_, *deadline);
+      if (deadline && At(*deadline) <= *waitingUntil_) {
+        now_ = At(*deadline);
         if (now_ >= *waitingUntil_) waitingUntil_.reset();
         return false;
       }
@@ -107,7 +113,7 @@ bool HeadlessHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> dea
       continue;
     }
     // Asked only to look (the deadline has come): nothing runs.
-    if (deadline && *deadline <= now_) return false;
+    if (deadline && At(*deadline) <= now_) return false;
     if (ended_) {
       event = InputEvent{};
       event.kind = InputEvent::Kind::Quit;

@@ -44,7 +44,7 @@ class HeadlessHost final : public Host, public ScriptRunner {
   void PushEvent(const InputEvent& e) { events_.push_back(e); }
   POINT Pointer() const { return pointer_; }
   void MovePointer(int x, int y);  // a real motion event
-  void AdvanceClock(std::uint32_t ms);
+  void AdvanceClock(std::uint64_t ms);
   // For tests: the screen takes a new size, reported as a ScreenResized event.
   void ResizeScreen(int width, int height);
   const WindowSystemView* Windows() const { return windows_; }
@@ -56,7 +56,8 @@ class HeadlessHost final : public Host, public ScriptRunner {
   // Host
   std::string_view Name() const override { return "headless"; }
   SIZE ScreenSize() override;
-  std::uint32_t TickCount() override { return now_; }
+  // The low 32 bits of the virtual time, wrapping as the platform's count does.
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(now_); }
   TimeOfDay LocalTime() override;
   bool NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline) override;
   POINT CursorPos() override { return pointer_; }
@@ -74,8 +75,11 @@ class HeadlessHost final : public Host, public ScriptRunner {
   std::unique_ptr<std::istream> script_;
   std::deque<std::string> fed_;
   int lineNumber_ = 0;
-  std::uint32_t now_ = 0;
-  std::optional<std::uint32_t> waitingUntil_;
+  // Virtual milliseconds since the start, never wrapping; a deadline (a tick
+  // count) stands for the nearest such time, so it holds across the wrap.
+  std::uint64_t At(std::uint32_t deadline) const;
+  std::uint64_t now_ = 0;
+  std::optional<std::uint64_t> waitingUntil_;
   std::deque<InputEvent> events_;
   POINT pointer_;
   bool cursorVisible_ = true;

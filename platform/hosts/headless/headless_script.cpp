@@ -110,7 +110,7 @@ const std::map<std::string, HostCommand>& BuiltInCommands() {
            error = "bad number of milliseconds \"" + std::string(w[0]) + "\"";
            return false;
          }
-         host.AdvanceClock(static_cast<std::uint32_t>(ms));
+         host.AdvanceClock(static_cast<std::uint64_t>(ms));
          return true;
        }},
       {"move",

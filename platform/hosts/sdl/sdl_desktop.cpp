@@ -89,6 +89,8 @@ bool SdlDesktop::EnsureVideo(std::deque<InputEvent>& out) {
     return false;
   }
   startedVideo_ = true;
+  // The X events of presses, for their times (sdl_on_x11.h: NoteUserTime).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
 
@@ -163,7 +165,11 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
       desktop_.push_back(std::move(fresh));
       dw = desktop_.end() - 1;
     }
-    PresentWindow(*dw, top);
+    // A dialog is modal while its owner waits for it, disabled.
+    auto owner = std::find_if(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == top.owner; });
+    const WindowOffer offer{top.minimizeBox, top.maximizeBox, top.sizingFrame, top.dialog,
+                            top.dialog && owner != tops.end() && !owner->enabled};
+    PresentWindow(*dw, top, offer);
   }
   // Pop-ups that went go before the windows they are parts of.
   for (auto it = waylandPopupPlaces_.begin(); it != waylandPopupPlaces_.end();) {
@@ -197,6 +203,7 @@ void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<Input
     }
   }
   KeepStacking(tops);
+  KeepActive(tops);
 }
 
 // On Wayland a pop-up is a subsurface of its owner's window (wayland_popups.h),
@@ -251,7 +258,7 @@ void SdlDesktop::TakePopupPointer(std::deque<InputEvent>& out) {
   }
 }
 
-void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
+void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top, const WindowOffer& offer) {
   const int scale = Scale();
   const hosts::Frames frames = frames_.value_or(hosts::Frames::Desktop);
   hosts::Placement p = hosts::ShownPlacement(top, frames);
@@ -268,8 +275,16 @@ void SdlDesktop::PresentWindow(DesktopWindow& dw, const TopLevelView& top) {
   }
   if (p.x != dw.placed.x || p.y != dw.placed.y) SDL_SetWindowPosition(dw.window, r.x, r.y);
   dw.placed = p;
+  dw.clientLeft = area.left;
+  dw.clientTop = area.top;
+  if (!dw.popup && (!dw.toldOffer || offer != dw.offered)) {
+    OfferToWindowManager(dw.window, offer, dw.shown);
+    dw.offered = offer;
+    dw.toldOffer = true;
+  }
   KeepOwner(dw, top);
   if (!dw.shown) {
+    if (!dw.popup) InheritUserTime(dw.window);
     SDL_ShowWindow(dw.window);
     dw.shown = true;
     dw.redraw = true;
@@ -346,6 +361,24 @@ void SdlDesktop::KeepStacking(const std::vector<TopLevelView>& tops) {
   const bool onlyRemoved = kept == order;
   stacking_ = order;
   if (!onlyRemoved) RaiseInOrder(windows);
+}
+
+// The layer's active window is the desktop's too: a dialog that opens gets
+// the focus, and so does the modal dialog of a disabled owner the user
+// clicked (the layer activates the dialog instead). Asked once for each
+// change of either, so that a window manager that says no is not pestered.
+void SdlDesktop::KeepActive(const std::vector<TopLevelView>& tops) {
+  auto active = std::find_if(tops.begin(), tops.end(), [](const TopLevelView& t) { return t.active; });
+  if (active == tops.end() || active->hwnd == focus_) return;
+  const std::pair<HWND, HWND> ask{active->hwnd, focus_};
+  if (ask == asked_) return;
+  auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == active->hwnd; });
+  if (dw == desktop_.end() || !dw->shown || dw->popup) return;
+  auto current = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == focus_; });
+  auto focused = std::find_if(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == focus_; });
+  AskToActivate(dw->window, current != desktop_.end() ? current->window : nullptr,
+                focused != tops.end() && !focused->enabled);
+  asked_ = ask;
 }
 
 bool SdlDesktop::PopupShown() const {
@@ -478,6 +511,9 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
       }
       return;
     }
+    case SDL_SYSWMEVENT:
+      NoteUserTime(e.syswm.msg);
+      return;
     case SDL_WINDOWEVENT: {
       SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
       if (window == nullptr) return;
@@ -494,6 +530,31 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           event.kind = InputEvent::Kind::CloseRequest;
           out.push_back(event);
           return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // A window manager that keeps these for every window (openbox
+          // does): a window without the box comes back as it was, so that no
+          // dialog is left out of sight while its owner waits for it.
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ? !dw->offered.minimizeBox : !dw->offered.maximizeBox) {
+            SDL_RestoreWindow(window);
+          }
+          return;
+        case SDL_WINDOWEVENT_MOVED: {
+          // The user (or the window manager) moved it: the layer's window is
+          // where the desktop shows it, so that what opens beside it opens there.
+          if (dw->popup) return;
+          const int scale = std::max(1, scale_);
+          const int x = (e.window.data1 - hooks_.display.left) / scale;
+          const int y = (e.window.data2 - hooks_.display.top) / scale;
+          if (x == dw->placed.x && y == dw->placed.y) return;
+          dw->placed.x = x;
+          dw->placed.y = y;
+          event.kind = InputEvent::Kind::Moved;
+          event.x = x - dw->clientLeft;
+          event.y = y - dw->clientTop;
+          out.push_back(event);
+          return;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Showing a pop-up may hand it the desktop's focus; for the layer
@@ -502,6 +563,16 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           // pop-up).
           if (dw->popup) return;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && PopupShown() && SDL_GetKeyboardFocus() != nullptr) return;
+          // A click on a Wayland pop-up gives it the keyboard on some
+          // compositors (weston): the owner it is part of stays active.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && WaylandPopupsUp()) return;
+          // Each move of the desktop's focus may call for asking again.
+          asked_ = {};
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focus_ = dw->hwnd;
+          } else if (focus_ == dw->hwnd) {
+            focus_ = 0;
+          }
           event.kind = InputEvent::Kind::Activate;
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           out.push_back(event);

@@ -22,6 +22,7 @@
 #include "platform/hosts/common/damage.h"
 #include "platform/hosts/common/desktop_frames.h"
 #include "platform/hosts/common/desktop_windows.h"
+#include "platform/hosts/sdl/sdl_on_x11.h"
 #include "platform/hosts/sdl/wayland_popups.h"
 
 namespace platform::sdl {
@@ -40,6 +41,10 @@ struct DesktopWindow {
   bool redraw = true;
   bool popup = false;   // a menu or a dropped-down list (TopLevelView::popupMenu)
   HWND popupOwner = 0;  // the window that opened it
+  WindowOffer offered;  // what the window manager was told the window offers
+  bool toldOffer = false;
+  int clientLeft = 0;   // where the client area, which the window shows, is in the layer's window
+  int clientTop = 0;
 };
 
 class SdlDesktop final : public hosts::DesktopWindows {
@@ -74,7 +79,8 @@ class SdlDesktop final : public hosts::DesktopWindows {
 
  private:
   bool EnsureVideo(std::deque<InputEvent>& out);
-  void PresentWindow(DesktopWindow& dw, const TopLevelView& top);
+  void PresentWindow(DesktopWindow& dw, const TopLevelView& top, const WindowOffer& offer);
+  void KeepActive(const std::vector<TopLevelView>& tops);
   int Scale();
   SDL_Rect DesktopRect(const hosts::Placement& p);
   void KeepStacking(const std::vector<TopLevelView>& tops);
@@ -100,6 +106,8 @@ class SdlDesktop final : public hosts::DesktopWindows {
   std::unique_ptr<WaylandPopups> waylandPopups_;
   std::map<HWND, hosts::Placement> waylandPopupPlaces_;
   std::vector<HWND> stacking_;   // the shown windows, bottom first, as last raised
+  HWND focus_ = 0;               // our window that has the desktop's focus, 0 when none has
+  std::pair<HWND, HWND> asked_;  // the window we last asked to be activated, and focus_ then
   bool startedVideo_ = false;    // this part started SDL's video, and stops it
   bool videoFailed_ = false;     // SDL's video could not be started for a window
 };

@@ -131,6 +131,8 @@ SDL_bool SDL_SetHint(const char* name, const char* value) { return Real<&SDL_Set
 SDL_bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority) {
   return Real<&SDL_SetHintWithPriority>("SDL_SetHintWithPriority")(name, value, priority);
 }
+void SDL_RestoreWindow(SDL_Window* window) { Real<&SDL_RestoreWindow>("SDL_RestoreWindow")(window); }
+Uint8 SDL_EventState(Uint32 type, int state) { return Real<&SDL_EventState>("SDL_EventState")(type, state); }
 void SDL_SetWindowBordered(SDL_Window* window, SDL_bool bordered) {
   Real<&SDL_SetWindowBordered>("SDL_SetWindowBordered")(window, bordered);
 }

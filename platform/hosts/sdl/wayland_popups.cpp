@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::sdl {
@@ -27,6 +29,9 @@ struct WaylandPopups::Globals {
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;
   wl_pointer* pointer = nullptr;
+  // The arrow over the pop-ups, from the desktop's cursor theme.
+  wl_cursor_theme* cursors = nullptr;
+  wl_surface* cursor = nullptr;
 };
 
 struct WaylandPopups::Popup {
@@ -39,6 +44,7 @@ struct WaylandPopups::Popup {
   int width = 0;
   int height = 0;
   int scale = 1;
+  Rect ownerArea;  // the owner's window, from the pop-up's top left
 };
 
 struct PopupListeners {
@@ -84,14 +90,38 @@ struct PopupListeners {
     self.pointer_.push_back({self.pointerOver_, kind, button, wl_fixed_to_int(x), wl_fixed_to_int(y)});
   }
   // The pointer hears every surface of the program; only the pop-ups' are its.
-  static void Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+  static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                    wl_fixed_t y) {
     auto& self = *static_cast<WaylandPopups*>(data);
     self.pointerOver_ = 0;
     self.lastX_ = x;
     self.lastY_ = y;
     for (const auto& p : self.popups_)
       if (p->surface == surface) self.pointerOver_ = p->hwnd;
+    if (self.pointerOver_ == 0) return;
+    ShowArrow(*self.globals_, pointer, serial);
     Report(self, PopupPointer::Kind::Motion, MouseButton::Left, x, y);
+  }
+  // A surface that sets no cursor has none over it.
+  static void ShowArrow(WaylandPopups::Globals& g, wl_pointer* pointer, std::uint32_t serial) {
+    if (g.cursors == nullptr) {
+      const char* size = std::getenv("XCURSOR_SIZE");
+      const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : 24;
+      g.cursors = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, g.shm);
+      if (g.cursors == nullptr) return;
+      g.cursor = wl_compositor_create_surface(g.compositor);
+    }
+    wl_cursor* arrow = wl_cursor_theme_get_cursor(g.cursors, "left_ptr");
+    if (arrow == nullptr || arrow->image_count == 0) arrow = wl_cursor_theme_get_cursor(g.cursors, "default");
+    if (arrow == nullptr || arrow->image_count == 0) return;
+    wl_cursor_image* image = arrow->images[0];
+    wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+    if (buffer == nullptr) return;
+    wl_surface_attach(g.cursor, buffer, 0, 0);
+    wl_surface_damage(g.cursor, 0, 0, static_cast<std::int32_t>(image->width), static_cast<std::int32_t>(image->height));
+    wl_surface_commit(g.cursor);
+    wl_pointer_set_cursor(pointer, serial, g.cursor, static_cast<std::int32_t>(image->hotspot_x),
+                          static_cast<std::int32_t>(image->hotspot_y));
   }
   static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     static_cast<WaylandPopups*>(data)->pointerOver_ = 0;
@@ -157,6 +187,8 @@ WaylandPopups::~WaylandPopups() {
   // Nothing may be left on the queue that the compositor could still speak to.
   for (wl_buffer* buffer : buffers_) wl_buffer_destroy(buffer);
   Globals& g = *globals_;
+  if (g.cursor != nullptr) wl_surface_destroy(g.cursor);
+  if (g.cursors != nullptr) wl_cursor_theme_destroy(g.cursors);
   if (g.pointer != nullptr) {
     if (wl_pointer_get_version(g.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
       wl_pointer_release(g.pointer);
@@ -222,10 +254,28 @@ void WaylandPopups::Show(HWND hwnd, SDL_Window* owner, int dx, int dy, const Sur
   const int width = area.width() * scale;
   const int height = area.height() * scale;
   if (width != popup->width || height != popup->height || scale != popup->scale) redraw = true;
+  // The pointer over the part above the owner is the owner's: a click there
+  // leaves the keyboard where it is (weston gives it to the surface clicked).
+  // Only what reaches past the owner's edges hears the pointer itself.
+  int ownerWidth = 0;
+  int ownerHeight = 0;
+  SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+  const Rect ownerArea{-dx, -dy, ownerWidth - dx, ownerHeight - dy};
+  const bool newInput = ownerArea != popup->ownerArea || width != popup->width || height != popup->height;
+  if (newInput) {
+    wl_region* input = wl_compositor_create_region(g.compositor);
+    wl_region_add(input, 0, 0, width, height);
+    wl_region_subtract(input, ownerArea.left, ownerArea.top, ownerArea.width(), ownerArea.height());
+    wl_surface_set_input_region(popup->surface, input);
+    wl_region_destroy(input);
+    popup->ownerArea = ownerArea;
+  }
   if (redraw && Draw(*popup, pixels, area, scale)) {
     popup->width = width;
     popup->height = height;
     popup->scale = scale;
+  } else if (newInput) {
+    wl_surface_commit(popup->surface);
   }
   wl_display_flush(display_);
 }

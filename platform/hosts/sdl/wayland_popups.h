@@ -3,8 +3,9 @@
 // asks for an xdg_popup without a complete positioner). Each is a
 // subsurface of its owner's surface, at the pop-up's place beside the
 // owner's as the layer has them, so it moves with the owner and may reach
-// past its edges; its pixels are in shared memory, and it hears the pointer
-// through a pointer of its own, which SDL leaves alone. Everything here is
+// past its edges; its pixels are in shared memory. Over the owner the pointer
+// is the owner's (SDL's); past its edges the pop-up hears it through a
+// pointer of its own, which SDL leaves alone. Everything here is
 // on SDL's connection, on an event queue of its own.
 #pragma once
 

@@ -49,69 +49,23 @@ namespace {
 // rows kept black are two runs beside the ink at most, each below this.
 constexpr std::size_t kReclaimBytes = 1024 * 1024;
 
-// `runs` with [first, end) added, kept apart and in order.
-void AddRun(std::vector<std::pair<int, int>>& runs, int first, int end) {
-  std::vector<std::pair<int, int>> out;
-  out.reserve(runs.size() + 1);
-  bool placed = false;
-  for (const auto& run : runs) {
-    if (run.second < first) {
-      out.push_back(run);
-    } else if (run.first > end) {
-      if (!placed) out.emplace_back(first, end);
-      placed = true;
-      out.push_back(run);
-    } else {
-      first = std::min(first, run.first);
-      end = std::max(end, run.second);
-    }
-  }
-  if (!placed) out.emplace_back(first, end);
-  runs.swap(out);
-}
-
 }  // namespace
 
 void ShmBuffer::Wrote(const Rect& area) {
   const Rect r = Intersect(area, bounds());
-  if (!r.empty()) AddRun(written_, r.top, r.bottom);
+  if (!r.empty()) written_.Add(r.top, r.bottom);
 }
 
 void ShmBuffer::Reclaim(const std::vector<Rect>& ink) {
-  if (written_.empty()) return;
-  // The rows that hold ink, as runs.
-  std::vector<std::pair<int, int>> inked;
+  if (written_.runs().empty()) return;
+  hosts::RowRuns inked;
   for (const auto& r : ink) {
     const Rect box = Intersect(r, bounds());
-    if (!box.empty()) AddRun(inked, box.top, box.bottom);
+    if (!box.empty()) inked.Add(box.top, box.bottom);
   }
   const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::pair<int, int>> kept;
-  for (const auto& [first, end] : written_) {
-    // The parts of [first, end) between the inked runs.
-    int at = first;
-    for (const auto& [inkFirst, inkEnd] : inked) {
-      if (inkEnd <= at || inkFirst >= end) continue;
-      if (inkFirst > at) {
-        if (static_cast<std::size_t>(inkFirst - at) * rowBytes >= kReclaimBytes) {
-          Clear(at, inkFirst);
-        } else {
-          kept.emplace_back(at, inkFirst);
-        }
-      }
-      kept.emplace_back(std::max(at, inkFirst), std::min(end, inkEnd));
-      at = std::min(end, inkEnd);
-    }
-    if (at < end) {
-      if (static_cast<std::size_t>(end - at) * rowBytes >= kReclaimBytes) {
-        Clear(at, end);
-      } else {
-        kept.emplace_back(at, end);
-      }
-    }
-  }
-  written_.clear();
-  for (const auto& [first, end] : kept) AddRun(written_, first, end);
+  const int minRows = static_cast<int>(std::max<std::size_t>(1, (kReclaimBytes + rowBytes - 1) / rowBytes));
+  for (const auto& [top, bottom] : written_.TakeUninked(inked.runs(), minRows)) Clear(top, bottom);
 }
 
 // Rows [top, bottom) become zero: their whole pages go back, the ends are written.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/surface.h"
+#include "platform/hosts/common/row_runs.h"
 
 namespace platform::wayland {
 
@@ -55,7 +56,7 @@ class ShmBuffer {
   int width_ = 0;
   int height_ = 0;
   bool busy_ = false;
-  std::vector<std::pair<int, int>> written_;  // runs of rows [first, end), apart and in order
+  hosts::RowRuns written_;  // the rows written since they were last given back
 };
 
 }  // namespace platform::wayland

@@ -129,6 +129,9 @@ bool X11Host::Drain(bool signalled, bool read) {
   raw_.clear();
   window_->Drain(raw_, read);
   bool any = !raw_.empty();
+  if (const std::optional<POINT> placed = window_->TakePlacedPointer()) {
+    pointer_.Placed(placed->x, placed->y, TickCount());
+  }
   for (const auto& e : raw_) {
     if (e.kind == InputEvent::Kind::MouseMove) {
       pointer_.Reported(e.x, e.y, 0, TickCount(), pending_);

@@ -253,6 +253,7 @@ bool X11SaverWindow::HasQueued() const { return XEventsQueued(display_.get(), Qu
 
 void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
   Display* d = display_.get();
+  const std::size_t first = out.size();
   while ((read ? XPending(d) : XEventsQueued(d, QueuedAlready)) > 0) {
     XEvent event;
     XNextEvent(d, &event);
@@ -260,7 +261,28 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
     if (XFilterEvent(&event, None) == True) continue;
     Translate(event, out);
   }
-  if (monitorsChanged_) FollowMonitors(out);
+  if (monitorsChanged_) {
+    // The motions that came with the change are the X server's (a press's
+    // motion stays: it goes just before the press).
+    for (std::size_t i = first; i < out.size();) {
+      const bool pressed = i + 1 < out.size() && (out[i + 1].kind == InputEvent::Kind::ButtonDown ||
+                                                  out[i + 1].kind == InputEvent::Kind::ButtonUp);
+      if (out[i].kind == InputEvent::Kind::MouseMove && !pressed) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    FollowMonitors(out);
+    Window ignoredRoot = 0;
+    Window ignoredChild = 0;
+    int px = 0;
+    int py = 0;
+    int ignored = 0;
+    unsigned ignoredMask = 0;
+    if (XQueryPointer(d, root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask) == True)
+      placedPointer_ = OnScreen(px, py);
+  }
   if (foreign_ && !lost_ && WatchedWindowLost()) {
     lost_ = true;
     window_ = 0;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ class X11SaverWindow {
   // in the layer's coordinates); with `read`, first reads all the X server
   // has sent, without waiting.
   void Drain(std::deque<InputEvent>& out, bool read);
+  // Where the pointer is after the root or the monitors changed, once: the
+  // X server moves it into a root that shrank, which is no one's motion, so
+  // the motions of that Drain are left out and the host takes this place
+  // as known (PointerTrack::Placed).
+  std::optional<POINT> TakePlacedPointer() { return std::exchange(placedPointer_, std::nullopt); }
   // Sends the requests made since the last call. Xlib may read what the X
   // server sent while it writes, which a later poll would not see: that is
   // taken into the queue here, so that when this returns with nothing
@@ -111,6 +117,7 @@ class X11SaverWindow {
   bool lost_ = false;
   int randrEvents_ = 0;           // RandR's first event number, 0 without it
   bool monitorsChanged_ = false;  // the root or the monitors changed: FollowMonitors
+  std::optional<POINT> placedPointer_;
   unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/unicode.h"
 #include "platform/kernel/profile_document.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -50,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool touched = SameName(e.section, section) && (edit == 2 || SameName(e.key, key));
     if (!touched) Check(again.Find(e.section, e.key) == e.value);
   }
+  // A value comes in as the program's UTF-8, a stray byte standing for its
+  // Windows-1252 character, and reads back in that character's UTF-8.
   const auto edited = again.Find(section, key);
-  Check(edit == 0 ? edited && *edited == value : !edited);
+  Check(edit == 0 ? edited && *edited == platform::Utf8FromText(value) : !edited);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_document.h"
 #include "platform/testing/testing.h"
@@ -78,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if (action == 1) {
-      // Line breaks as blanks, cut to the buffer.
-      Check(Read(section, key) == platform::profile::OneLineValue(value).substr(0, 255));
+      // Line breaks as blanks, a stray byte as its Windows-1252 character,
+      // cut between two characters to the buffer.
+      const std::string stored = platform::Utf8FromText(platform::profile::OneLineValue(value));
+      Check(Read(section, key) == platform::FitCharacters(stored, 255));
     } else {
       Check(Read(section, key) == "\n");
     }
