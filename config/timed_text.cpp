@@ -78,8 +78,7 @@ BOOL Confirm(HWND dialog) {
     MessageBox(dialog, "One of the times you have entered is invalid.", kErrorCaption, MB_ICONEXCLAMATION);
     return FALSE;
   }
-  for (std::size_t i = 0; i < std::size(kTimeRows); ++i)
-    s.*kTimeRows[i]->number = static_cast<std::uint16_t>(times[i]);
+  for (std::size_t i = 0; i < std::size(kTimeRows); ++i) s.*kTimeRows[i]->number = static_cast<std::uint16_t>(times[i]);
   s.Enable = IsDlgButtonChecked(dialog, kEnable);
   // As many characters as the loader reads back, so a stored text survives whole.
   GetDlgItemText(dialog, kText, s.TimedText, sizeof s.TimedText);
@@ -92,9 +91,14 @@ BOOL Confirm(HWND dialog) {
     return platform::ProfileString{section, key, std::to_string(unsigned{value})};
   };
   const platform::ProfileString keys[] = {
-      {section, "TimedText", s.TimedText}, number("FromAmPm", s.FromAmPm), number("ToAmPm", s.ToAmPm),
-      number("FromHr", s.FromHr),          number("FromMin", s.FromMin),   number("ToHr", s.ToHr),
-      number("ToMin", s.ToMin),            number("Enable", s.Enable),
+      {section, "TimedText", s.TimedText},
+      number("FromAmPm", s.FromAmPm),
+      number("ToAmPm", s.ToAmPm),
+      number("FromHr", s.FromHr),
+      number("FromMin", s.FromMin),
+      number("ToHr", s.ToHr),
+      number("ToMin", s.ToMin),
+      number("Enable", s.Enable),
   };
   // A write that failed leaves the file as it was; the dialog stays.
   if (!platform::WritePrivateProfileStrings(keys, g_Saver.strings.iniFile)) {
@@ -108,8 +112,7 @@ BOOL Confirm(HWND dialog) {
 BOOL Command(HWND dialog, WPARAM id, WORD notification) {
   // The am/pm pairs mark the pressed button; OK takes the working copies over.
   TimedTextState& t = g_Saver.timedText;
-  const std::pair<const SettingRow*, std::uint16_t*> pairs[] = {{&kFromAmPmRow, &t.fromAmPm},
-                                                                {&kToAmPmRow, &t.toAmPm}};
+  const std::pair<const SettingRow*, std::uint16_t*> pairs[] = {{&kFromAmPmRow, &t.fromAmPm}, {&kToAmPmRow, &t.toAmPm}};
   for (const auto& [group, copy] : pairs) {
     if (InRange(*group, id)) {
       CheckRadioButton(dialog, group->low, group->high, id);

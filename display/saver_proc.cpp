@@ -98,8 +98,7 @@ void Tick(HWND hwnd) {
       }
       break;
     }
-    default:
-      break;  // an unknown movement draws nothing
+    default: break;  // an unknown movement draws nothing
   }
 
   if (g_Saver.settings.String == kTextAtRandom && g_Saver.settings.DispDur != kOneSession) {
@@ -132,9 +131,7 @@ std::uint32_t DisplayTickLimit() {
 
 LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      Create(hwnd);
-      break;
+    case WM_CREATE: Create(hwnd); break;
     case WM_DESTROY:
       if (g_Saver.timerStarted != 0) KillTimer(hwnd, kAnimationTimerId);
       g_Saver.timerStarted = 0;
@@ -151,12 +148,8 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (HandOverControlKey(message, wParam)) return 0;
       break;
-    case WM_TIMER:
-      Tick(hwnd);
-      break;
-    default:
-      break;
+    case WM_TIMER: Tick(hwnd); break;
+    default: break;
   }
   return SaverDefaultProc(hwnd, message, wParam, lParam);
 }
-

@@ -26,8 +26,8 @@ bool TimedTextApplies(int hour, int minute) {
   if (g_Saver.settings.TimedText[0] == '\0' || g_Saver.settings.Enable == 0) return false;
   // Twelve-hour arithmetic as the dialog stores it: an am hour stands as it
   // is (12 am is noon), pm adds 12 (12 pm is 24).
-  auto start = static_cast<std::uint16_t>((g_Saver.settings.FromHr + (g_Saver.settings.FromAmPm == kFromPm ? 12 : 0)) * 100 +
-                                          g_Saver.settings.FromMin);
+  auto start = static_cast<std::uint16_t>(
+      (g_Saver.settings.FromHr + (g_Saver.settings.FromAmPm == kFromPm ? 12 : 0)) * 100 + g_Saver.settings.FromMin);
   auto end = static_cast<std::uint16_t>((g_Saver.settings.ToHr + (g_Saver.settings.ToAmPm == kToPm ? 12 : 0)) * 100 +
                                         g_Saver.settings.ToMin);
   auto now = static_cast<std::uint16_t>(hour * 100 + minute);

@@ -48,8 +48,7 @@ BOOL Initialise(HWND dialog) {
   PostMessage(c.newField, EM_LIMITTEXT, kPasswordLimit, 0);
   PostMessage(c.retypeField, EM_LIMITTEXT, kPasswordLimit, 0);
   const ResourceStrings& r = g_Saver.strings;
-  GetPrivateProfileString(r.passwordSection, r.passwordKey, "", c.storedPassword, sizeof c.storedPassword,
-                          r.iniFile);
+  GetPrivateProfileString(r.passwordSection, r.passwordKey, "", c.storedPassword, sizeof c.storedPassword, r.iniFile);
   if (PasswordStored()) {
     EnableNewFields(FALSE);
     SetFocus(c.oldField);
@@ -117,8 +116,8 @@ BOOL Confirm(HWND dialog) {
 }
 
 BOOL ShowHelp(HWND dialog) {
-  g_Saver.passwordHelpShown = static_cast<std::uint16_t>(
-      WinHelp(dialog, g_Saver.strings.passwordHelpFile, HELP_CONTEXT, kPasswordHelpContext));
+  g_Saver.passwordHelpShown =
+      static_cast<std::uint16_t>(WinHelp(dialog, g_Saver.strings.passwordHelpFile, HELP_CONTEXT, kPasswordHelpContext));
   if (g_Saver.passwordHelpShown == 0) MessageBox(dialog, g_Saver.strings.helpNoMemory, SaverDisplayName, MB_OK);
   return FALSE;
 }

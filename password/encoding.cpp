@@ -60,7 +60,8 @@ std::string PasswordCase(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = platform::NextCodePoint(text, i);
-    if (!platform::Cp1252FromUnicode(c) && platform::Cp1252FromUnicode(platform::LowerChar(c))) c = platform::LowerChar(c);
+    if (!platform::Cp1252FromUnicode(c) && platform::Cp1252FromUnicode(platform::LowerChar(c)))
+      c = platform::LowerChar(c);
     platform::AppendUtf8(out, platform::UpperChar(c));
   }
   return out;

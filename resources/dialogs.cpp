@@ -123,13 +123,16 @@ constexpr DialogItemTemplate kChangePasswordItems[] = {
 };
 
 constexpr DialogTemplate kDialogs[] = {
-    {template_ids::kConfigure, nullptr, kDialogFrame | WS_VISIBLE, 14, 20, 290, 206, "Strolla2 Screen Saver", 8, "Helv", kConfigureItems},
-    {0, template_ids::kTimedText, kDialogFrame | WS_VISIBLE, 58, 54, 161, 154, "Timed Text", 8, "MS Sans Serif", kTimedTextItems},
-    {template_ids::kPasswordPrompt, nullptr, kDialogFrame, 250, 175, 170, 96, "<name of screensaver>", 8, "MS Sans Serif",
-     kPasswordPromptItems},
-    {template_ids::kInvalidPassword, nullptr, kDialogFrame, 8, 16, 174, 79, "<name of screen saver>", 8, "MS Sans Serif",
-     kInvalidPasswordItems},
-    {template_ids::kChangePassword, nullptr, kDialogFrame, 8, 16, 174, 79, "Change Password", 8, "MS Sans Serif", kChangePasswordItems},
+    {template_ids::kConfigure, nullptr, kDialogFrame | WS_VISIBLE, 14, 20, 290, 206, "Strolla2 Screen Saver", 8, "Helv",
+     kConfigureItems},
+    {0, template_ids::kTimedText, kDialogFrame | WS_VISIBLE, 58, 54, 161, 154, "Timed Text", 8, "MS Sans Serif",
+     kTimedTextItems},
+    {template_ids::kPasswordPrompt, nullptr, kDialogFrame, 250, 175, 170, 96, "<name of screensaver>", 8,
+     "MS Sans Serif", kPasswordPromptItems},
+    {template_ids::kInvalidPassword, nullptr, kDialogFrame, 8, 16, 174, 79, "<name of screen saver>", 8,
+     "MS Sans Serif", kInvalidPasswordItems},
+    {template_ids::kChangePassword, nullptr, kDialogFrame, 8, 16, 174, 79, "Change Password", 8, "MS Sans Serif",
+     kChangePasswordItems},
 };
 
 }  // namespace

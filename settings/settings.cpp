@@ -81,7 +81,9 @@ void ApplyAttrLine(const char* line) {
   AttrNumbers defaults{};
   ScanAttrLine(kDefaultAttrLine, defaults);
   SaverSettings& s = g_Saver.settings;
-  auto at = [&](int position) { return position <= count ? numbers.value[position - 1] : defaults.value[position - 1]; };
+  auto at = [&](int position) {
+    return position <= count ? numbers.value[position - 1] : defaults.value[position - 1];
+  };
   auto word = [&](int position) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(position))); };
   auto low = [&](int position) { return static_cast<BYTE>(at(position) & 0xFF); };
   s.Font.lfHeight = word(1);
@@ -103,12 +105,11 @@ void ApplyAttrLine(const char* line) {
 }
 
 int FormatAttrLine(char* buffer, std::size_t size, const LOGFONT& font, BYTE red, BYTE green, BYTE blue) {
-  const int n = std::snprintf(buffer, size, kAttrLineFormat, font.lfHeight, font.lfWidth, font.lfEscapement,
-                              font.lfOrientation, font.lfWeight, unsigned{font.lfItalic},
-                              unsigned{font.lfUnderline}, unsigned{font.lfStrikeOut}, unsigned{font.lfCharSet},
-                              unsigned{font.lfOutPrecision}, unsigned{font.lfClipPrecision},
-                              unsigned{font.lfQuality}, unsigned{font.lfPitchAndFamily}, int{red}, int{green},
-                              int{blue});
+  const int n =
+      std::snprintf(buffer, size, kAttrLineFormat, font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation,
+                    font.lfWeight, unsigned{font.lfItalic}, unsigned{font.lfUnderline}, unsigned{font.lfStrikeOut},
+                    unsigned{font.lfCharSet}, unsigned{font.lfOutPrecision}, unsigned{font.lfClipPrecision},
+                    unsigned{font.lfQuality}, unsigned{font.lfPitchAndFamily}, int{red}, int{green}, int{blue});
   return n < 0 ? 0 : n;
 }
 
@@ -120,8 +121,7 @@ void LoadResourceStrings() {
   LoadString(instance, string_ids::kPasswordSection, r.passwordSection, sizeof r.passwordSection);
   LoadString(instance, string_ids::kPasswordKey, r.passwordKey, sizeof r.passwordKey);
   LoadString(instance, string_ids::kPasswordsDiffer, r.passwordsDiffer, sizeof r.passwordsDiffer);
-  LoadString(instance, string_ids::kChangePasswordCaption, r.changePasswordCaption,
-             sizeof r.changePasswordCaption);
+  LoadString(instance, string_ids::kChangePasswordCaption, r.changePasswordCaption, sizeof r.changePasswordCaption);
   LoadString(instance, string_ids::kOldPasswordWrong, r.oldPasswordWrong, sizeof r.oldPasswordWrong);
   LoadString(instance, string_ids::kPasswordHelpFile, r.passwordHelpFile, sizeof r.passwordHelpFile);
   LoadString(instance, string_ids::kHelpNoMemory, r.helpNoMemory, sizeof r.helpNoMemory);
@@ -172,7 +172,8 @@ void CutToCharacters(char* text, int characters) {
 
 std::string WriteFailureText() {
   const platform::ProfileWriteError error = platform::LastProfileWriteError();
-  return "Cannot save the settings to " + platform::Utf8FromText(error.file) + ": " + platform::Utf8FromText(error.reason) + ".";
+  return "Cannot save the settings to " + platform::Utf8FromText(error.file) + ": " +
+         platform::Utf8FromText(error.reason) + ".";
 }
 
 void WriteIntSetting(LPCSTR section, LPCSTR key, std::uint16_t value) {

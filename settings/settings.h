@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gdi/gdi.h"
 #include "platform/base/types.h"
+#include "platform/gdi/gdi.h"
 #include "resources/resource_ids.h"
 #include "state/saver_state.h"
 
@@ -47,8 +47,8 @@ struct SettingRow {
   std::uint16_t fallback;    // what an absent key reads as (numbers)
   const char* fallbackText;  // what an absent key reads as (texts, the "Attr" line)
   SettingDialog dialog;
-  int control;                           // the control that shows it (0 for a radio group)
-  std::uint16_t SaverSettings::*number;  // the field of a number
+  int control;                              // the control that shows it (0 for a radio group)
+  std::uint16_t SaverSettings::*number;     // the field of a number
   std::span<char> (*text)(SaverSettings&);  // the buffer of a text
 };
 
@@ -66,10 +66,10 @@ constexpr SettingRow Row(const char* key, SettingKind kind, std::uint16_t S::*fi
   return {key, keyString, kind, low, high, fallback, nullptr, dialog, control, field, nullptr};
 }
 // A text of at most `characters` characters (`high`).
-constexpr SettingRow TextRow(const char* key, std::span<char> (*buffer)(S&), std::size_t characters, const char* fallback,
-                             SettingDialog dialog, int control) {
-  return {key, 0, SettingKind::Text, 0, static_cast<std::uint16_t>(characters), 0, fallback, dialog, control, nullptr,
-          buffer};
+constexpr SettingRow TextRow(const char* key, std::span<char> (*buffer)(S&), std::size_t characters,
+                             const char* fallback, SettingDialog dialog, int control) {
+  return {key,    0,       SettingKind::Text, 0,     static_cast<std::uint16_t>(characters), 0, fallback,
+          dialog, control, nullptr,           buffer};
 }
 constexpr SettingRow AttrRow(const char* key, const char* fallback, SettingDialog dialog, int control) {
   return {key, 0, AttrLine, 0, 0, 0, fallback, dialog, control, nullptr, nullptr};

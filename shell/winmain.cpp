@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // The pen extension's registration entry, as the platform exports it.
 using RegisterPenAppProc = void (*)(WORD flags, BOOL registerApp);
 

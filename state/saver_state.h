@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/base/types.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/gdi/gdi.h"
-#include "platform/base/types.h"
 
 // The process-wide state of the saver shell.
 struct SaverState {
@@ -121,9 +121,9 @@ struct Saver {
 
   // The text display.
   AnimationState animation;
-  HBITMAP TextBitmap;    // the current text on black; 0 until the first rendering
+  HBITMAP TextBitmap;                // the current text on black; 0 until the first rendering
   char textBuffer[kTextBufferSize];  // a list text of at most 127 characters, or the timed text
-  UINT timerStarted;     // what SetTimer gave the animation timer, 0 while none runs
+  UINT timerStarted;                 // what SetTimer gave the animation timer, 0 while none runs
 
   // The set-up dialogs.
   ConfigDialogState configDialog;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/png.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/message_box_layout.h"
@@ -18,9 +19,8 @@
 #include "platform/controls/paint_static.h"
 #include "platform/controls/system_icons.h"
 #include "platform/gdi/gdi.h"
-#include "platform/hosts/headless/headless_host.h"
 #include "platform/gdi/gdi_access.h"
-#include "platform/base/png.h"
+#include "platform/hosts/headless/headless_host.h"
 #include "platform/start/start_layer.h"
 #include "resources/icons.h"
 
@@ -72,8 +72,8 @@ void Buttons(HDC dc, int x, int y) {
     bool pushed, focused, enabled, isDefault;
   };
   const Push pushes[] = {
-      {"OK", false, false, true, true},        {"Cancel", false, false, true, false},
-      {"&Help", false, true, true, false},     {"Pushed", true, true, true, false},
+      {"OK", false, false, true, true},         {"Cancel", false, false, true, false},
+      {"&Help", false, true, true, false},      {"Pushed", true, true, true, false},
       {"Disabled", false, false, false, false}, {"&Default", false, true, true, true},
   };
   for (const Push& p : pushes) {
@@ -183,7 +183,7 @@ void ScrollBars(HDC dc, int x, int y) {
     bool enabled;
   };
   const Bar bars[] = {
-      {0, ScrollPart::None, true},         {50, ScrollPart::None, true},        {100, ScrollPart::None, true},
+      {0, ScrollPart::None, true},         {50, ScrollPart::None, true},          {100, ScrollPart::None, true},
       {30, ScrollPart::LineUpArrow, true}, {30, ScrollPart::PageDownTrack, true}, {30, ScrollPart::None, false},
   };
   for (const Bar& b : bars) {
@@ -304,8 +304,8 @@ int main(int argc, char** argv) {
   platform::StartLayer();
   const std::string dir = std::string(argv[1]) + "/";
   std::string error;
-  for (const auto& [name, write] : {std::pair{"controls_sheet.png", &WriteControlSheet},
-                                    std::pair{"icons.png", &WriteMagnifiedIcons}}) {
+  for (const auto& [name, write] :
+       {std::pair{"controls_sheet.png", &WriteControlSheet}, std::pair{"icons.png", &WriteMagnifiedIcons}}) {
     if (!write(dir + name, error)) {
       std::fprintf(stderr, "strolla2-control-sheet: %s\n", error.c_str());
       return 1;

@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
   attributes.override_redirect = True;
   attributes.background_pixel = options.background;
   attributes.event_mask = StructureNotifyMask;
-  Window window = XCreateWindow(display, RootWindow(display, screen), options.x, options.y,
-                                static_cast<unsigned>(options.width), static_cast<unsigned>(options.height), 0,
-                                CopyFromParent, InputOutput, CopyFromParent,
-                                CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  Window window =
+      XCreateWindow(display, RootWindow(display, screen), options.x, options.y, static_cast<unsigned>(options.width),
+                    static_cast<unsigned>(options.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
   XMapRaised(display, window);
   for (;;) {
     XEvent event;
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   Say(std::string("window ") + id);
 
   if (pipe(g_signalPipe) != 0) return 2;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (int s : {SIGCHLD, SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT}) sigaction(s, &action, nullptr);

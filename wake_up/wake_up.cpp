@@ -67,34 +67,25 @@ void NudgeCursor() {
 
 LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      break;
+    case WM_DESTROY: PostQuitMessage(0); break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
       if (wParam == 0) return MovementTest(hwnd, message, wParam, lParam);
       break;
-    case WM_SETCURSOR:
-      SetCursor(0);
-      break;
+    case WM_SETCURSOR: SetCursor(0); break;
     case WM_NCACTIVATE:
       if (wParam == 0 && g_Saver.state.wakeInProgress == 0) return 0;
       break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      return WakeUp(hwnd, message, wParam, lParam);
+    case WM_SYSKEYDOWN: return WakeUp(hwnd, message, wParam, lParam);
     case WM_SYSCOMMAND:
       if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return 0;
       break;
-    case WM_MOUSEMOVE:
-      return MovementTest(hwnd, message, wParam, lParam);
+    case WM_MOUSEMOVE: return MovementTest(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      NudgeCursor();
-      return WakeUp(hwnd, message, wParam, lParam);
-    default:
-      break;
+    case WM_MBUTTONDOWN: NudgeCursor(); return WakeUp(hwnd, message, wParam, lParam);
+    default: break;
   }
   return Default(hwnd, message, wParam, lParam);
 }

@@ -51,8 +51,8 @@ int main() {
   XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   GC gc = XCreateGC(d, w, 0, nullptr);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0x3050c0);
-  XImage* image = XCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
-                               0, reinterpret_cast<char*>(pixels.data()), kWidth, kHeight, 32, 0);
+  XImage* image = XCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap, 0,
+                               reinterpret_cast<char*>(pixels.data()), kWidth, kHeight, 32, 0);
   const int span = DisplayWidth(d, screen) - kWidth;
   int x = 0;
   std::int64_t due = NowMs();

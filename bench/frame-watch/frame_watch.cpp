@@ -50,10 +50,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -213,8 +213,8 @@ struct Watcher {
     bool found = false;
     if (image != nullptr && XShmGetImage(display, root, image, x0, y0, AllPlanes)) {
       for (int y = 0; y < image->height && !found; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                   image->bytes_per_line);
         found = std::any_of(row, row + image->width, [&](std::uint32_t p) { return wanted(p & 0xFFFFFFu); });
       }
     }

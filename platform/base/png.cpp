@@ -175,8 +175,8 @@ bool ReadPng(const std::string& path, Surface& out, std::string& error) {
   for (int y = 0; y < h; ++y) {
     std::uint32_t* dst = out.row(y);
     for (int x = 0; x < w; ++x) {
-      dst[x] = (static_cast<std::uint32_t>(rgb[at]) << 16) | (static_cast<std::uint32_t>(rgb[at + 1]) << 8) |
-               rgb[at + 2];
+      dst[x] =
+          (static_cast<std::uint32_t>(rgb[at]) << 16) | (static_cast<std::uint32_t>(rgb[at + 1]) << 8) | rgb[at + 2];
       at += 3;
     }
   }

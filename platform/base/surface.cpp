@@ -219,8 +219,8 @@ PixelBuffer Surface::pixels() const {
   for (int y = 0; y < height_; ++y) {
     const Row& r = rows_[static_cast<std::size_t>(y)];
     if (r.pixels == nullptr || r.left >= r.right) continue;
-    std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left,
-                r.pixels + r.left, static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t));
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left, r.pixels + r.left,
+                static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t));
   }
   return out;
 }

@@ -68,7 +68,8 @@ using FARPROC = void (*)();
 constexpr WORD LOWORD(LPARAM v) { return static_cast<WORD>(static_cast<std::uintptr_t>(v) & 0xFFFF); }
 constexpr WORD HIWORD(LPARAM v) { return static_cast<WORD>((static_cast<std::uintptr_t>(v) >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELONG(WORD low, WORD high) {
-  return static_cast<LPARAM>(static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 16)));
+  return static_cast<LPARAM>(
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 16)));
 }
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }

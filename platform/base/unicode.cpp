@@ -1,8 +1,8 @@
 #include "platform/base/unicode.h"
 
 #include <unicode/ubrk.h>
-#include <unicode/ucol.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -81,8 +81,10 @@ std::string MapText(std::string_view text, bool sameSize, Map map, char (*byteMa
     const char32_t c = NextCodePoint(text, i);
     std::string mapped;
     AppendUtf8(mapped, map(c));
-    if (sameSize && mapped.size() > i - start) out.append(text.substr(start, i - start));
-    else out += mapped;
+    if (sameSize && mapped.size() > i - start)
+      out.append(text.substr(start, i - start));
+    else
+      out += mapped;
   }
   return out;
 }
@@ -186,7 +188,8 @@ std::vector<std::size_t> Boundaries(std::string_view text) {
   const Utf16 u = ToUtf16(text);
   UBreakIterator* it = Characters();
   UErrorCode status = U_ZERO_ERROR;
-  if (it != nullptr) ubrk_setText(it, reinterpret_cast<const UChar*>(u.units.data()), static_cast<int32_t>(u.units.size()), &status);
+  if (it != nullptr)
+    ubrk_setText(it, reinterpret_cast<const UChar*>(u.units.data()), static_cast<int32_t>(u.units.size()), &status);
   if (it == nullptr || U_FAILURE(status)) {
     // One character a code point.
     std::size_t i = 0;
@@ -236,12 +239,14 @@ bool IsWithinCp1252(std::string_view text) {
 }
 
 char32_t UpperChar(char32_t c) {
-  if (auto b = Cp1252FromUnicode(c)) return UnicodeFromCp1252(static_cast<std::uint8_t>(UpperCp1252(static_cast<char>(*b))));
+  if (auto b = Cp1252FromUnicode(c))
+    return UnicodeFromCp1252(static_cast<std::uint8_t>(UpperCp1252(static_cast<char>(*b))));
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
 char32_t LowerChar(char32_t c) {
-  if (auto b = Cp1252FromUnicode(c)) return UnicodeFromCp1252(static_cast<std::uint8_t>(LowerCp1252(static_cast<char>(*b))));
+  if (auto b = Cp1252FromUnicode(c))
+    return UnicodeFromCp1252(static_cast<std::uint8_t>(LowerCp1252(static_cast<char>(*b))));
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
@@ -276,7 +281,9 @@ std::string NoCaseKey(std::string_view text) {
   return key;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return CompareWeights(text, prefix, true) == 0; }
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return CompareWeights(text, prefix, true) == 0;
+}
 
 int CollateText(std::string_view a, std::string_view b) {
   // Within Windows-1252 the collator agrees with the 8-bit order; that is quicker.
@@ -336,8 +343,9 @@ std::string Normalized(std::string_view text, const UNormalizer2* (*instance)(UE
   const Utf16 u = ToUtf16(text);
   if (U_FAILURE(status)) return Utf8FromText(text);
   std::u16string out(u.units.size() * 3 + 1, u'\0');
-  const int32_t n = unorm2_normalize(nfc, reinterpret_cast<const UChar*>(u.units.data()), static_cast<int32_t>(u.units.size()),
-                                     reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &status);
+  const int32_t n =
+      unorm2_normalize(nfc, reinterpret_cast<const UChar*>(u.units.data()), static_cast<int32_t>(u.units.size()),
+                       reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &status);
   if (U_FAILURE(status)) return Utf8FromText(text);
   return FromUtf16(out.data(), static_cast<std::size_t>(n));
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/commdlg/commdlg.h"
 #include "platform/commdlg/chooser_parts.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/commdlg/font_dialog_template.h"
 #include "platform/controls/controls.h"
 #include "platform/text/font_families.h"
@@ -50,8 +50,8 @@ std::string FieldText(HWND dialog, int id) {
 }
 
 int Find(HWND dialog, int id, const std::string& text) {
-  return static_cast<int>(
-      SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+  return static_cast<int>(SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(text.c_str())));
 }
 
 const FontFamily* SelectedFamily(HWND dialog) {
@@ -65,7 +65,8 @@ std::vector<FontStyle> StylesOf(const FontFamily* family) {
   std::vector<FontStyle> styles = family != nullptr ? family->styles : std::vector<FontStyle>{};
   for (int weight : {400, 700})
     for (bool italic : {false, true})
-      if (std::none_of(styles.begin(), styles.end(), [&](const FontStyle& s) { return s.weight == weight && s.italic == italic; }))
+      if (std::none_of(styles.begin(), styles.end(),
+                       [&](const FontStyle& s) { return s.weight == weight && s.italic == italic; }))
         styles.push_back({weight, italic, text::StyleName(weight, italic)});
   std::stable_sort(styles.begin(), styles.end(), [](const FontStyle& a, const FontStyle& b) {
     return a.weight != b.weight ? a.weight < b.weight : a.italic < b.italic;
@@ -85,7 +86,8 @@ int NearestStyle(const std::vector<FontStyle>& styles, int weight, bool italic) 
 
 const FontStyle* ChosenStyle(HWND dialog) {
   int i = Find(dialog, kStyleList, FieldText(dialog, kStyleList));
-  return i < 0 || i >= static_cast<int>(g_chooser->styles.size()) ? nullptr : &g_chooser->styles[static_cast<std::size_t>(i)];
+  return i < 0 || i >= static_cast<int>(g_chooser->styles.size()) ? nullptr
+                                                                  : &g_chooser->styles[static_cast<std::size_t>(i)];
 }
 
 void FillStyles(HWND dialog, int weight, bool italic) {
@@ -93,12 +95,15 @@ void FillStyles(HWND dialog, int weight, bool italic) {
   SendDlgItemMessage(dialog, kStyleList, CB_RESETCONTENT, 0, 0);
   for (const FontStyle& s : g_chooser->styles)
     SendDlgItemMessage(dialog, kStyleList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.name.c_str()));
-  SendDlgItemMessage(dialog, kStyleList, CB_SETCURSEL, static_cast<WPARAM>(NearestStyle(g_chooser->styles, weight, italic)), 0);
+  SendDlgItemMessage(dialog, kStyleList, CB_SETCURSEL,
+                     static_cast<WPARAM>(NearestStyle(g_chooser->styles, weight, italic)), 0);
 }
 
 COLORREF ChosenColor(HWND dialog) {
   LRESULT sel = SendDlgItemMessage(dialog, kColorList, CB_GETCURSEL, 0, 0);
-  return sel < 0 ? g_chooser->cf->rgbColors : static_cast<COLORREF>(SendDlgItemMessage(dialog, kColorList, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+  return sel < 0 ? g_chooser->cf->rgbColors
+                 : static_cast<COLORREF>(
+                       SendDlgItemMessage(dialog, kColorList, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
 }
 
 // The LOGFONT of what the dialog shows; false when a field holds nothing usable.
@@ -151,7 +156,8 @@ void FillColors(HWND dialog, COLORREF current) {
   if (chosen < 0) {
     // A colour of the caller's own stays on offer, so that OK keeps it.
     LRESULT at = SendDlgItemMessage(dialog, kColorList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Custom"));
-    SendDlgItemMessage(dialog, kColorList, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(current & 0xFFFFFF));
+    SendDlgItemMessage(dialog, kColorList, CB_SETITEMDATA, static_cast<WPARAM>(at),
+                       static_cast<LPARAM>(current & 0xFFFFFF));
     chosen = static_cast<int>(at);
   }
   SendDlgItemMessage(dialog, kColorList, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
@@ -171,7 +177,8 @@ void Initialise(HWND dialog) {
   if (start.lfFaceName[0] != '\0') {
     // A face that is not installed shows as it is; OK then asks for another.
     if (Find(dialog, kFontList, start.lfFaceName) >= 0)
-      SendDlgItemMessage(dialog, kFontList, CB_SETCURSEL, static_cast<WPARAM>(Find(dialog, kFontList, start.lfFaceName)), 0);
+      SendDlgItemMessage(dialog, kFontList, CB_SETCURSEL,
+                         static_cast<WPARAM>(Find(dialog, kFontList, start.lfFaceName)), 0);
     else
       SetDlgItemText(dialog, kFontList, start.lfFaceName);
   }
@@ -181,14 +188,17 @@ void Initialise(HWND dialog) {
     g_chooser->initialSize = std::to_string(std::clamp(points, 1L, 999L));
     g_chooser->initialHeight = start.lfHeight;
     int listed = Find(dialog, kSizeList, g_chooser->initialSize);
-    if (listed >= 0) SendDlgItemMessage(dialog, kSizeList, CB_SETCURSEL, static_cast<WPARAM>(listed), 0);
-    else SetDlgItemText(dialog, kSizeList, g_chooser->initialSize.c_str());
+    if (listed >= 0)
+      SendDlgItemMessage(dialog, kSizeList, CB_SETCURSEL, static_cast<WPARAM>(listed), 0);
+    else
+      SetDlgItemText(dialog, kSizeList, g_chooser->initialSize.c_str());
   }
   CheckDlgButton(dialog, kStrikeout, start.lfStrikeOut != 0 ? 1 : 0);
   CheckDlgButton(dialog, kUnderline, start.lfUnderline != 0 ? 1 : 0);
   FillColors(dialog, cf.rgbColors);
   if ((cf.Flags & CF_EFFECTS) == 0) {
-    for (int id : {kEffectsGroup, kStrikeout, kUnderline, kColorLabel, kColorList}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+    for (int id : {kEffectsGroup, kStrikeout, kUnderline, kColorLabel, kColorList})
+      ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   }
   UpdateSample(dialog);
 }
@@ -220,8 +230,8 @@ void Confirm(HWND dialog) {
   }
   CHOOSEFONT& cf = *g_chooser->cf;
   if ((cf.Flags & CF_LIMITSIZE) != 0 && (tenths < cf.nSizeMin * 10 || tenths > cf.nSizeMax * 10)) {
-    const std::string limits = "The size must be from " + std::to_string(cf.nSizeMin) + " to " +
-                               std::to_string(cf.nSizeMax) + " points.";
+    const std::string limits =
+        "The size must be from " + std::to_string(cf.nSizeMin) + " to " + std::to_string(cf.nSizeMax) + " points.";
     Refuse(dialog, kSizeList, limits.c_str());
     return;
   }
@@ -270,7 +280,8 @@ BOOL ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
       const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (di->CtlID != kColorList) return FALSE;
-      DrawColorItem(*di, static_cast<std::int16_t>(di->itemID) < 0 ? std::string() : ItemText(dialog, kColorList, di->itemID));
+      DrawColorItem(
+          *di, static_cast<std::int16_t>(di->itemID) < 0 ? std::string() : ItemText(dialog, kColorList, di->itemID));
       return TRUE;
     }
     default: return FALSE;

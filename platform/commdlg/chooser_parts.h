@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
-#include "platform/base/types.h"
 
 namespace platform::commdlg {
 

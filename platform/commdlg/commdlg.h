@@ -1,8 +1,8 @@
 // The common dialogs: the font chooser.
 #pragma once
 
-#include "platform/gdi/gdi.h"
 #include "platform/base/types.h"
+#include "platform/gdi/gdi.h"
 
 // CHOOSEFONT.Flags
 inline constexpr DWORD CF_SCREENFONTS = 0x00000001;

@@ -23,15 +23,23 @@ constexpr DialogItemTemplate kItems[] = {
     {kStrikeout, "BUTTON", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 106, 49, 10},
     {kUnderline, "BUTTON", "&Underline", BS_AUTOCHECKBOX, 10, 118, 51, 10},
     {kColorLabel, "STATIC", "&Color:", kLabel, 10, 130, 30, 9},
-    {kColorList, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
-     10, 140, 74, 100},
+    {kColorList, "COMBOBOX", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 10,
+     140, 74, 100},
     {-1, "BUTTON", "Sample", BS_GROUPBOX | WS_GROUP, 98, 94, 160, 49},
     {kSample, kSampleClass, "AaBbYyZz", 0, 104, 104, 148, 35},
 };
 
-constexpr DialogTemplate kTemplate{
-    0,  "ChooseFont", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 13, 54, 264, 164, "Font", 8, "MS Sans Serif",
-    kItems};
+constexpr DialogTemplate kTemplate{0,
+                                   "ChooseFont",
+                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                   13,
+                                   54,
+                                   264,
+                                   164,
+                                   "Font",
+                                   8,
+                                   "MS Sans Serif",
+                                   kItems};
 
 }  // namespace
 

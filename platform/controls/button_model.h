@@ -7,7 +7,17 @@
 
 namespace platform::controls {
 
-enum class ButtonKind { Push, DefaultPush, CheckBox, AutoCheckBox, Radio, AutoRadio, ThreeState, AutoThreeState, Group };
+enum class ButtonKind {
+  Push,
+  DefaultPush,
+  CheckBox,
+  AutoCheckBox,
+  Radio,
+  AutoRadio,
+  ThreeState,
+  AutoThreeState,
+  Group
+};
 
 ButtonKind ButtonKindOf(DWORD style);
 bool IsPushKind(ButtonKind kind);

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls/controls.h"
+#include "platform/base/types.h"
 #include "platform/controls/control_messages.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/list_box_model.h"
-#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -36,24 +36,19 @@ ControlReply ButtonMessage(ButtonState& state, UINT message, WPARAM wParam, LPAR
       state.pushed = wParam != 0;
       return Reply(0, state.pushed != before);
     }
-    case BM_SETSTYLE:
-      state.kind = ButtonKindOf(wParam);
-      return Reply(0, LOWORD(lParam) != 0);
+    case BM_SETSTYLE: state.kind = ButtonKindOf(wParam); return Reply(0, LOWORD(lParam) != 0);
     default: return {};
   }
 }
 
 ControlReply EditMessage(EditModel& model, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case EM_GETSEL:
-      return Reply(MAKELONG(static_cast<WORD>(model.selStart()), static_cast<WORD>(model.selEnd())));
+    case EM_GETSEL: return Reply(MAKELONG(static_cast<WORD>(model.selStart()), static_cast<WORD>(model.selEnd())));
     case EM_SETSEL:
       model.SetSel(static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam)));
       return Reply(0, true);
     case EM_LIMITTEXT: model.SetLimit(wParam); return Reply(0);
-    case EM_SETPASSWORDCHAR:
-      model.SetPasswordChar(static_cast<char>(wParam & 0xFF));
-      return Reply(0, true);
+    case EM_SETPASSWORDCHAR: model.SetPasswordChar(static_cast<char>(wParam & 0xFF)); return Reply(0, true);
     case EM_GETPASSWORDCHAR: return Reply(static_cast<unsigned char>(model.passwordChar()));
     case EM_GETMODIFY: return Reply(model.modified() ? 1 : 0);
     case EM_SETMODIFY: model.SetModified(wParam != 0); return Reply(0);
@@ -82,7 +77,8 @@ ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LP
       return Reply(at, at >= 0);
     }
     case LB_INSERTSTRING: {
-      const int at = model.textless() ? model.Insert(Index(wParam), {}, data) : model.Insert(Index(wParam), TextAt(lParam));
+      const int at =
+          model.textless() ? model.Insert(Index(wParam), {}, data) : model.Insert(Index(wParam), TextAt(lParam));
       return Reply(at, at >= 0);
     }
     case LB_GETITEMDATA: return Reply(model.ItemData(Index(wParam)));
@@ -127,8 +123,8 @@ ControlReply ListBoxMessage(ListBoxModel& model, UINT message, WPARAM wParam, LP
       if (model.textless()) return Reply(model.FindData(Index(wParam), data));
       return Reply(model.FindStringExact(Index(wParam), TextAt(lParam)));
     case LB_SELECTSTRING: {
-      const int found = model.textless() ? model.FindData(Index(wParam), data)
-                                         : model.FindString(Index(wParam), TextAt(lParam));
+      const int found =
+          model.textless() ? model.FindData(Index(wParam), data) : model.FindString(Index(wParam), TextAt(lParam));
       if (found == LB_ERR) return Reply(LB_ERR);
       model.SetCurSel(found);
       return Reply(found, true);
@@ -143,12 +139,10 @@ ControlReply ComboListMessage(ListBoxModel& model, UINT message, WPARAM wParam, 
     UINT list;
   };
   static constexpr Twin kTwins[] = {
-      {CB_ADDSTRING, LB_ADDSTRING},       {CB_INSERTSTRING, LB_INSERTSTRING},
-      {CB_DELETESTRING, LB_DELETESTRING}, {CB_RESETCONTENT, LB_RESETCONTENT},
-      {CB_GETCOUNT, LB_GETCOUNT},         {CB_GETCURSEL, LB_GETCURSEL},
-      {CB_SETCURSEL, LB_SETCURSEL},       {CB_FINDSTRING, LB_FINDSTRING},
-      {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT}, {CB_SELECTSTRING, LB_SELECTSTRING},
-      {CB_GETLBTEXT, LB_GETTEXT},         {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
+      {CB_ADDSTRING, LB_ADDSTRING},       {CB_INSERTSTRING, LB_INSERTSTRING}, {CB_DELETESTRING, LB_DELETESTRING},
+      {CB_RESETCONTENT, LB_RESETCONTENT}, {CB_GETCOUNT, LB_GETCOUNT},         {CB_GETCURSEL, LB_GETCURSEL},
+      {CB_SETCURSEL, LB_SETCURSEL},       {CB_FINDSTRING, LB_FINDSTRING},     {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
+      {CB_SELECTSTRING, LB_SELECTSTRING}, {CB_GETLBTEXT, LB_GETTEXT},         {CB_GETLBTEXTLEN, LB_GETTEXTLEN},
       {CB_GETITEMDATA, LB_GETITEMDATA},   {CB_SETITEMDATA, LB_SETITEMDATA},
   };
   for (const Twin& t : kTwins)

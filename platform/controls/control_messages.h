@@ -5,17 +5,17 @@
 // long parameter, selections as MAKELONG(start, end).
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/controls/button_model.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/list_box_model.h"
-#include "platform/base/types.h"
 
 namespace platform::controls {
 
 struct ControlReply {
   bool handled = false;  // false: not a message of this control; pass it on
   LRESULT result = 0;
-  bool repaint = false;  // the control's look changed
+  bool repaint = false;        // the control's look changed
   bool notifyMaxText = false;  // EM_REPLACESEL hit the limit (EN_MAXTEXT)
 };
 

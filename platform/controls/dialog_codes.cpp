@@ -1,9 +1,9 @@
 #include "platform/controls/dialog_codes.h"
 
-#include "platform/controls/controls.h"
-#include "platform/controls/button_model.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
+#include "platform/controls/button_model.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 

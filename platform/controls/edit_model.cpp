@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 
@@ -32,7 +32,9 @@ void EditModel::SetText(std::string_view text) {
 
 void EditModel::SetLimit(int limit) { limit_ = limit <= 0 ? 0xFFFF : limit; }
 
-int EditModel::CharacterLimitBytes() const { return limit_ > 0x7FFFFFFF / kMaxCharBytes ? 0x7FFFFFFF : limit_ * kMaxCharBytes; }
+int EditModel::CharacterLimitBytes() const {
+  return limit_ > 0x7FFFFFFF / kMaxCharBytes ? 0x7FFFFFFF : limit_ * kMaxCharBytes;
+}
 
 int EditModel::Boundary(int at) const {
   const auto start = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(at)));
@@ -41,7 +43,9 @@ int EditModel::Boundary(int at) const {
 
 void EditModel::SetSel(int start, int end) {
   const int length = static_cast<int>(text_.size());
-  auto place = [&](int at) { return static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(at, 0, length)))); };
+  auto place = [&](int at) {
+    return static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(at, 0, length))));
+  };
   if (start < 0) {
     anchor_ = caret_;
   } else {
@@ -57,7 +61,8 @@ std::string EditModel::DisplayText() const { return DisplaySlice(0, static_cast<
 
 std::string EditModel::DisplaySlice(int from, int to) const {
   if (to <= from) return std::string();
-  const std::string_view part = std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  const std::string_view part =
+      std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   if (masked()) return std::string(CharacterCount(part), passwordChar_);
   return std::string(part);
 }
@@ -104,8 +109,9 @@ EditInput EditModel::TypeChar(char32_t c) {
   after.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(selected), piece);
   // A mark that joins the character before it takes no room of the limit.
   const std::size_t characters = CharacterCount(after);
-  const std::size_t left = CharacterCount(text_) -
-                           CharacterCount(std::string_view(text_).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(selected)));
+  const std::size_t left =
+      CharacterCount(text_) -
+      CharacterCount(std::string_view(text_).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(selected)));
   const bool joined = characters <= left;
   if (static_cast<int>(after.size()) > CharacterLimitBytes() || (static_cast<int>(characters) > limit_ && !joined)) {
     return EditInput::RefusedLimit;
@@ -124,10 +130,12 @@ EditInput EditModel::TypeChar(char32_t c) {
 EditInput EditModel::ReplaceSel(std::string_view text) {
   if ((style_ & ES_READONLY) != 0) return EditInput::Ignored;
   const int start = selStart();
-  const std::string_view kept = std::string_view(text_).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(selEnd() - start));
+  const std::string_view kept =
+      std::string_view(text_).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(selEnd() - start));
   const int keptCharacters = static_cast<int>(CharacterCount(text_) - CharacterCount(kept));
   const int room = std::max(0, limit_ - keptCharacters);
-  const int roomBytes = std::max(0, CharacterLimitBytes() - (static_cast<int>(text_.size()) - static_cast<int>(kept.size())));
+  const int roomBytes =
+      std::max(0, CharacterLimitBytes() - (static_cast<int>(text_.size()) - static_cast<int>(kept.size())));
   std::string piece = Utf8FromText(text);
   const std::size_t whole = piece.size();
   piece.resize(CharacterPrefix(piece, static_cast<std::size_t>(room)));
@@ -143,7 +151,8 @@ EditInput EditModel::ReplaceSel(std::string_view text) {
 }
 
 void EditModel::MoveCaret(int to, bool extend) {
-  caret_ = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(to, 0, static_cast<int>(text_.size())))));
+  caret_ = static_cast<int>(
+      CharacterStart(text_, static_cast<std::size_t>(std::clamp(to, 0, static_cast<int>(text_.size())))));
   if (!extend) anchor_ = caret_;
   KeepCaretVisible();
 }
@@ -158,16 +167,22 @@ void EditModel::DeleteSelection() {
 bool EditModel::Key(EditKey key, bool shift) {
   const bool editable = (style_ & ES_READONLY) == 0;
   const auto next = [this](int at) { return static_cast<int>(NextCharacter(text_, static_cast<std::size_t>(at))); };
-  const auto previous = [this](int at) { return static_cast<int>(PreviousCharacter(text_, static_cast<std::size_t>(at))); };
+  const auto previous = [this](int at) {
+    return static_cast<int>(PreviousCharacter(text_, static_cast<std::size_t>(at)));
+  };
   switch (key) {
     case EditKey::Left:
       // Without Shift a selection collapses to its start, as the platform does.
-      if (!shift && hasSelection()) MoveCaret(selStart(), false);
-      else MoveCaret(previous(caret_), shift);
+      if (!shift && hasSelection())
+        MoveCaret(selStart(), false);
+      else
+        MoveCaret(previous(caret_), shift);
       return false;
     case EditKey::Right:
-      if (!shift && hasSelection()) MoveCaret(selEnd(), false);
-      else MoveCaret(next(caret_), shift);
+      if (!shift && hasSelection())
+        MoveCaret(selEnd(), false);
+      else
+        MoveCaret(next(caret_), shift);
       return false;
     case EditKey::WordLeft: MoveCaret(WordBoundary(caret_, -1), shift); return false;
     case EditKey::WordRight: MoveCaret(WordBoundary(caret_, +1), shift); return false;
@@ -255,7 +270,8 @@ std::vector<int> BoundariesBetween(const std::string& text, int from, int to) {
 
 void EditModel::KeepCaretVisible() {
   const int length = static_cast<int>(text_.size());
-  firstVisible_ = static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(firstVisible_, 0, length))));
+  firstVisible_ =
+      static_cast<int>(CharacterStart(text_, static_cast<std::size_t>(std::clamp(firstVisible_, 0, length))));
   if ((style_ & ES_AUTOHSCROLL) == 0) {
     firstVisible_ = 0;
     return;
@@ -269,8 +285,10 @@ void EditModel::KeepCaretVisible() {
     std::size_t high = b.size() - 1;
     while (low < high) {
       const std::size_t mid = low + (high - low) / 2;
-      if (Width(b[mid], caret_) > fieldWidth_) low = mid + 1;
-      else high = mid;
+      if (Width(b[mid], caret_) > fieldWidth_)
+        low = mid + 1;
+      else
+        high = mid;
     }
     firstVisible_ = b[low];
   }
@@ -283,8 +301,10 @@ void EditModel::KeepCaretVisible() {
       std::size_t high = b.size() - 1;
       while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (Width(b[mid], length) <= fieldWidth_) high = mid;
-        else low = mid + 1;
+        if (Width(b[mid], length) <= fieldWidth_)
+          high = mid;
+        else
+          low = mid + 1;
       }
       firstVisible_ = b[low];
     }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/controls/controls.h"
 #include "platform/base/types.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 

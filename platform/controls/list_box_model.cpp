@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
+#include "platform/controls/controls.h"
 
 namespace platform::controls {
 
@@ -36,9 +36,8 @@ int ListBoxModel::SetItemData(int index, DWORD data) {
 int ListBoxModel::Add(std::string_view text) {
   if (!sorted_ || textless_) return Insert(-1, text);
   if (count() >= kMostListItems) return LB_ERRSPACE;
-  const auto at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& item) {
-    return CollateText(t, item.text) < 0;
-  });
+  const auto at = std::upper_bound(items_.begin(), items_.end(), text,
+                                   [](std::string_view t, const Item& item) { return CollateText(t, item.text) < 0; });
   return Insert(static_cast<int>(at - items_.begin()), text);
 }
 
@@ -54,8 +53,10 @@ int ListBoxModel::Insert(int index, std::string_view text, DWORD data) {
 int ListBoxModel::Delete(int index) {
   if (index < 0 || index >= count()) return LB_ERR;
   items_.erase(items_.begin() + index);
-  if (curSel_ == index) curSel_ = -1;
-  else if (curSel_ > index) --curSel_;
+  if (curSel_ == index)
+    curSel_ = -1;
+  else if (curSel_ > index)
+    --curSel_;
   top_ = std::min(top_, MaxTop());
   return count();
 }
@@ -91,8 +92,10 @@ void ListBoxModel::SetVisibleRows(int rows) {
 }
 
 void ListBoxModel::ScrollIntoView(int index) {
-  if (index < top_) top_ = index;
-  else if (index >= top_ + visibleRows_) top_ = index - visibleRows_ + 1;
+  if (index < top_)
+    top_ = index;
+  else if (index >= top_ + visibleRows_)
+    top_ = index - visibleRows_ + 1;
   top_ = std::clamp(top_, 0, MaxTop());
 }
 

@@ -5,10 +5,10 @@
 // capture and run the repeat timer when told.
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/paint_list_box.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/base/types.h"
 
 namespace platform::controls {
 

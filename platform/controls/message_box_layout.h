@@ -43,8 +43,8 @@ struct MessageBoxMetrics {
 struct MessageBoxLayout {
   int clientWidth = 0;
   int clientHeight = 0;
-  Rect icon;  // empty without an icon
-  Rect text;  // draw with DT_WORDBREAK | DT_NOPREFIX
+  Rect icon;                  // empty without an icon
+  Rect text;                  // draw with DT_WORDBREAK | DT_NOPREFIX
   std::vector<Rect> buttons;  // in the order of MessageBoxButtons
 };
 

@@ -12,8 +12,8 @@ namespace platform::controls {
 char32_t MnemonicOf(std::string_view text);
 
 struct PrefixedText {
-  std::string shown;       // the text without its prefix marks
-  int underlined = -1;     // index in `shown` of the underlined character, -1 for none
+  std::string shown;    // the text without its prefix marks
+  int underlined = -1;  // index in `shown` of the underlined character, -1 for none
 };
 PrefixedText StripPrefix(std::string_view text);
 

@@ -55,7 +55,8 @@ void PaintPushButton(HDC dc, const RECT& r, std::string_view text, const ButtonS
     FrameTwoTone(dc, inner, colors::kHighlight, colors::kShadow);
     FrameTwoTone(dc, InflateBy(inner, -1), colors::kHighlight, colors::kShadow);
   }
-  const RECT area = MakeRect(inner.left + 2 + shift, inner.top + 2 + shift, inner.right - 2 + shift, inner.bottom - 2 + shift);
+  const RECT area =
+      MakeRect(inner.left + 2 + shift, inner.top + 2 + shift, inner.right - 2 + shift, inner.bottom - 2 + shift);
   constexpr UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   DrawControlText(dc, text, area, format, state.enabled, colors::kButtonText);
   if (state.focused) {
@@ -76,7 +77,8 @@ void PaintCheckBox(HDC dc, const RECT& r, std::string_view text, const ButtonSta
   DrawSunkenEdge(dc, box);
   if (state.check != 0) {
     // The tick, seven by seven, three pixels thick.
-    static constexpr const char* kTick[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+    static constexpr const char* kTick[7] = {"......#", ".....##", "#...###", "##.###.",
+                                             "#####..", ".###...", "..#...."};
     const COLORREF ink = state.enabled && state.check == 1 ? colors::kWindowText : colors::kShadow;
     for (int y = 0; y < 7; ++y) {
       for (int x = 0; x < 7; ++x) {

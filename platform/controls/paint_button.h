@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/controls/button_model.h"
 #include "platform/base/types.h"
+#include "platform/controls/button_model.h"
 
 namespace platform::controls {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/controls/combo_box_model.h"
 #include "platform/controls/paint_list_box.h"
-#include "platform/base/types.h"
 
 namespace platform::controls {
 

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/gdi/gdi.h"
 #include "platform/base/types.h"
+#include "platform/gdi/gdi.h"
 
 namespace platform::controls {
 

@@ -56,8 +56,8 @@ void PaintSystemBox(HDC dc, const RECT& box) {
   FrameSolid(dc, MakeRect(barLeft, barTop, barRight, barTop + 3), colors::kFrame);
 }
 
-void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption, bool active,
-                      HFONT captionFont) {
+void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption,
+                      bool active, HFONT captionFont) {
   const COLORREF frame = active ? colors::kActiveCaption : colors::kInactiveCaption;
   FrameSolid(dc, window, colors::kFrame);
   if (layout.border >= 4) {

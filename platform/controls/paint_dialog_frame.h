@@ -34,7 +34,7 @@ void PaintSystemBox(HDC dc, const RECT& box);
 
 // Paints the frame around `layout.client`; the client area is left alone.
 // `captionFont` 0 uses the DC's font.
-void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption, bool active,
-                      HFONT captionFont);
+void PaintDialogFrame(HDC dc, const RECT& window, const DialogFrameLayout& layout, std::string_view caption,
+                      bool active, HFONT captionFont);
 
 }  // namespace platform::controls

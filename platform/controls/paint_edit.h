@@ -3,8 +3,8 @@
 // and the caret as a one-pixel line.
 #pragma once
 
-#include "platform/controls/edit_model.h"
 #include "platform/base/types.h"
+#include "platform/controls/edit_model.h"
 
 namespace platform::controls {
 

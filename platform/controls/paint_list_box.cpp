@@ -42,8 +42,8 @@ ScrollBarModel ListBoxScrollModel(const ListBoxModel& model) {
     bar.SetPos(model.topIndex());
   } else {
     bar.SetRange(0, kLargestBarPosition);
-    bar.SetPos(static_cast<int>((static_cast<std::int64_t>(model.topIndex()) * kLargestBarPosition + largest / 2) /
-                                largest));
+    bar.SetPos(
+        static_cast<int>((static_cast<std::int64_t>(model.topIndex()) * kLargestBarPosition + largest / 2) / largest));
   }
   return bar;
 }
@@ -51,8 +51,8 @@ ScrollBarModel ListBoxScrollModel(const ListBoxModel& model) {
 int ListBoxTopAt(const ListBoxModel& model, int barPosition) {
   const int largest = LargestTop(model);
   if (largest <= kLargestBarPosition) return barPosition;
-  return static_cast<int>(
-      (static_cast<std::int64_t>(barPosition) * largest + kLargestBarPosition / 2) / kLargestBarPosition);
+  return static_cast<int>((static_cast<std::int64_t>(barPosition) * largest + kLargestBarPosition / 2) /
+                          kLargestBarPosition);
 }
 
 int ListBoxRowAt(const ListBoxLayout& layout, int rowHeight, int y) {

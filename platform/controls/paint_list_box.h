@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "platform/base/types.h"
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/scroll_bar_model.h"
-#include "platform/base/types.h"
 
 namespace platform::controls {
 

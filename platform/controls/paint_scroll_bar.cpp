@@ -55,9 +55,12 @@ void PaintScrollBar(HDC dc, const RECT& r, const ScrollBarModel& model, const Sc
   if (!g.thumb.empty() && state.dragLeading >= 0) {
     const int thumb = state.vertical ? g.thumb.height() : g.thumb.width();
     const int travel = (state.vertical ? g.track.height() : g.track.width()) - thumb;
-    const int at = (state.vertical ? g.track.top : g.track.left) + std::clamp(state.dragLeading, 0, std::max(0, travel));
-    if (state.vertical) g.thumb = Rect{g.thumb.left, at, g.thumb.right, at + thumb};
-    else g.thumb = Rect{at, g.thumb.top, at + thumb, g.thumb.bottom};
+    const int at =
+        (state.vertical ? g.track.top : g.track.left) + std::clamp(state.dragLeading, 0, std::max(0, travel));
+    if (state.vertical)
+      g.thumb = Rect{g.thumb.left, at, g.thumb.right, at + thumb};
+    else
+      g.thumb = Rect{at, g.thumb.top, at + thumb, g.thumb.bottom};
   }
   // The track, with the held page area darkened.
   const RECT track = ToRECT(g.track);
@@ -66,11 +69,15 @@ void PaintScrollBar(HDC dc, const RECT& r, const ScrollBarModel& model, const Sc
     Rect held = g.track;
     const bool before = state.pressed == ScrollPart::PageUpTrack;
     if (state.vertical) {
-      if (before) held.bottom = g.thumb.top;
-      else held.top = g.thumb.bottom;
+      if (before)
+        held.bottom = g.thumb.top;
+      else
+        held.top = g.thumb.bottom;
     } else {
-      if (before) held.right = g.thumb.left;
-      else held.left = g.thumb.right;
+      if (before)
+        held.right = g.thumb.left;
+      else
+        held.left = g.thumb.right;
     }
     FillSolid(dc, ToRECT(held), colors::kShadow);
   }

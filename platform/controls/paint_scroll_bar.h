@@ -2,8 +2,8 @@
 // square thumb, the pressed part shown while it is held.
 #pragma once
 
-#include "platform/controls/scroll_bar_model.h"
 #include "platform/base/types.h"
+#include "platform/controls/scroll_bar_model.h"
 
 namespace platform::controls {
 

@@ -57,7 +57,8 @@ ScrollBarGeometry LayoutScrollBar(const Rect& bar, bool vertical, const ScrollBa
   const int range = model.max() - model.min();
   if (range > 0 && trackLength >= thumb && thumb > 0) {
     // In 64 bits: a full 16-bit range times a long track overflows an int.
-    const int offset = static_cast<int>(static_cast<std::int64_t>(model.pos() - model.min()) * (trackLength - thumb) / range);
+    const int offset =
+        static_cast<int>(static_cast<std::int64_t>(model.pos() - model.min()) * (trackLength - thumb) / range);
     const int from = a.start + arrow + offset;
     g.thumb = Span(bar, vertical, from, from + thumb);
   }

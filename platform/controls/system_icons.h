@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "platform/controls/icon_image.h"
 #include "platform/base/types.h"
+#include "platform/controls/icon_image.h"
 
 namespace platform::controls {
 

@@ -1,7 +1,7 @@
 // MessageBeep: the host sounds it; the layer counts it so that a test can
 // hear a beep without a speaker.
-#include "platform/gdi/gdi.h"
 #include "platform/base/host.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/probes.h"
 
 namespace platform::gdi {

@@ -2,9 +2,9 @@
 #include <array>
 #include <utility>
 
-#include "platform/gdi/gdi_state.h"
 #include "platform/base/host.h"
 #include "platform/gdi/draw_target.h"
+#include "platform/gdi/gdi_state.h"
 
 namespace platform::gdi {
 

@@ -242,7 +242,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
   if (from.empty()) return TRUE;
   int toX = x + d.target.originX + (from.left - wanted.left);
   int toY = y + d.target.originY + (from.top - wanted.top);
-  d.target.surface->Blit(*s.target.surface, from.left, from.top, from.width(), from.height(), toX, toY,
-                         d.target.clip);
+  d.target.surface->Blit(*s.target.surface, from.left, from.top, from.width(), from.height(), toX, toY, d.target.clip);
   return TRUE;
 }

@@ -43,8 +43,8 @@ int Report(const FontFamily& family, const FontStyle& style, FONTENUMPROC proc, 
   tm.tmItalic = lf.lfItalic;
   tm.tmCharSet = ANSI_CHARSET;
   // The metrics' pitch bit is set for a variable pitch, the other way round from LOGFONT's.
-  tm.tmPitchAndFamily =
-      static_cast<BYTE>((family.pitchAndFamily & 0xF0) | ((family.pitchAndFamily & FIXED_PITCH) != 0 ? 0 : 0x01) | 0x04);
+  tm.tmPitchAndFamily = static_cast<BYTE>((family.pitchAndFamily & 0xF0) |
+                                          ((family.pitchAndFamily & FIXED_PITCH) != 0 ? 0 : 0x01) | 0x04);
   tm.ntmFlags = (style.italic ? NTM_ITALIC : 0) | (style.weight >= 600 ? NTM_BOLD : 0) |
                 (!style.italic && style.weight < 600 ? NTM_REGULAR : 0);
   return proc(&elf, &tm, TRUETYPE_FONTTYPE, data);

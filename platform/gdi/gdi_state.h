@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
 #include "platform/base/surface.h"
+#include "platform/gdi/gdi.h"
 #include "platform/text/font_engine.h"
 
 namespace platform::gdi {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/base/faults.h"
+#include "platform/base/reset.h"
+#include "platform/gdi/gdi_access.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/probes.h"
-#include "platform/gdi/gdi_access.h"
-#include "platform/base/reset.h"
-#include "platform/base/faults.h"
 
 namespace platform::gdi {
 
@@ -302,7 +302,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
   Object* o = FindAny(object);
   if (o == nullptr || o->kind == Kind::Dc) return FALSE;
-  if (o->stock) return TRUE;  // stock objects are never deleted
+  if (o->stock) return TRUE;       // stock objects are never deleted
   if (o->holds > 0) return FALSE;  // still selected into some DC
   Release(object);
   return TRUE;

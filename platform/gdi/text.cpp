@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/gdi/gdi_state.h"
-#include "platform/gdi/font_source.h"
 #include "platform/base/unicode.h"
+#include "platform/gdi/font_source.h"
+#include "platform/gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {

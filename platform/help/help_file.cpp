@@ -70,7 +70,8 @@ class Reader {
     if (auto title = Directive(line, "@file")) {
       file_.title = Text(*title);
     } else if (auto heading = Directive(line, "@heading")) {
-      if (topic_ != nullptr && !heading->empty()) topic_->paragraphs.push_back({Paragraph::Kind::Heading, Text(*heading)});
+      if (topic_ != nullptr && !heading->empty())
+        topic_->paragraphs.push_back({Paragraph::Kind::Heading, Text(*heading)});
     } else if (auto rest = Directive(line, "@topic")) {
       DWORD context = 0;
       auto [end, ec] = std::from_chars(rest->data(), rest->data() + rest->size(), context);
@@ -103,7 +104,7 @@ class Reader {
   bool utf8_;
   HelpFile file_;
   std::unordered_set<DWORD> contexts_;  // of the topics read so far: the first of a number wins
-  Topic* topic_ = nullptr;  // the topic being read; null before the first (or after a bad @topic)
+  Topic* topic_ = nullptr;              // the topic being read; null before the first (or after a bad @topic)
   bool open_ = false;
   Paragraph::Kind kind_ = Paragraph::Kind::Text;
   std::string text_;
@@ -131,7 +132,7 @@ HelpFile ParseHelpFile(std::string_view bytes) {
 HelpFileRead ReadHelpFile(const std::string& nativePath, HelpFile& file) {
   const int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? HelpFileRead::Missing : HelpFileRead::Unreadable;
-  struct stat st{};
+  struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
             static_cast<std::size_t>(st.st_size) <= kLargestHelpFile;
   std::string bytes;

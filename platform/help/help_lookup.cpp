@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/base/cp1252.h"
-#include "platform/kernel/kernel.h"
 #include "platform/kernel/host_paths.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform::help {
 
@@ -57,8 +57,7 @@ std::optional<std::string> SameNameInAnyCase(const std::string& folder, const st
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string found = entry.path().filename().string();
-    if (lstrcmpi(found.c_str(), name.c_str()) == 0 && IsFile(entry.path().string()))
-      return entry.path().string();
+    if (lstrcmpi(found.c_str(), name.c_str()) == 0 && IsFile(entry.path().string())) return entry.path().string();
   }
   return std::nullopt;
 }

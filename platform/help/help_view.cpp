@@ -8,8 +8,8 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/window_tables.h"
 #include "platform/user/user.h"
+#include "platform/user/window_tables.h"
 
 namespace platform::help {
 
@@ -97,7 +97,8 @@ struct BlockText {
 };
 
 BlockText TextOfBlock(const Page& p, std::size_t i) {
-  if (i == 0) return {&p.topic.title, p.fonts.title != 0 ? p.fonts.title : FontFor(p.fonts, Paragraph::Kind::Heading), 0};
+  if (i == 0)
+    return {&p.topic.title, p.fonts.title != 0 ? p.fonts.title : FontFor(p.fonts, Paragraph::Kind::Heading), 0};
   const Paragraph& para = p.topic.paragraphs[i - 1];
   return {&para.text, FontFor(p.fonts, para.kind), para.kind == Paragraph::Kind::Bullet ? kBulletIndent : 0};
 }

@@ -6,8 +6,8 @@
 // shows what the page shows.
 #pragma once
 
-#include "platform/help/help_file.h"
 #include "platform/base/types.h"
+#include "platform/help/help_file.h"
 
 namespace platform::help {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/help/help_file.h"
 #include "platform/base/types.h"
+#include "platform/help/help_file.h"
 
 namespace platform::help {
 

@@ -2,15 +2,15 @@
 // window of the program, made on the first request.
 #include <string>
 
+#include "platform/base/faults.h"
+#include "platform/base/reset.h"
 #include "platform/controls/controls.h"
 #include "platform/help/help.h"
-#include "platform/help/help_stand_in.h"
 #include "platform/help/help_file.h"
 #include "platform/help/help_lookup.h"
+#include "platform/help/help_stand_in.h"
 #include "platform/help/help_window.h"
-#include "platform/base/reset.h"
 #include "platform/kernel/kernel.h"
-#include "platform/base/faults.h"
 #include "platform/user/user.h"
 
 namespace platform::help {

@@ -86,7 +86,8 @@ std::unique_ptr<Host> CreateHostFromEnvironment(const hosts::DaemonArguments& da
     if (!hosts::RealHostOptionsFor(daemon, options, error)) return nullptr;
     return entry.create(options, error);
   }
-  error = "unknown STROLLA2_HOST \"" + std::string(name) + "\" (use \"x11\", \"wayland\", \"sdl\", \"headless\" or none)";
+  error =
+      "unknown STROLLA2_HOST \"" + std::string(name) + "\" (use \"x11\", \"wayland\", \"sdl\", \"headless\" or none)";
   return nullptr;
 }
 

@@ -25,8 +25,7 @@
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // Copies the value, or the default when the key is absent, cut to size - 1
 // characters; returns the number copied.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
-                            LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file);
 // Creates or replaces the key; a NULL value removes the key, a NULL key the
 // section. Every other line of the file stays as it was. FALSE, with the file
 // untouched, when the write cannot be made (read-only or unreadable file, a

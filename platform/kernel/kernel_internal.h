@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/host_paths.h"
 #include "platform/base/types.h"
+#include "platform/kernel/host_paths.h"
 
 namespace platform {
 

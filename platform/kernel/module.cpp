@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/faults.h"
+#include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/library_modules.h"
 #include "platform/kernel/resources.h"
-#include "platform/base/faults.h"
-#include "platform/base/unicode.h"
 
 namespace {
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/faults.h"
 #include "platform/base/unicode.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_internal.h"
-#include "platform/kernel/profile_document.h"
 #include "platform/kernel/probes.h"
+#include "platform/kernel/profile_document.h"
 #include "platform/kernel/profile_io.h"
-#include "platform/base/faults.h"
 
 namespace platform {
 
@@ -81,7 +81,7 @@ struct ParsedFile {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
-  struct timespec modified{};
+  struct timespec modified {};
   std::optional<Document> document;
 
   bool Describes(const std::string& p, const struct stat& info) const {
@@ -97,7 +97,7 @@ bool g_toldUnsafeDirectory = false;
 // read (missing, unreadable, not a regular file, too large).
 const Document* CurrentDocument(const std::string& path) {
   FileDescriptor fd;
-  struct stat info{};
+  struct stat info {};
   if (platform::profile::OpenProfile(path, fd, info) != ReadOutcome::Read) return nullptr;
   if (g_parsed.Describes(path, info)) return &*g_parsed.document;
   std::string bytes;
@@ -149,7 +149,7 @@ bool MakeDirectories(const std::string& dir) {
     const std::string part = dir.substr(0, pos);
     if (mkdir(part.c_str(), kNewDirectoryMode) != 0 && errno != EEXIST) return false;
   }
-  struct stat info{};
+  struct stat info {};
   return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -172,8 +172,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
   return ProfileNumber(value);
 }
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
-                            LPCSTR file) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file) {
   if (buffer == nullptr || size <= 0) return 0;
   // The default is copied first: callers may pass the buffer itself as it.
   std::string text = defaultValue != nullptr ? defaultValue : "";
@@ -220,7 +219,7 @@ BOOL Rewrite(LPCSTR file, bool password, Change change) {
   g_parsed = ParsedFile{};
 
   FileDescriptor fd;
-  struct stat info{};
+  struct stat info {};
   std::string bytes;
   const ReadOutcome read = platform::profile::OpenProfile(*path, fd, info);
   if (read == ReadOutcome::Failed) {

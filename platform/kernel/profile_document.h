@@ -84,8 +84,8 @@ class Document {
     std::size_t size = 0;
     Ending ending = Ending::None;
     Kind kind = Kind::Foreign;
-    Range name;              // trimmed (sections and keys)
-    Range value;             // trimmed, cut at a NUL and unquoted (keys)
+    Range name;                // trimmed (sections and keys)
+    Range value;               // trimmed, cut at a NUL and unquoted (keys)
     std::uint32_t equals = 0;  // where '=' stands (keys)
   };
 

@@ -66,7 +66,7 @@ ReadOutcome OpenProfile(const std::string& path, FileDescriptor& fd, struct stat
 
 bool ReadAll(const FileDescriptor& fd, std::string& bytes) {
   bytes.clear();
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd.get(), &info) == 0 && info.st_size > 0 && info.st_size <= kLargestProfile) {
     bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
@@ -95,7 +95,7 @@ enum class Turnstile { Passed, Busy, Missing };
 
 // Takes (F_WRLCK) or lets go (F_UNLCK) of the turnstile; false when not done.
 bool SetTurnstile(int fd, short type) {
-  struct flock range{};
+  struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
   range.l_start = 0;
@@ -143,7 +143,7 @@ WriterLock::~WriterLock() {
 }
 
 std::string ReplacementTarget(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
   char* resolved = realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return path;
@@ -207,7 +207,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode, c
 }
 
 bool SafeDirectory(const std::string& dir, std::string& why) {
-  struct stat info{};
+  struct stat info {};
   if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     why = "is not a directory";
     return false;

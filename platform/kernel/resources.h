@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "platform/kernel/dialog_template.h"
 #include "platform/base/types.h"
+#include "platform/kernel/dialog_template.h"
 
 namespace platform::controls {
 struct IconImage;  // the controls draw it; the module only lists its own
@@ -26,9 +26,9 @@ struct ModuleDefinition {
   const char* displayName = "";  // that name alone
   const char* version = "";      // major.minor
   const char* exeType = "";
-  bool multipleData = false;  // one automatic data segment per instance
-  UINT heapSize = 0;          // local heap, bytes
-  UINT stackSize = 0;         // bytes
+  bool multipleData = false;             // one automatic data segment per instance
+  UINT heapSize = 0;                     // local heap, bytes
+  UINT stackSize = 0;                    // bytes
   std::span<const char* const> exports;  // the procedures called back by name
 };
 

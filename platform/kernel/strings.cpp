@@ -141,9 +141,12 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
     const char* start = p++;
     Conversion conv;
     for (;; ++p) {
-      if (*p == '-') conv.left = true;
-      else if (*p == '0') conv.zero = true;
-      else break;
+      if (*p == '-')
+        conv.left = true;
+      else if (*p == '0')
+        conv.zero = true;
+      else
+        break;
     }
     while (*p >= '0' && *p <= '9') conv.width = std::min(conv.width * 10 + (*p++ - '0'), kWsprintfLimit);
     if (*p == '.') {
@@ -183,14 +186,13 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         if (s == nullptr) s = "(null)";
         std::size_t len = std::strlen(s);
         // A precision counts bytes, and cuts between two characters.
-        if (conv.precision >= 0) len = platform::FitCharacters(std::string_view(s, len), static_cast<std::size_t>(conv.precision)).size();
+        if (conv.precision >= 0)
+          len = platform::FitCharacters(std::string_view(s, len), static_cast<std::size_t>(conv.precision)).size();
         conv.zero = false;
         PutField(out, conv, "", std::string_view(s, len));
         break;
       }
-      case '%':
-        out.Put('%');
-        break;
+      case '%': out.Put('%'); break;
       case '\0':
         // A lone '%' at the end: write what was there and stop.
         for (const char* q = start; *q != '\0'; ++q) out.Put(*q);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
-#include "platform/kernel/dialog_template.h"
 #include "platform/gdi/gdi.h"
-#include "platform/orvek/orvek.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/kernel/resources.h"
+#include "platform/orvek/orvek.h"
 #include "platform/user/user.h"
 
 namespace platform::orvek {
@@ -111,8 +111,8 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 std::string_view ProgramLine() {
-  static const std::string line = std::string(LinkedModuleResources().module.displayName) + ", version " +
-                                  LinkedModuleResources().module.version;
+  static const std::string line =
+      std::string(LinkedModuleResources().module.displayName) + ", version " + LinkedModuleResources().module.version;
   return line;
 }
 

@@ -2,8 +2,8 @@
 #include <type_traits>
 
 #include "platform/kernel/library_modules.h"
-#include "platform/orvek/orvek.h"
 #include "platform/orvek/about_box.h"
+#include "platform/orvek/orvek.h"
 
 namespace platform {
 

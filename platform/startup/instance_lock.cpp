@@ -33,8 +33,7 @@ std::string PrivateDirectory() {
   std::string fallback = "/tmp/strolla2-" + std::to_string(getuid());
   if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return "";
   // /tmp is shared: use the directory only if it is really ours.
-  if (lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-      (st.st_mode & 0077) != 0)
+  if (lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0077) != 0)
     return "";
   return fallback;
 }

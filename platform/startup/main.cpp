@@ -42,9 +42,7 @@ int main(int argc, char** argv) {
     switch (platform::hosts::ParseDaemonArguments(std::span(words).subspan(1), daemon, error)) {
       case platform::hosts::DaemonArgumentsResult::Daemons: commandLine = std::string(words[0]); break;
       case platform::hosts::DaemonArgumentsResult::NotDaemons: break;
-      case platform::hosts::DaemonArgumentsResult::Bad:
-        std::fprintf(stderr, "strolla2: %s\n", error.c_str());
-        return 1;
+      case platform::hosts::DaemonArgumentsResult::Bad: std::fprintf(stderr, "strolla2: %s\n", error.c_str()); return 1;
     }
   }
   if (!daemon.display.empty()) setenv("DISPLAY", daemon.display.c_str(), 1);

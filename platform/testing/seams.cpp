@@ -19,25 +19,19 @@ int Choose(Fault point) {
       if (seams.failMakeProcInstance <= 0) return 0;
       --seams.failMakeProcInstance;
       return 1;
-    case Fault::RegisterClass:
-      return seams.failRegisterClass ? 1 : 0;
-    case Fault::CreateWindow:
-      return seams.failCreateWindow ? 1 : 0;
-    case Fault::CreateFont:
-      return seams.failCreateFont ? 1 : 0;
+    case Fault::RegisterClass: return seams.failRegisterClass ? 1 : 0;
+    case Fault::CreateWindow: return seams.failCreateWindow ? 1 : 0;
+    case Fault::CreateFont: return seams.failCreateFont ? 1 : 0;
     case Fault::ProfileWrite:
       if (seams.profileWritesLeft == 0) return 1;
       if (seams.profileWritesLeft > 0) --seams.profileWritesLeft;
       return seams.failProfileWrite ? 1 : 0;
-    case Fault::ProfileWriteBytes:
-      return seams.profileWriteErrno;
+    case Fault::ProfileWriteBytes: return seams.profileWriteErrno;
     case Fault::ProfileReplace:
       if (seams.killBeforeRename) raise(SIGKILL);
       return 0;
-    case Fault::RegisterWindowMessage:
-      return seams.failRegisterWindowMessage ? 1 : 0;
-    case Fault::HelpWindow:
-      return seams.failHelpWindow ? 1 : 0;
+    case Fault::RegisterWindowMessage: return seams.failRegisterWindowMessage ? 1 : 0;
+    case Fault::HelpWindow: return seams.failHelpWindow ? 1 : 0;
   }
   return 0;
 }

@@ -9,7 +9,6 @@ namespace platform::text {
 
 namespace {
 
-
 const std::vector<std::string>& SansFamilies() {
   static const std::vector<std::string> v = {"Liberation Sans", "DejaVu Sans", "sans-serif"};
   return v;
@@ -22,7 +21,6 @@ const std::vector<std::string>& MonoFamilies() {
   static const std::vector<std::string> v = {"Liberation Mono", "DejaVu Sans Mono", "monospace"};
   return v;
 }
-
 
 const char* GenericFor(std::uint8_t pitchAndFamily) {
   const auto family = static_cast<std::uint8_t>(pitchAndFamily & kFamilyMask);

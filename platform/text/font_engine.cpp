@@ -22,7 +22,7 @@ using CacheKey = std::tuple<std::string, int, int, int, bool, bool, bool, std::u
 CacheKey KeyOf(const FontSpec& spec) {
   // Face names compare without regard to case, as the platform's did.
   std::string face = LowerText(spec.face);
-  return {face,        spec.height,    spec.width,      spec.weight <= 0 ? 400 : spec.weight,
+  return {face,        spec.height,    spec.width,     spec.weight <= 0 ? 400 : spec.weight,
           spec.italic, spec.underline, spec.strikeOut, spec.pitchAndFamily};
 }
 

@@ -87,7 +87,8 @@ std::vector<FontFamily> ListInstalled(FcConfig* config) {
 
 // What fontconfig puts in the legacy name's place: the first installed
 // family among the ones it binds strongly to the name (its metric aliases).
-std::optional<std::string> MetricFaceFor(FcConfig* config, const char* legacy, const std::vector<FontFamily>& installed) {
+std::optional<std::string> MetricFaceFor(FcConfig* config, const char* legacy,
+                                         const std::vector<FontFamily>& installed) {
   FcPatternPtr pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(legacy));
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
@@ -110,10 +111,12 @@ void Load(Listing& listing) {
     std::vector<FontFamily> installed = ListInstalled(fc.config);
     std::vector<FontFamily> legacy;
     for (const char* name : kLegacyNames) {
-      bool present = std::any_of(installed.begin(), installed.end(), [&](const FontFamily& f) { return SameName(f.name, name); });
+      bool present =
+          std::any_of(installed.begin(), installed.end(), [&](const FontFamily& f) { return SameName(f.name, name); });
       if (present) continue;
       if (auto face = MetricFaceFor(fc.config, name, installed)) {
-        const auto& target = *std::find_if(installed.begin(), installed.end(), [&](const FontFamily& f) { return f.name == *face; });
+        const auto& target =
+            *std::find_if(installed.begin(), installed.end(), [&](const FontFamily& f) { return f.name == *face; });
         FontFamily entry = target;
         entry.name = name;
         entry.metricFace = target.name;
@@ -127,9 +130,8 @@ void Load(Listing& listing) {
     std::sort(f.styles.begin(), f.styles.end(), [](const FontStyle& a, const FontStyle& b) {
       return a.weight != b.weight ? a.weight < b.weight : a.italic < b.italic;
     });
-  std::sort(listing.families.begin(), listing.families.end(), [](const FontFamily& a, const FontFamily& b) {
-    return CompareNames(a.name, b.name) < 0;
-  });
+  std::sort(listing.families.begin(), listing.families.end(),
+            [](const FontFamily& a, const FontFamily& b) { return CompareNames(a.name, b.name) < 0; });
   listing.loaded = true;
 }
 

@@ -20,9 +20,9 @@ struct FontStyle {
 
 struct FontFamily {
   std::string name;
-  std::vector<FontStyle> styles;  // by weight, upright before italic
+  std::vector<FontStyle> styles;    // by weight, upright before italic
   std::uint8_t pitchAndFamily = 0;  // LOGFONT's: pitch in bits 0-1, family in bits 4-7
-  std::string metricFace;  // for a legacy name: the installed family it stands for
+  std::string metricFace;           // for a legacy name: the installed family it stands for
 };
 
 // The families sorted by name without regard to case. Read from fontconfig

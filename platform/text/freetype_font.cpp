@@ -68,7 +68,7 @@ double AverageWidthUnits(FT_Face face) {
   auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (os2 != nullptr && os2->version != 0xFFFF && os2->version <= 2 && os2->xAvgCharWidth > 0)
     return os2->xAvgCharWidth;
-  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20, 56,
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
                                        56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
   double sum = 0;
   bool complete = true;
@@ -171,8 +171,8 @@ std::u32string Composed(std::u32string_view chars) {
     }
   }
   std::u16string out(in.size() * 3 + 4, u'\0');
-  const int length = unorm2_normalize(nfc, in.data(), static_cast<int>(in.size()), out.data(),
-                                      static_cast<int>(out.size()), &status);
+  const int length =
+      unorm2_normalize(nfc, in.data(), static_cast<int>(in.size()), out.data(), static_cast<int>(out.size()), &status);
   if (U_FAILURE(status)) return {};
   std::u32string composed;
   for (int i = 0; i < length;) {
@@ -350,7 +350,8 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
 
   auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
   if (hhea != nullptr) {
-    const long gap = hhea->Line_Gap - (static_cast<long>(cell.ascent + cell.descent) - (hhea->Ascender - hhea->Descender));
+    const long gap =
+        hhea->Line_Gap - (static_cast<long>(cell.ascent + cell.descent) - (hhea->Ascender - hhea->Descender));
     m.externalLeading = std::max(0, Round26(FT_MulFix(std::max(0L, gap), size.y_scale)));
   }
 
@@ -375,8 +376,8 @@ std::shared_ptr<const FreeTypeFont> FreeTypeFont::Create(FaceChoice choice, cons
   };
   {
     Line u;
-    u.thickness = lineThickness(face->underline_thickness > 0 ? face->underline_thickness
-                                                              : static_cast<FT_Short>(upem / 20));
+    u.thickness =
+        lineThickness(face->underline_thickness > 0 ? face->underline_thickness : static_cast<FT_Short>(upem / 20));
     // The face gives the centre of the stroke, below the baseline.
     const FT_Pos centre = -FT_MulFix(face->underline_position, size.y_scale);
     u.top = m.ascent + Round26(centre - u.thickness * 32);

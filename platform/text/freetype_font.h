@@ -60,7 +60,7 @@ class FreeTypeFont final : public Font {
   std::unique_ptr<Faces> faces_;
   std::unique_ptr<LayoutTools> tools_;
   mutable std::list<std::pair<std::string, Layout>> layouts_;  // most recent first
-  mutable std::size_t keptGlyphs_ = 0;  // in layouts_
+  mutable std::size_t keptGlyphs_ = 0;                         // in layouts_
   mutable std::size_t layoutsMade_ = 0;
 };
 

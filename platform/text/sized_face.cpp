@@ -54,7 +54,8 @@ std::vector<std::uint32_t> Resample(const std::vector<std::uint32_t>& from, int 
         const double wy = std::min(y1, v + 1.0) - std::max(y0, static_cast<double>(v));
         for (int u = static_cast<int>(x0); u < std::min(w, static_cast<int>(std::ceil(x1))); ++u) {
           const double wt = wy * (std::min(x1, u + 1.0) - std::max(x0, static_cast<double>(u)));
-          const std::uint32_t p = from[static_cast<std::size_t>(v) * static_cast<std::size_t>(w) + static_cast<std::size_t>(u)];
+          const std::uint32_t p =
+              from[static_cast<std::size_t>(v) * static_cast<std::size_t>(w) + static_cast<std::size_t>(u)];
           for (int c = 0; c < 4; ++c) sum[c] += wt * ((p >> (8 * c)) & 0xFF);
           area += wt;
         }

@@ -91,7 +91,8 @@ void LayoutTools::ClusterBounds(const std::u16string& text) {
   if (clusters_ != nullptr) ubrk_setText(clusters_, text.data(), length, &status);
   if (clusters_ == nullptr || U_FAILURE(status)) {
     // Without ICU's rules each character stands alone.
-    for (int i = 0; i < length; ++i) clusterStart_[static_cast<std::size_t>(i)] = !U16_IS_TRAIL(text[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < length; ++i)
+      clusterStart_[static_cast<std::size_t>(i)] = !U16_IS_TRAIL(text[static_cast<std::size_t>(i)]);
     return;
   }
   for (int b = ubrk_first(clusters_); b != UBRK_DONE; b = ubrk_next(clusters_))

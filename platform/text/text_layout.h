@@ -27,8 +27,8 @@ struct PlacedGlyph {
   int y = 0;           // pixels up from the baseline
   int pen = 0;         // the pen position alone, and the advance from it
   int advance = 0;
-  int cluster = 0;     // the UTF-16 offset of the first character it stands for
-  bool rtl = false;    // laid out right to left
+  int cluster = 0;   // the UTF-16 offset of the first character it stands for
+  bool rtl = false;  // laid out right to left
 };
 
 struct Layout {

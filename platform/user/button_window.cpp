@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
 #include "platform/controls/control_messages.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/paint_button.h"
 #include "platform/controls/paint_common.h"
 #include "platform/user/control_window_common.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/controls/controls.h"
 #include "platform/controls/combo_box_model.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_combo_box.h"
 #include "platform/controls/paint_common.h"
@@ -67,7 +67,8 @@ void Relayout(HWND hwnd, ComboData& d) {
   RECT w;
   GetWindowRect(hwnd, &w);
   const int listHeight = w.bottom - w.top - d.fieldHeight - 2;
-  if (!d.model.simple()) Resize(hwnd, d.fieldHeight);
+  if (!d.model.simple())
+    Resize(hwnd, d.fieldHeight);
   else if ((StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) == 0 && listHeight > 0)
     Resize(hwnd, d.fieldHeight + 2 + IntegralListBoxHeight(listHeight, d.itemHeight, true));
   if (d.model.simple()) d.model.list().SetVisibleRows(SimpleListLayout(hwnd, d).visibleRows);
@@ -190,15 +191,19 @@ bool KeyDown(HWND hwnd, ComboData& d, WPARAM vk) {
 
 void Follow(HWND hwnd, ComboData& d, ListMouseResult r, bool choose) {
   if (r.startRepeat) SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
-  if (r.selChanged && choose) Apply(hwnd, d, d.model.Picked());
-  else if (r.repaint) RepaintAll(hwnd, d);
+  if (r.selChanged && choose)
+    Apply(hwnd, d, d.model.Picked());
+  else if (r.repaint)
+    RepaintAll(hwnd, d);
 }
 
 void Press(HWND hwnd, ComboData& d, POINT p, bool doubleClick) {
   if (d.popup != 0) {
     POINT q = ToPopup(hwnd, d, p);
-    if (Inside(ClientRect(d.popup), q)) Follow(hwnd, d, d.mouse.Press(d.model.list(), PopupLayout(d), d.itemHeight, q), false);
-    else CloseUp(hwnd, d, false);  // on the field again, or anywhere else
+    if (Inside(ClientRect(d.popup), q))
+      Follow(hwnd, d, d.mouse.Press(d.model.list(), PopupLayout(d), d.itemHeight, q), false);
+    else
+      CloseUp(hwnd, d, false);  // on the field again, or anywhere else
     return;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -241,8 +246,10 @@ void Release(HWND hwnd, ComboData& d, POINT p) {
   const bool chosen = d.popup != 0 && d.mouse.selecting() && Inside(PopupLayout(d).rows, ToPopup(hwnd, d, p));
   d.mouse.Release();
   KillTimer(hwnd, kRepeatTimer);
-  if (chosen) CloseUp(hwnd, d, true);
-  else if (d.popup == 0 && GetCapture() == hwnd) ReleaseCapture();  // an open list keeps it for the next press
+  if (chosen)
+    CloseUp(hwnd, d, true);
+  else if (d.popup == 0 && GetCapture() == hwnd)
+    ReleaseCapture();  // an open list keeps it for the next press
 }
 
 void Repeat(HWND hwnd, ComboData& d) {
@@ -258,8 +265,10 @@ void Repeat(HWND hwnd, ComboData& d) {
 LRESULT ComboMessage(HWND hwnd, ComboData& d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case CB_SHOWDROPDOWN:
-      if (wParam != 0) Drop(hwnd, d);
-      else CloseUp(hwnd, d, true);
+      if (wParam != 0)
+        Drop(hwnd, d);
+      else
+        CloseUp(hwnd, d, true);
       return TRUE;
     case CB_GETDROPPEDSTATE: return d.popup != 0 ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return static_cast<std::int16_t>(wParam) == -1 ? d.fieldHeight : d.itemHeight;
@@ -353,8 +362,10 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_SYSKEYDOWN:
       if (!d->model.simple() && (wParam == VK_DOWN || wParam == VK_UP)) {
-        if (d->popup != 0) CloseUp(hwnd, *d, true);
-        else Drop(hwnd, *d);
+        if (d->popup != 0)
+          CloseUp(hwnd, *d, true);
+        else
+          Drop(hwnd, *d);
         return 0;
       }
       break;

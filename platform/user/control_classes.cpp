@@ -1,6 +1,6 @@
+#include "platform/user/control_classes.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
-#include "platform/user/control_classes.h"
 
 #include <cctype>
 #include <string>

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/types.h"
+#include "platform/base/unicode.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/list_box_model.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/window_tables.h"
-#include "platform/base/types.h"
-#include "platform/base/unicode.h"
 #include "platform/user/user.h"
+#include "platform/user/window_tables.h"
 
 namespace platform::controls::windows {
 

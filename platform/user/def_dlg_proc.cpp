@@ -134,4 +134,3 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     default: return DefWindowProc(dialog, message, wParam, lParam);
   }
 }
-

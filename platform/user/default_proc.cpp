@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/unicode.h"
 #include "platform/controls/paint_common.h"
 #include "platform/controls/paint_dialog_frame.h"
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/draw_target.h"
-#include "platform/base/unicode.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/menu.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
+using platform::Intersect;
 using platform::Offset;
 using platform::Rect;
 using platform::Surface;
-using platform::Intersect;
 using platform::Union;
 
 namespace {
@@ -26,16 +26,26 @@ struct SysColor {
 };
 
 constexpr SysColor kSysColors[] = {
-    {COLOR_SCROLLBAR, RGB(192, 192, 192)},     {COLOR_BACKGROUND, RGB(192, 192, 192)},
-    {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},     {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
-    {COLOR_MENU, RGB(255, 255, 255)},          {COLOR_WINDOW, RGB(255, 255, 255)},
-    {COLOR_WINDOWFRAME, RGB(0, 0, 0)},         {COLOR_MENUTEXT, RGB(0, 0, 0)},
-    {COLOR_WINDOWTEXT, RGB(0, 0, 0)},          {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
-    {COLOR_ACTIVEBORDER, RGB(192, 192, 192)},  {COLOR_INACTIVEBORDER, RGB(192, 192, 192)},
-    {COLOR_APPWORKSPACE, RGB(255, 255, 255)},  {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-    {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_BTNFACE, RGB(192, 192, 192)},
-    {COLOR_BTNSHADOW, RGB(128, 128, 128)},     {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-    {COLOR_BTNTEXT, RGB(0, 0, 0)},             {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
+    {COLOR_SCROLLBAR, RGB(192, 192, 192)},
+    {COLOR_BACKGROUND, RGB(192, 192, 192)},
+    {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+    {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
+    {COLOR_MENU, RGB(255, 255, 255)},
+    {COLOR_WINDOW, RGB(255, 255, 255)},
+    {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
+    {COLOR_MENUTEXT, RGB(0, 0, 0)},
+    {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+    {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+    {COLOR_ACTIVEBORDER, RGB(192, 192, 192)},
+    {COLOR_INACTIVEBORDER, RGB(192, 192, 192)},
+    {COLOR_APPWORKSPACE, RGB(255, 255, 255)},
+    {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+    {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+    {COLOR_BTNFACE, RGB(192, 192, 192)},
+    {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+    {COLOR_GRAYTEXT, RGB(128, 128, 128)},
+    {COLOR_BTNTEXT, RGB(0, 0, 0)},
+    {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
     {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
 };
 

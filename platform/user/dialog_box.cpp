@@ -7,10 +7,10 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/paint_dialog_frame.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/message_loop.h"
-#include "platform/user/window_tables.h"
 #include "platform/user/dialog_internal.h"
+#include "platform/user/message_loop.h"
 #include "platform/user/state.h"
+#include "platform/user/window_tables.h"
 
 namespace platform::user {
 
@@ -86,9 +86,8 @@ HWND CreateDialogFromPlan(const DialogPlan& plan, HINSTANCE instance, HWND owner
     return 0;
   }
   DWORD exStyle = (plan.style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
-  HWND dialog = CreateWindowEx(exStyle, kDialogClass, plan.caption.c_str(), plan.style & ~WS_VISIBLE,
-                               plan.window.left, plan.window.top, plan.window.width(), plan.window.height(), owner, 0,
-                               instance, nullptr);
+  HWND dialog = CreateWindowEx(exStyle, kDialogClass, plan.caption.c_str(), plan.style & ~WS_VISIBLE, plan.window.left,
+                               plan.window.top, plan.window.width(), plan.window.height(), owner, 0, instance, nullptr);
   if (dialog == 0) {
     release();
     return 0;
@@ -161,7 +160,6 @@ int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
 
 using namespace platform::user;
 
-
 int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* t, HWND owner, DLGPROC proc,
                            LPARAM param) {
   if (t == nullptr) return -1;
@@ -192,4 +190,3 @@ void EndDialog(HWND dialog, int result) {
   // Wakes a modal loop that waits for input.
   PostMessage(dialog, WM_NULL, 0, 0);
 }
-

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/dialog_template.h"
 #include "platform/base/surface.h"
 #include "platform/base/types.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/user/user.h"
 
 namespace platform::user {
@@ -35,9 +35,9 @@ struct DialogData {
   HFONT font = 0;
   bool ownsFont = false;
   HFONT captionFont = 0;
-  int defId = 0;        // the default push button's id, 0 for none
-  HWND focusSave = 0;   // the control that gets the focus back on activation
-  HWND lookFocus = 0;   // the focus the push buttons' looks were last set for
+  int defId = 0;       // the default push button's id, 0 for none
+  HWND focusSave = 0;  // the control that gets the focus back on activation
+  HWND lookFocus = 0;  // the focus the push buttons' looks were last set for
   bool lookValid = false;
   bool initChoseFocus = true;  // WM_INITDIALOG asked for the first tab stop
   bool ended = false;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controls/controls.h"
 #include "platform/controls/control_messages.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/edit_model.h"
 #include "platform/controls/paint_edit.h"
 #include "platform/user/control_window_common.h"

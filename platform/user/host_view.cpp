@@ -27,8 +27,7 @@ class View final : public WindowSystemView {
       v.popupCoversScreen = (w->style & WS_POPUP) != 0 && FrameWidth(w->style, w->exStyle) == 0 &&
                             CaptionHeight(w->style) == 0 && w->rect.left <= 0 && w->rect.top <= 0 &&
                             w->rect.right >= screen.cx && w->rect.bottom >= screen.cy;
-      v.popupMenu = (w->style & WS_POPUP) != 0 && CaptionHeight(w->style) == 0 && w->owner != 0 &&
-                    !v.popupCoversScreen;
+      v.popupMenu = (w->style & WS_POPUP) != 0 && CaptionHeight(w->style) == 0 && w->owner != 0 && !v.popupCoversScreen;
       v.client = ClientRectInWindow(*w);
       v.caption = CaptionBarInWindow(*w);
       if (const Rect box = SystemBoxInWindow(*w); !box.empty()) v.caption.left = box.right;
@@ -58,8 +57,7 @@ const Host* g_attachedTo = nullptr;
 // Before any window exists (a window DC asks only once there is one), so
 // that whatever a test puts in the window manager's place later stays there
 // until it gives the place back.
-[[maybe_unused]] const bool g_drawTargetsHanded =
-    (internal::SetWindowDrawTargets(&internal::ResolveDrawTarget), true);
+[[maybe_unused]] const bool g_drawTargetsHanded = (internal::SetWindowDrawTargets(&internal::ResolveDrawTarget), true);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // The picture behind an icon handle, for the controls that draw icons.
 #pragma once
 
-#include "platform/controls/icon_image.h"
 #include "platform/base/types.h"
+#include "platform/controls/icon_image.h"
 
 namespace platform::user {
 

@@ -59,9 +59,18 @@ void DeliverMouse(const platform::InputEvent& e) {
   int vk = 0;
   if (e.kind != platform::InputEvent::Kind::MouseMove) {
     switch (e.button) {
-      case platform::MouseButton::Left: base = WM_LBUTTONDOWN; vk = VK_LBUTTON; break;
-      case platform::MouseButton::Right: base = WM_RBUTTONDOWN; vk = VK_RBUTTON; break;
-      case platform::MouseButton::Middle: base = WM_MBUTTONDOWN; vk = VK_MBUTTON; break;
+      case platform::MouseButton::Left:
+        base = WM_LBUTTONDOWN;
+        vk = VK_LBUTTON;
+        break;
+      case platform::MouseButton::Right:
+        base = WM_RBUTTONDOWN;
+        vk = VK_RBUTTON;
+        break;
+      case platform::MouseButton::Middle:
+        base = WM_MBUTTONDOWN;
+        vk = VK_MBUTTON;
+        break;
     }
     bool down = e.kind == platform::InputEvent::Kind::ButtonDown;
     auto& key = s.keys[static_cast<std::size_t>(vk)];

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/controls/controls.h"
 #include "platform/controls/control_messages.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/list_box_model.h"
 #include "platform/controls/list_box_mouse.h"
 #include "platform/controls/paint_common.h"

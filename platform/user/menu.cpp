@@ -11,11 +11,11 @@
 
 #include "platform/controls/paint_common.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/message_loop.h"
-#include "platform/user/window_tables.h"
-#include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
+#include "platform/user/message_loop.h"
 #include "platform/user/state.h"
+#include "platform/user/user.h"
+#include "platform/user/window_tables.h"
 
 namespace {
 
@@ -87,10 +87,10 @@ struct Track {
   UINT chosen = 0;
 };
 
-
 int ItemTop(const Track& t, int index) {
   int y = 2;
-  for (int i = 0; i < index; ++i) y += t.items[static_cast<std::size_t>(i)].command == 0 ? kSeparatorHeight : kItemHeight;
+  for (int i = 0; i < index; ++i)
+    y += t.items[static_cast<std::size_t>(i)].command == 0 ? kSeparatorHeight : kItemHeight;
   return y;
 }
 

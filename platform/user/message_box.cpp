@@ -5,9 +5,9 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/message_box_layout.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/window_tables.h"
-#include "platform/user/user.h"
 #include "platform/user/dialog_internal.h"
+#include "platform/user/user.h"
+#include "platform/user/window_tables.h"
 
 namespace {
 
@@ -108,8 +108,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
   MessageBeep(type & MB_ICONMASK);
   g_pending = &box;
-  HWND dialog =
-      platform::user::CreateDialogFromPlan(plan, 0, owner, MessageBoxProc, 0, font, false);
+  HWND dialog = platform::user::CreateDialogFromPlan(plan, 0, owner, MessageBoxProc, 0, font, false);
   g_pending = nullptr;
   if (dialog == 0) return 0;
   // The focus starts on the default button.

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/faults.h"
 #include "platform/base/unicode.h"
 #include "platform/user/message_loop.h"
-#include "platform/base/faults.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
 
 using namespace platform::user;
+using platform::Intersect;
 using platform::Offset;
 using platform::Rect;
 using platform::Surface;
-using platform::Intersect;
 using platform::Union;
 
 namespace {
@@ -243,7 +243,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     for (HWND h : tops) Call(Find(h), message, wParam, lParam);
     return 0;
   }
-  if (platform::internal::IsRemoteWindow(hwnd)) return platform::internal::SendRemoteMessage(hwnd, message, wParam, lParam);
+  if (platform::internal::IsRemoteWindow(hwnd))
+    return platform::internal::SendRemoteMessage(hwnd, message, wParam, lParam);
   return Call(Find(hwnd), message, wParam, lParam);
 }
 

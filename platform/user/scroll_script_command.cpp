@@ -140,7 +140,8 @@ bool ScrollId(ScriptRunner& script, std::string_view args, std::string& error) {
   const bool before = vertical ? (name == "up" || name == "page-up") : (name == "left" || name == "page-left");
   const bool after = vertical ? (name == "down" || name == "page-down") : (name == "right" || name == "page-right");
   if (!before && !after) {
-    error = "expected " + std::string(vertical ? "up, down, page-up, page-down" : "left, right, page-left, page-right") +
+    error = "expected " +
+            std::string(vertical ? "up, down, page-up, page-down" : "left, right, page-left, page-right") +
             " or thumb POS, not \"" + std::string(part) + "\"";
     return false;
   }

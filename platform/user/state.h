@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/base/host.h"
-#include "platform/gdi/draw_target.h"
 #include "platform/base/surface.h"
+#include "platform/gdi/draw_target.h"
 #include "platform/user/user.h"
 
 namespace platform::user {
@@ -32,10 +32,10 @@ struct Window {
   DWORD exStyle = 0;
   std::string title;
   HINSTANCE instance = 0;
-  WORD id = 0;  // child id (the menu argument of CreateWindow)
+  WORD id = 0;               // child id (the menu argument of CreateWindow)
   Window* parent = nullptr;  // non-owning; null for top-levels
   HWND owner = 0;
-  Rect rect;  // top-level: screen coordinates; child: parent's client coordinates
+  Rect rect;                                      // top-level: screen coordinates; child: parent's client coordinates
   std::vector<std::unique_ptr<Window>> children;  // bottom of the z-order first
   std::unique_ptr<Surface> surface;               // top-levels only
   std::vector<BYTE> extra;
@@ -59,7 +59,7 @@ struct Timer {
 
 struct State {
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // key: upper-cased name
-  std::vector<std::unique_ptr<Window>> topLevels;                // bottom of the z-order first
+  std::vector<std::unique_ptr<Window>> topLevels;               // bottom of the z-order first
   std::map<HWND, Window*> handles;
   std::vector<std::unique_ptr<Window>> graveyard;  // destroyed while a handler ran
   // Windows that DestroyWindow is working on: they stay valid for the
@@ -110,7 +110,7 @@ struct State {
 State& S();
 
 // host_view.cpp
-Host& H();  // the current host, attached to this window manager on first use
+Host& H();              // the current host, attached to this window manager on first use
 void DetachHostView();  // the next H() hands the view to the host again
 
 // window_classes.cpp

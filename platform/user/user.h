@@ -454,8 +454,8 @@ DWORD GetMessagePos();  // x | y << 16, screen coordinates
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 // The same for a template of the caller's own (a common dialog's rather
 // than the module's), with `param` as WM_INITDIALOG's long parameter.
-int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialogTemplate, HWND owner,
-                           DLGPROC proc, LPARAM param);
+int DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
+                           LPARAM param);
 // Creates the dialog without running it (it shows at once only when its
 // template says WS_VISIBLE); 0 on failure.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);

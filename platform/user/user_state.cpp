@@ -1,9 +1,9 @@
 // The window manager's records, and putting them back to their start state.
 #include "platform/base/reset.h"
-#include "platform/user/window_tables.h"
-#include "platform/user/remote_windows.h"
 #include "platform/user/probes.h"
+#include "platform/user/remote_windows.h"
 #include "platform/user/state.h"
+#include "platform/user/window_tables.h"
 
 namespace platform::user {
 

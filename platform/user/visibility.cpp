@@ -50,8 +50,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (Find(hwnd) == nullptr) return wasVisible;
     w->style |= WS_VISIBLE;
     InvalidateWholeWindow(*w, true);
-    if (w->parent == nullptr && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
-        command != SW_SHOWMINNOACTIVE) {
+    if (w->parent == nullptr && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE) {
       PutOnTop(w);
       ActivateWindow(hwnd, false);
     }

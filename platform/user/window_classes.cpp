@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/faults.h"
 #include "platform/base/unicode.h"
 #include "platform/user/control_classes.h"
-#include "platform/base/faults.h"
 #include "platform/user/state.h"
 
 namespace platform::user {

@@ -81,8 +81,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   int nw = (flags & SWP_NOSIZE) != 0 ? w->rect.width() : cx;
   int nh = (flags & SWP_NOSIZE) != 0 ? w->rect.height() : cy;
   MoveWindow(hwnd, nx, ny, nw, nh, (flags & SWP_NOREDRAW) == 0 ? TRUE : FALSE);
-  if ((flags & SWP_SHOWWINDOW) != 0)
-    ShowWindow(hwnd, (flags & SWP_NOACTIVATE) != 0 ? SW_SHOWNA : SW_SHOW);
+  if ((flags & SWP_SHOWWINDOW) != 0) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) != 0 ? SW_SHOWNA : SW_SHOW);
   if ((flags & SWP_HIDEWINDOW) != 0) ShowWindow(hwnd, SW_HIDE);
   return TRUE;
 }

@@ -2,9 +2,9 @@
 // destroyed while one of its handlers runs is freed after that handler returns.
 #include <algorithm>
 
-#include "platform/user/window_tables.h"
 #include "platform/base/faults.h"
 #include "platform/user/state.h"
+#include "platform/user/window_tables.h"
 
 namespace platform::user {
 
@@ -132,8 +132,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   Rect client = ClientRectInWindow(*w);
   Call(w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
   if (Find(h) == nullptr) return 0;
-  Call(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left + client.left),
-                                 static_cast<WORD>(w->rect.top + client.top)));
+  Call(w, WM_MOVE, 0,
+       MAKELPARAM(static_cast<WORD>(w->rect.left + client.left), static_cast<WORD>(w->rect.top + client.top)));
   if (Find(h) == nullptr) return 0;
   if ((style & WS_VISIBLE) != 0) ShowWindow(h, SW_SHOW);
   return Find(h) != nullptr ? h : 0;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/controls/controls.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/unicode.h"
+#include "platform/controls/controls.h"
 #include "platform/user/state.h"
 
 namespace platform::user {
@@ -93,7 +93,8 @@ std::string ShownText(HWND hwnd) {
     auto mask = static_cast<char>(SendMessage(hwnd, EM_GETPASSWORDCHAR, 0, 0));
     if (mask == 0) mask = '*';
     std::string typed(static_cast<std::size_t>(std::max(0, GetWindowTextLength(hwnd))) + 1, '\0');
-    typed.resize(static_cast<std::size_t>(std::max(0, GetWindowText(hwnd, typed.data(), static_cast<int>(typed.size())))));
+    typed.resize(
+        static_cast<std::size_t>(std::max(0, GetWindowText(hwnd, typed.data(), static_cast<int>(typed.size())))));
     const std::size_t characters = CharacterCount(typed);
     std::fill(typed.begin(), typed.end(), '\0');
     return std::string(characters, mask);
@@ -166,12 +167,10 @@ void DumpWindow(std::ofstream& out, HWND hwnd, int depth) {
   bool child = (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) != 0;
   out << std::string(static_cast<std::size_t>(depth * 2), ' ') << ClassOf(hwnd)
       << " id=" << (child ? static_cast<std::int16_t>(GetWindowWord(hwnd, GWW_ID)) : 0)
-      << " text=" << Quoted(ShownText(hwnd)) << " rect=" << r.left << ',' << r.top << ',' << r.right << ','
-      << r.bottom << " enabled=" << (IsWindowEnabled(hwnd) != 0 ? 1 : 0)
-      << " visible=" << (IsWindowVisible(hwnd) != 0 ? 1 : 0) << " checked=" << CheckedOf(hwnd, code)
-      << " focused=" << (GetFocus() == hwnd ? 1 : 0)
-      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << ControlState(hwnd)
-      << '\n';
+      << " text=" << Quoted(ShownText(hwnd)) << " rect=" << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom
+      << " enabled=" << (IsWindowEnabled(hwnd) != 0 ? 1 : 0) << " visible=" << (IsWindowVisible(hwnd) != 0 ? 1 : 0)
+      << " checked=" << CheckedOf(hwnd, code) << " focused=" << (GetFocus() == hwnd ? 1 : 0)
+      << " default=" << (push ? ((code & DLGC_DEFPUSHBUTTON) != 0 ? "1" : "0") : "-") << ControlState(hwnd) << '\n';
   for (HWND c = GetWindow(hwnd, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) DumpWindow(out, c, depth + 1);
 }
 

@@ -102,7 +102,8 @@ TEST_F(Chooser, ADumpShowsACombosItemsAndSelection) {
   dump << in.rdbuf();
   unlink(path);
   EXPECT_NE(dump.str().find("COMBOBOX id=402 text=\"Italic\""), std::string::npos) << dump.str();
-  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos) << dump.str();
+  EXPECT_NE(dump.str().find(R"( selected=1 items=["Regular","Italic","Bold","Bold Italic"])"), std::string::npos)
+      << dump.str();
 }
 
 TEST_F(Chooser, OkWritesTheChoiceAsTheRecordWantsIt) {
@@ -179,7 +180,8 @@ TEST_F(Chooser, WhatItCannotGiveIsRefusedWithTheFocusBackInTheField) {
   };
   const Case cases[] = {
       {"type No Such Face\nkey Return\n", kFont, "No font by that name is installed.\nChoose a font from the list."},
-      {"key Tab\ntype Wide\nclick-id 1\n", kStyle, "This font has no style by that name.\nChoose a style from the list."},
+      {"key Tab\ntype Wide\nclick-id 1\n", kStyle,
+       "This font has no style by that name.\nChoose a style from the list."},
       {"key Tab\nkey Tab\ntype twelve\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
       {"key Tab\nkey Tab\ntype 1000\nkey Return\n", kSize, "The size must be a number of points from 1 to 999."},
       {"key Tab\nkey Tab\ntype 30\nkey Return\n", kSize, "The size must be from 8 to 24 points."},  // CF_LIMITSIZE

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -91,7 +91,9 @@ TEST_F(Config, TheTextListShowsWholeRowsInTheDialogsFont) {
 }
 
 TEST_F(Config, OkWritesTheDialogsKeysAndRandomModeLeavesSelectedAlone) {
-  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 10 20 30\n");
+  windir.Write(
+      "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\nAttr=-19 0 0 0 400 255 0 0 0 3 2 1 34 10 20 "
+      "30\n");
   EXPECT_EQ(RunSetup("click-id 1\n"), 1);
   EXPECT_EQ(Ini(),
             "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=One\nSelected=7\n"
@@ -129,8 +131,9 @@ TEST_F(Config, FixedModeWithNothingSelectedIsRefusedAndWritesNothing) {
 }
 
 TEST_F(Config, TheListIsSortedAndSelectedIndexesTheSortedOrder) {
-  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=3\nString0=Zulu\nString1=alpha\nString2=Mike\nString=2010\n"
-               "Selected=2\n");
+  windir.Write(
+      "[ScreenSaver.strolla2]\nMaxStrings=3\nString0=Zulu\nString1=alpha\nString2=Mike\nString=2010\n"
+      "Selected=2\n");
   probes["open"] = [&] {
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"alpha", "Mike", "Zulu"}));
     EXPECT_EQ(Selection(), 2);
@@ -195,8 +198,8 @@ TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
                                  "caf\xC3\xA9 \xE2\x82\xAC"};
   std::string script;
   for (const auto& text : awkward) {
-    script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text +
-              "\nclick-id 2021\n";
+    script +=
+        "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text + "\nclick-id 2021\n";
   }
   // 130 characters are added as their first 127.
   script += "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + std::string(130, 'z') +
@@ -204,8 +207,8 @@ TEST_F(Config, TextsAreStoredSoThatTheyReadBackExactly) {
   EXPECT_EQ(RunSetup(script), 1);
   std::vector<std::string> stored;
   for (int i = 0; i < 6; ++i) stored.push_back(Key(("String" + std::to_string(i)).c_str()));
-  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xC3\xA9 \xE2\x82\xAC", "The Pellimar Series",
-                                       "trail  ", std::string(127, 'z')};
+  std::vector<std::string> expected = {"  lead & = [x] ;semi", "\"quoted\"", "caf\xC3\xA9 \xE2\x82\xAC",
+                                       "The Pellimar Series",  "trail  ",    std::string(127, 'z')};
   EXPECT_EQ(stored, expected);
 }
 
@@ -296,7 +299,8 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
   RecordProperty("old", old);
   // A writer that comes after finds nothing in its way and leaves nothing behind.
   EXPECT_EQ(WritePrivateProfileString("ScreenSaver.strolla2", "Elapse", "2", "control.ini"), TRUE);
-  for (const std::string& name : windir.Entries()) EXPECT_TRUE(name == "control.ini" || name == "control.ini.lock") << name;
+  for (const std::string& name : windir.Entries())
+    EXPECT_TRUE(name == "control.ini" || name == "control.ini.lock") << name;
 }
 
 TEST_F(Config, ScrollCodesMoveAndClampBothBars) {
@@ -308,14 +312,14 @@ TEST_F(Config, ScrollCodesMoveAndClampBothBars) {
     int expected;
   };
   const Case cases[] = {
-      {kSpeed, 49, SB_PAGERIGHT, 0, 50},      {kSpeed, 1, SB_LINELEFT, 0, 1},
-      {kSpeed, 10, SB_LINERIGHT, 0, 11},      {kSpeed, 10, SB_PAGELEFT, 0, 8},
-      {kSpeed, 2, SB_PAGELEFT, 0, 1},         {kSpeed, 50, SB_LINERIGHT, 0, 50},
-      {kSpeed, 10, SB_THUMBTRACK, 33, 33},    {kSpeed, 10, SB_THUMBTRACK, 0, 1},
-      {kSpeed, 10, SB_THUMBTRACK, 0xFFFF, 1}, {kSpeed, 10, SB_THUMBTRACK, 900, 50},
-      {kSpeed, 10, SB_THUMBPOSITION, 30, 10}, {kSpeed, 10, SB_TOP, 0, 10},
-      {kSpeed, 10, SB_BOTTOM, 0, 10},         {kSpeed, 10, SB_ENDSCROLL, 0, 10},
-      {kDuration, 119, SB_PAGERIGHT, 0, 120}, {kDuration, 120, SB_LINERIGHT, 0, 120},
+      {kSpeed, 49, SB_PAGERIGHT, 0, 50},       {kSpeed, 1, SB_LINELEFT, 0, 1},
+      {kSpeed, 10, SB_LINERIGHT, 0, 11},       {kSpeed, 10, SB_PAGELEFT, 0, 8},
+      {kSpeed, 2, SB_PAGELEFT, 0, 1},          {kSpeed, 50, SB_LINERIGHT, 0, 50},
+      {kSpeed, 10, SB_THUMBTRACK, 33, 33},     {kSpeed, 10, SB_THUMBTRACK, 0, 1},
+      {kSpeed, 10, SB_THUMBTRACK, 0xFFFF, 1},  {kSpeed, 10, SB_THUMBTRACK, 900, 50},
+      {kSpeed, 10, SB_THUMBPOSITION, 30, 10},  {kSpeed, 10, SB_TOP, 0, 10},
+      {kSpeed, 10, SB_BOTTOM, 0, 10},          {kSpeed, 10, SB_ENDSCROLL, 0, 10},
+      {kDuration, 119, SB_PAGERIGHT, 0, 120},  {kDuration, 120, SB_LINERIGHT, 0, 120},
       {kDuration, 6, SB_THUMBTRACK, 120, 120}, {kDuration, 1, SB_PAGELEFT, 0, 1},
   };
   probes["codes"] = [&] {
@@ -525,8 +529,9 @@ TEST_F(Config, AboutShowsOrveksBoxOwnedByTheDialogWithTheTexts) {
 }
 
 TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
-  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFont=Courier New\n"
-               "Attr=-24 0 0 0 700 0 1 0 0 3 2 1 49 266 20 30\n");
+  windir.Write(
+      "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFont=Courier New\n"
+      "Attr=-24 0 0 0 700 0 1 0 0 3 2 1 49 266 20 30\n");
   CHOOSEFONT seen{};
   HWND dialog = 0;
   probes["chooser"] = [&] {
@@ -551,11 +556,14 @@ TEST_F(Config, FormatTextHandsTheChooserTheSettingsAndACancelChangesNothing) {
 }
 
 TEST_F(Config, ADamagedFileOpensWithTheDefaultsAndOkWritesASoundOne) {
-  windir.Write(std::string("\x01\xFF garbage\n[ScreenSaver.strolla2\nMaxStrings=lots\nElapse=-\nAttr=x y z\n"
-                           "[ScreenSaver.strolla2]\nMovement=\nString=??\n", 96));
+  windir.Write(
+      std::string("\x01\xFF garbage\n[ScreenSaver.strolla2\nMaxStrings=lots\nElapse=-\nAttr=x y z\n"
+                  "[ScreenSaver.strolla2]\nMovement=\nString=??\n",
+                  96));
   bool defaults = false;
   probes["open"] = [&] {
-    defaults = ListItems() == std::vector<std::string>{"The Pellimar Series"} && GetScrollPos(Item(kSpeed), SB_CTL) == 1;
+    defaults =
+        ListItems() == std::vector<std::string>{"The Pellimar Series"} && GetScrollPos(Item(kSpeed), SB_CTL) == 1;
   };
   EXPECT_EQ(RunSetup("probe open\nclick-id 1\n"), 1);
   EXPECT_TRUE(defaults);

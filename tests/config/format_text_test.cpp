@@ -33,8 +33,9 @@ TEST_F(FormatText, OkOnTheDefaultsGivesTheFileTheDialogAloneWouldWrite) {
 }
 
 TEST_F(FormatText, ACancelledChooserLeavesFontAndColourAsTheyWere) {
-  const std::string stored = "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFont=Times New Roman\n"
-                             "Attr=-27 0 0 0 700 0 0 1 0 3 2 1 18 0 128 0\n";
+  const std::string stored =
+      "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nFont=Times New Roman\n"
+      "Attr=-27 0 0 0 700 0 0 1 0 3 2 1 18 0 128 0\n";
   for (const char* close : {"click-id 2", "key Escape"}) {
     windir.Write(stored);
     EXPECT_EQ(RunSetupAgain(std::string("click-id 180\ntype Liberation Mono\nclick-id 405\nfocus-id 406\nkey down\n") +

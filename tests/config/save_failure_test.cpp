@@ -22,10 +22,10 @@ constexpr char kFile[] = "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWPro
 
 struct Dialog {
   const char* name;
-  std::string script;  // up to the OK that fails
+  std::string script;   // up to the OK that fails
   const char* caption;  // of the dialog, still open after the message
   const char* boxCaption;
-  std::string closing;  // what cancels the dialogs left open
+  std::string closing;   // what cancels the dialogs left open
   const char* savedKey;  // one of the keys its OK stores
   const char* savedSection;
 };

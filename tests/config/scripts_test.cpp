@@ -26,7 +26,9 @@ const std::vector<ScriptText>& Texts() {
       {"emoji", "Emoji \xF0\x9F\x99\x82\xF0\x9F\x8E\x89 end"},
       {"arabic", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85"},
       {"hebrew", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"},
-      {"devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 \xE0\xA4\xA6\xE0\xA5\x81\xE0\xA4\xA8\xE0\xA4\xBF\xE0\xA4\xAF\xE0\xA4\xBE"},
+      {"devanagari",
+       "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 "
+       "\xE0\xA4\xA6\xE0\xA5\x81\xE0\xA4\xA8\xE0\xA4\xBF\xE0\xA4\xAF\xE0\xA4\xBE"},
       {"combining", "Cafe\xCC\x81 a\xCC\x8A"},
       {"zwj family", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family"},
       {"flag", "Flag \xF0\x9F\x87\xB5\xF0\x9F\x87\xB1"},
@@ -40,7 +42,8 @@ std::vector<std::string> ListItems() {
   std::vector<std::string> items;
   const auto count = static_cast<int>(SendMessage(Item(kTextList), LB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    std::string text(static_cast<std::size_t>(SendMessage(Item(kTextList), LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+    std::string text(
+        static_cast<std::size_t>(SendMessage(Item(kTextList), LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
     SendMessage(Item(kTextList), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
     text.resize(text.find('\0'));
     items.push_back(text);
@@ -92,7 +95,8 @@ TEST_F(Scripts, ATextTypedAndAddedIsStoredInUtf8AndShownAgain) {
     windir.Write(defaults);
     std::string typed;
     probes["typed"] = [&] { typed = EditText(); };
-    EXPECT_EQ(RunSetupAgain("focus-id 2019\ntype " + t.text + "\nprobe typed\nclick-id 2021\nclick-id 1\n"), 1) << t.name;
+    EXPECT_EQ(RunSetupAgain("focus-id 2019\ntype " + t.text + "\nprobe typed\nclick-id 2021\nclick-id 1\n"), 1)
+        << t.name;
     EXPECT_EQ(typed, t.text) << t.name;
     const std::string file = Ini();
     EXPECT_NE(file.find("=" + t.text + "\n"), std::string::npos) << t.name << "\n" << file;
@@ -124,10 +128,11 @@ TEST_F(Scripts, ACyrillicPasswordSetInSetUpUnlocksTheSaverInEitherCase) {
   const std::string lower = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // пароль
   const std::string upper = "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC";  // ПАРОЛЬ
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nPWProtected=1\n");
-  EXPECT_EQ(RunSetup("click-id 109\ntype " + lower + "\nfocus-id 106\ntype " + upper + "\nclick-id 1\nkey Escape\n"), 1);
+  EXPECT_EQ(RunSetup("click-id 109\ntype " + lower + "\nfocus-id 106\ntype " + upper + "\nclick-id 1\nkey Escape\n"),
+            1);
   const std::string stored = Key("Password", "ScreenSaver");
   EXPECT_FALSE(stored.empty());
-  EXPECT_EQ(stored.find(lower), std::string::npos);  // never as typed
+  EXPECT_EQ(stored.find(lower), std::string::npos);                              // never as typed
   const std::string mixed = "\xD0\x9F\xD0\xB0\xD0\xA0\xD0\xBE\xD0\x9B\xD1\x8C";  // ПаРоЛь
   for (const std::string& typed : {upper, lower, mixed}) {
     EXPECT_EQ(RunSaverAgain("move 100 100\nmove 110 100\ntype " + typed + "\nkey Return\n"), 0) << typed;

@@ -58,8 +58,7 @@ using SettingRanges = SetupFixture;
 // check box is ticked for any value but 0. OK stores what was shown.
 TEST_F(SettingRanges, EachDialogShowsAStoredValueAtTheEndsOfItsRangeAndStoresWhatItShowed) {
   for (const SettingRow& row : kSettings) {
-    if (row.kind != SettingKind::RadioGroup && row.kind != SettingKind::ScrollBar &&
-        row.kind != SettingKind::CheckBox)
+    if (row.kind != SettingKind::RadioGroup && row.kind != SettingKind::ScrollBar && row.kind != SettingKind::CheckBox)
       continue;
     for (const std::uint16_t stored : Edges(row)) {
       const std::string what = std::string(row.key) + "=" + std::to_string(stored);

@@ -7,8 +7,8 @@
 
 #include "password/encoding.h"
 #include "platform/base/cp1252.h"
-#include "platform/kernel/kernel.h"
 #include "platform/base/png.h"
+#include "platform/kernel/kernel.h"
 #include "tests/support/run_strolla2.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,8 +33,7 @@ class SetupCommand : public ::testing::Test {
 
 // Replaces the edit field's text and adds it to the list.
 std::string AddText(const std::string& text) {
-  return "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text +
-         "\nclick-id 2021\n";
+  return "focus-id 2019\nkey Home\nkeydown Shift\nkey End\nkeyup Shift\nkey Delete\ntype " + text + "\nclick-id 2021\n";
 }
 
 TEST_F(SetupCommand, TextsModeScrollBarsMovementAndProtection) {
@@ -59,9 +58,9 @@ TEST_F(SetupCommand, TextsModeScrollBarsMovementAndProtection) {
 
   // Protection off again, and each movement in turn.
   for (int movement = 300; movement <= 304; ++movement) {
-    EXPECT_EQ(Setup("click-id " + std::to_string(movement) + (movement == 300 ? "\nclick-id 108" : "") +
-                    "\nclick-id 1\n"),
-              1);
+    EXPECT_EQ(
+        Setup("click-id " + std::to_string(movement) + (movement == 300 ? "\nclick-id 108" : "") + "\nclick-id 1\n"),
+        1);
     EXPECT_EQ(Key("Movement"), std::to_string(movement));
     EXPECT_EQ(Key("PWProtected"), "0");
   }
@@ -70,7 +69,8 @@ TEST_F(SetupCommand, TextsModeScrollBarsMovementAndProtection) {
 TEST_F(SetupCommand, CancelWritesNoneOfTheDialogsKeysButTheNestedDialogsKeepTheirs) {
   windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=Kept\nPWProtected=1\nElapse=3\n");
   const std::string script =
-      AddText("Dropped") + "click-id 303\nscroll-id 101 right\nclick-id 108\nclick-id 108\n"
+      AddText("Dropped") +
+      "click-id 303\nscroll-id 101 right\nclick-id 108\nclick-id 108\n"
       // The password dialog's OK stores the password.
       "click-id 109\ntype Pass\nfocus-id 106\ntype pass\nclick-id 1\n"
       // The timed text with its times.
@@ -138,8 +138,9 @@ TEST_F(SetupCommand, TheSaverShowsWhatSetUpChose) {
   // The same frames as the settings written by hand: the chosen text, in full.
   const std::string shotA = Bytes(windir.Path("a.png"));
 
-  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=XYZZY\nString=2010\nSelected=0\nMovement=302\n"
-               "Elapse=2\nDispDur=6\n");
+  windir.Write(
+      "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=XYZZY\nString=2010\nSelected=0\nMovement=302\n"
+      "Elapse=2\nDispDur=6\n");
   ASSERT_EQ(RunStrolla2(windir.dir(), "/s", saver).status, 0);
   EXPECT_TRUE(Bytes(windir.Path("a.png")) == shotA) << "the frames differ";
 }
@@ -153,8 +154,8 @@ TEST_F(SetupCommand, APasswordSetInSetUpUnlocksTheSaverInAnyCase) {
   EXPECT_EQ(RunStrolla2(windir.dir(), "/s", wake + "type secrets\nkey Return\nkey Return\n").status, 3);
 
   // Changed, then removed: no password is asked for.
-  ASSERT_EQ(Setup("click-id 109\ntype SECRET\nfocus-id 105\ntype new\nfocus-id 106\ntype NEW\nclick-id 1\nclick-id 1\n"),
-            1);
+  ASSERT_EQ(
+      Setup("click-id 109\ntype SECRET\nfocus-id 105\ntype new\nfocus-id 106\ntype NEW\nclick-id 1\nclick-id 1\n"), 1);
   EXPECT_EQ(RunStrolla2(windir.dir(), "/s", wake + "type New\nkey Return\n").status, 0);
   ASSERT_EQ(Setup("click-id 109\ntype new\nclick-id 1\nclick-id 1\n"), 1);
   EXPECT_EQ(Key("Password", "ScreenSaver"), "");

@@ -27,8 +27,9 @@ std::string Retype(int id, const std::string& text) {
 using TimedText = SetupFixture;
 
 TEST_F(TimedText, OpensWithTheStoredValuesAndNoFocusInTheText) {
-  windir.Write("[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nTimedText=Lunch\nFromHr=7\nFromMin=5\nToHr=12\n"
-               "ToMin=30\nFromAmPm=1001\nToAmPm=1002\n");
+  windir.Write(
+      "[ScreenSaver.strolla2]\nMaxStrings=1\nString0=x\nTimedText=Lunch\nFromHr=7\nFromMin=5\nToHr=12\n"
+      "ToMin=30\nFromAmPm=1001\nToAmPm=1002\n");
   bool looked = false;
   probes["open"] = [&] {
     looked = true;
@@ -75,7 +76,7 @@ TEST_F(TimedText, OkWritesAllEightKeysAndCancellingTheConfigurationKeepsThem) {
   EXPECT_EQ(Key("ToHr"), "1");
   EXPECT_EQ(Key("ToMin"), "59");
   EXPECT_EQ(Key("ToAmPm"), "1003");
-  EXPECT_EQ(Key("Enable"), "1");  // the text field had the focus
+  EXPECT_EQ(Key("Enable"), "1");       // the text field had the focus
   EXPECT_EQ(Key("Elapse"), "(none)");  // the configuration dialog was cancelled
 }
 
@@ -87,14 +88,22 @@ TEST_F(TimedText, TimesOutOfRangeAreRefusedAndOtherFieldTextsReadAsNumbersOrZero
     const char* stored;  // nullptr: refused, and the stored value stays
   };
   const Case cases[] = {
-      {kFromHour, "FromHr", "13", nullptr},  {kToMinute, "ToMin", "60", nullptr},
-      {kFromHour, "FromHr", "12", "12"},     {kToMinute, "ToMin", "59", "59"},
-      {kFromMinute, "FromMin", "", "0"},     {kToHour, "ToHr", "ab", "0"},
-      {kFromMinute, "FromMin", " 5", "5"},   {kToHour, "ToHr", "-1", "0"},
-      {kFromMinute, "FromMin", "+5", "0"},   {kToHour, "ToHr", "99999", "0"},
-      {kFromMinute, "FromMin", "7 7", "0"},  {kToHour, "ToHr", "00012", "12"},
-      {kFromHour, "FromHr", "12345", nullptr}, {kToMinute, "ToMin", "65535", nullptr},
-      {kToMinute, "ToMin", "65536", "0"},    {kFromMinute, "FromMin", "5x", "0"},
+      {kFromHour, "FromHr", "13", nullptr},
+      {kToMinute, "ToMin", "60", nullptr},
+      {kFromHour, "FromHr", "12", "12"},
+      {kToMinute, "ToMin", "59", "59"},
+      {kFromMinute, "FromMin", "", "0"},
+      {kToHour, "ToHr", "ab", "0"},
+      {kFromMinute, "FromMin", " 5", "5"},
+      {kToHour, "ToHr", "-1", "0"},
+      {kFromMinute, "FromMin", "+5", "0"},
+      {kToHour, "ToHr", "99999", "0"},
+      {kFromMinute, "FromMin", "7 7", "0"},
+      {kToHour, "ToHr", "00012", "12"},
+      {kFromHour, "FromHr", "12345", nullptr},
+      {kToMinute, "ToMin", "65535", nullptr},
+      {kToMinute, "ToMin", "65536", "0"},
+      {kFromMinute, "FromMin", "5x", "0"},
       // The whole field counts, however long.
       {kFromHour, "FromHr", "000000000000000000000000000000013", nullptr},
       {kToMinute, "ToMin", "                                7", "7"},
@@ -140,8 +149,9 @@ TEST_F(TimedText, ARefusedOkHasTakenTheAmPmChoicesOverInMemoryOnly) {
 TEST_F(TimedText, TheTextFieldsFocusTicksTheBoxAndNothingUnticksIt) {
   std::vector<bool> ticked;
   probes["box"] = [&] { ticked.push_back(Checked(kEnable)); };
-  const std::string script = std::string(kOpen) + "probe box\nfocus-id 103\nprobe box\nclick-id 1004\nprobe box\n" +
-                             "focus-id 120\nprobe box\nclick-id 103\nprobe box\nclick-id 1004\nclick-id 1\nkey Escape\n";
+  const std::string script =
+      std::string(kOpen) + "probe box\nfocus-id 103\nprobe box\nclick-id 1004\nprobe box\n" +
+      "focus-id 120\nprobe box\nclick-id 103\nprobe box\nclick-id 1004\nclick-id 1\nkey Escape\n";
   EXPECT_EQ(RunSetup(script), 1);
   // Tab from the box to the start hour passes through the text field, which ticks the box again.
   EXPECT_EQ(ticked, (std::vector<bool>{false, true, false, true, true}));
@@ -171,7 +181,10 @@ TEST_F(TimedText, AwkwardTextsAreStoredSoThatTheyReadBackExactly) {
       {"  lead & = [x] ;semi", "  lead & = [x] ;semi"},
       {"trail\nkey Space\nkey Space", "trail  "},
       {"\"quoted\" 'too'", "\"quoted\" 'too'"},
-      {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xC3\xA9 \xE2\x82\xAC" "5"},
+      {"caf\xC3\xA9 \xE2\x82\xAC"
+       "5",
+       "caf\xC3\xA9 \xE2\x82\xAC"
+       "5"},
   };
   for (const auto& c : cases) {
     std::string reopened;

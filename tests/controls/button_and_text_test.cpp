@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/controls/controls.h"
 #include "platform/controls/button_model.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/dialog_codes.h"
 #include "platform/controls/mnemonic.h"
 
@@ -37,8 +37,8 @@ TEST(ButtonModel, ClicksAndChecksByKind) {
     int afterOneClick, afterTwoClicks;
   };
   const Case cases[] = {
-      {ButtonKind::AutoCheckBox, 1, 0}, {ButtonKind::CheckBox, 0, 0},      {ButtonKind::AutoThreeState, 1, 2},
-      {ButtonKind::AutoRadio, 1, 1},    {ButtonKind::Radio, 0, 0},         {ButtonKind::Push, 0, 0},
+      {ButtonKind::AutoCheckBox, 1, 0}, {ButtonKind::CheckBox, 0, 0}, {ButtonKind::AutoThreeState, 1, 2},
+      {ButtonKind::AutoRadio, 1, 1},    {ButtonKind::Radio, 0, 0},    {ButtonKind::Push, 0, 0},
   };
   for (const Case& c : cases) {
     ButtonState s{.kind = c.kind};

@@ -147,9 +147,9 @@ TEST(EditModel, BackspaceAndDelete) {
     bool changed;
   };
   const Case cases[] = {
-      {3, 3, EditKey::Backspace, "abdef", 2, true},  {3, 3, EditKey::Delete, "abcef", 3, true},
+      {3, 3, EditKey::Backspace, "abdef", 2, true},   {3, 3, EditKey::Delete, "abcef", 3, true},
       {0, 0, EditKey::Backspace, "abcdef", 0, false}, {6, 6, EditKey::Delete, "abcdef", 6, false},
-      {1, 4, EditKey::Backspace, "aef", 1, true},    {4, 1, EditKey::Delete, "aef", 1, true},
+      {1, 4, EditKey::Backspace, "aef", 1, true},     {4, 1, EditKey::Delete, "aef", 1, true},
   };
   for (const Case& c : cases) {
     EditModel m = Field(ES_AUTOHSCROLL);
@@ -180,7 +180,7 @@ TEST(EditModel, SetSelClampsAndSelectAll) {
 
 TEST(EditModel, PasswordMasksDisplayAndMeasuresTheMask) {
   EditModel m = Field(ES_PASSWORD, 20);  // no auto-scroll: four masks fit
-  Type(m, "WWWW");  // 'W' is wider, but the field measures '*'
+  Type(m, "WWWW");                       // 'W' is wider, but the field measures '*'
   EXPECT_EQ(m.text(), "WWWW");
   EXPECT_EQ(m.DisplayText(), "****");
   EXPECT_EQ(m.CaretX(), 20);
@@ -191,8 +191,12 @@ TEST(EditModel, PasswordMasksDisplayAndMeasuresTheMask) {
 
 TEST(EditModel, CaseStylesConvertWindows1252) {
   EditModel up = Field(ES_UPPERCASE | ES_AUTOHSCROLL);
-  Type(up, "a\xE9\xFF" "1");
-  EXPECT_EQ(up.text(), "A\xC3\x89\xC5\xB8" "1");  // the field holds UTF-8
+  Type(up,
+       "a\xE9\xFF"
+       "1");
+  EXPECT_EQ(up.text(),
+            "A\xC3\x89\xC5\xB8"
+            "1");  // the field holds UTF-8
   EditModel low = Field(ES_LOWERCASE | ES_AUTOHSCROLL);
   Type(low, "A\xC9\xD7");
   EXPECT_EQ(low.text(), "a\xC3\xA9\xC3\x97");

@@ -20,8 +20,8 @@ TEST(ListBoxModel, SortedInsertionIgnoresCaseAndPutsEqualsAfter) {
   EXPECT_EQ(m.Add("banana"), 0);
   EXPECT_EQ(m.Add("Apple"), 0);
   EXPECT_EQ(m.Add("cherry"), 2);
-  EXPECT_EQ(m.Add("APPLE"), 1);   // after the equal "Apple"
-  EXPECT_EQ(m.Add("_under"), 4);  // '_' sorts after the upper-case letters
+  EXPECT_EQ(m.Add("APPLE"), 1);      // after the equal "Apple"
+  EXPECT_EQ(m.Add("_under"), 4);     // '_' sorts after the upper-case letters
   EXPECT_EQ(m.Add("\xE9t\xE9"), 5);  // accented letters after ASCII
   EXPECT_EQ(Items(m), (std::vector<std::string>{"Apple", "APPLE", "banana", "cherry", "_under", "\xE9t\xE9"}));
 }
@@ -71,9 +71,9 @@ TEST(ListBoxModel, KeyboardMovesAndKeepsSelectionVisible) {
     bool changed;
   };
   const Step steps[] = {
-      {ListKey::Down, 0, 0, true},     {ListKey::Up, 0, 0, false},     {ListKey::Down, 1, 0, true},
+      {ListKey::Down, 0, 0, true},     {ListKey::Up, 0, 0, false},      {ListKey::Down, 1, 0, true},
       {ListKey::PageDown, 3, 1, true}, {ListKey::PageDown, 5, 3, true}, {ListKey::End, 9, 7, true},
-      {ListKey::Down, 9, 7, false},    {ListKey::PageUp, 7, 7, true},  {ListKey::PageUp, 5, 5, true},
+      {ListKey::Down, 9, 7, false},    {ListKey::PageUp, 7, 7, true},   {ListKey::PageUp, 5, 5, true},
       {ListKey::Home, 0, 0, true},
   };
   for (const Step& s : steps) {

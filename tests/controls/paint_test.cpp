@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/png.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/icon_image.h"
 #include "platform/controls/paint_button.h"
@@ -20,7 +21,6 @@
 #include "platform/controls/paint_static.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_access.h"
-#include "platform/base/png.h"
 #include "platform/testing/testing.h"
 #include "tests/support/every_icon.h"
 
@@ -95,7 +95,7 @@ TEST_F(PaintTest, PushButtonBevelsPushedLookAndDefaultFrame) {
   EXPECT_EQ(At(20, 10), kBlack);      // outline
   EXPECT_EQ(At(20, 11), kWhite);      // light, two pixels
   EXPECT_EQ(At(20, 12), kWhite);
-  EXPECT_EQ(At(20, 32), kGrey);       // shadow, two pixels
+  EXPECT_EQ(At(20, 32), kGrey);  // shadow, two pixels
   EXPECT_EQ(At(20, 31), kGrey);
   EXPECT_EQ(At(88, 20), kGrey);
   EXPECT_EQ(At(20, 13), kFacePixel);
@@ -119,7 +119,7 @@ TEST_F(PaintTest, CheckBoxAndRadioMarks) {
   const RECT box = MakeRect(10, 10, 120, 23);  // 13 high: the box fills it
   ButtonState s{.kind = ButtonKind::AutoCheckBox};
   PaintCheckBox(dc, box, "Check", s, colors::kFace);
-  EXPECT_EQ(At(10, 10), kGrey);   // the sunken well
+  EXPECT_EQ(At(10, 10), kGrey);  // the sunken well
   EXPECT_EQ(At(11, 11), kBlack);
   EXPECT_EQ(At(22, 22), kWhite);
   EXPECT_EQ(At(19, 13), kWhite);  // where the tick's tip goes
@@ -325,10 +325,10 @@ TEST_F(PaintTest, ScrollBarArrowsAndThumb) {
   m.SetPos(10);
   ScrollBarPaintState st;
   PaintScrollBar(dc, r, m, st);
-  EXPECT_EQ(At(10 + 8, 18), kBlack);  // the left arrow's triangle
-  EXPECT_EQ(At(11, 11), kWhite);      // the arrow's raised edge
+  EXPECT_EQ(At(10 + 8, 18), kBlack);       // the left arrow's triangle
+  EXPECT_EQ(At(11, 11), kWhite);           // the arrow's raised edge
   EXPECT_EQ(At(94 - 16 + 1, 11), kWhite);  // thumb at the right end, before the right arrow
-  EXPECT_EQ(At(40, 18), kFacePixel);  // the bare track
+  EXPECT_EQ(At(40, 18), kFacePixel);       // the bare track
   st.pressed = ScrollPart::PageUpTrack;
   PaintScrollBar(dc, r, m, st);
   EXPECT_EQ(At(40, 18), kGrey);
@@ -348,8 +348,8 @@ TEST_F(PaintTest, DialogFrameCaptionAndSystemBox) {
   EXPECT_EQ(At(0, 50), kBlack);
   EXPECT_EQ(At(1, 50), kNavy);
   EXPECT_EQ(At(3, 50), kBlack);
-  EXPECT_EQ(At(180, 6), kNavy);             // caption bar
-  EXPECT_EQ(At(6, 6), kFacePixel);          // system box
+  EXPECT_EQ(At(180, 6), kNavy);     // caption bar
+  EXPECT_EQ(At(6, 6), kFacePixel);  // system box
   EXPECT_EQ(At(100, l.caption.bottom), kBlack);
   EXPECT_EQ(HitTestDialogFrame(l, window, 10, 10), DialogFramePart::SystemBox);
   EXPECT_EQ(HitTestDialogFrame(l, window, 100, 10), DialogFramePart::Caption);

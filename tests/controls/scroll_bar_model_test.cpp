@@ -41,12 +41,12 @@ TEST_F(HorizontalBar, HitTestGivesTheScrollCodes) {
     std::optional<WORD> code;
   };
   const Case cases[] = {
-      {20, ScrollPart::LineUpArrow, SB_LINELEFT},    {29, ScrollPart::LineUpArrow, SB_LINELEFT},
-      {30, ScrollPart::PageUpTrack, SB_PAGELEFT},    {64, ScrollPart::PageUpTrack, SB_PAGELEFT},
-      {65, ScrollPart::Thumb, std::nullopt},         {74, ScrollPart::Thumb, std::nullopt},
-      {75, ScrollPart::PageDownTrack, SB_PAGERIGHT}, {109, ScrollPart::PageDownTrack, SB_PAGERIGHT},
+      {20, ScrollPart::LineUpArrow, SB_LINELEFT},     {29, ScrollPart::LineUpArrow, SB_LINELEFT},
+      {30, ScrollPart::PageUpTrack, SB_PAGELEFT},     {64, ScrollPart::PageUpTrack, SB_PAGELEFT},
+      {65, ScrollPart::Thumb, std::nullopt},          {74, ScrollPart::Thumb, std::nullopt},
+      {75, ScrollPart::PageDownTrack, SB_PAGERIGHT},  {109, ScrollPart::PageDownTrack, SB_PAGERIGHT},
       {110, ScrollPart::LineDownArrow, SB_LINERIGHT}, {119, ScrollPart::LineDownArrow, SB_LINERIGHT},
-      {120, ScrollPart::None, std::nullopt},         {19, ScrollPart::None, std::nullopt},
+      {120, ScrollPart::None, std::nullopt},          {19, ScrollPart::None, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HitTestScrollBar(g, c.x, 10), c.part) << c.x;

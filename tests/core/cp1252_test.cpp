@@ -48,7 +48,10 @@ TEST(Cp1252, KnownCharacters) {
 TEST(Cp1252, CharactersWithoutAByteBecomeQuestionMarks) {
   EXPECT_EQ(platform::Cp1252FromUnicode(0x0100), std::nullopt);
   EXPECT_EQ(platform::Cp1252FromUnicode(0x1F600), std::nullopt);
-  EXPECT_EQ(platform::Cp1252FromUtf8("a\xC4\x80" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
+  EXPECT_EQ(platform::Cp1252FromUtf8("a\xC4\x80"
+                                     "b\xF0\x9F\x98\x80"
+                                     "c"),
+            "a?b?c");
 }
 
 TEST(Cp1252, InvalidUtf8IsRejectedAndLosesNoGoodCharacter) {
@@ -57,13 +60,13 @@ TEST(Cp1252, InvalidUtf8IsRejectedAndLosesNoGoodCharacter) {
     std::string cp1252;
   };
   const Case cases[] = {
-      {"a\x80z", "a?z"},                  // a lone continuation byte
-      {"a\xC0\x80z", "a??z"},             // overlong NUL
-      {"a\xE0\x80\x80z", "a???z"},        // overlong three-byte form
-      {"a\xED\xA0\x80z", "a???z"},        // a UTF-16 surrogate
-      {"a\xF4\x90\x80\x80z", "a????z"},   // beyond U+10FFFF
-      {"a\xE2\x82z", "a??z"},             // cut short before another character
-      {"a\xE2\x82", "a??"},               // cut short at the end
+      {"a\x80z", "a?z"},                      // a lone continuation byte
+      {"a\xC0\x80z", "a??z"},                 // overlong NUL
+      {"a\xE0\x80\x80z", "a???z"},            // overlong three-byte form
+      {"a\xED\xA0\x80z", "a???z"},            // a UTF-16 surrogate
+      {"a\xF4\x90\x80\x80z", "a????z"},       // beyond U+10FFFF
+      {"a\xE2\x82z", "a??z"},                 // cut short before another character
+      {"a\xE2\x82", "a??"},                   // cut short at the end
       {"a\xF8\x88\x80\x80\x80z", "a?????z"},  // five-byte forms do not exist
       {"\xFF\xFE", "??"},
   };

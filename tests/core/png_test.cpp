@@ -73,9 +73,9 @@ TEST(Png, FailuresGiveOneLineAndLeaveNothingBehind) {
     Rect area;
   };
   const Case cases[] = {
-      {dir.Path("missing/shot.png"), src.bounds()},  // no such directory
-      {dir.Path("plain/shot.png"), src.bounds()},    // a file where a directory should be
-      {dir.Path("taken"), src.bounds()},             // a directory in the way of the rename
+      {dir.Path("missing/shot.png"), src.bounds()},   // no such directory
+      {dir.Path("plain/shot.png"), src.bounds()},     // a file where a directory should be
+      {dir.Path("taken"), src.bounds()},              // a directory in the way of the rename
       {dir.Path("empty.png"), Rect{10, 10, 20, 20}},  // nothing of the surface to write
   };
   for (const auto& c : cases) {

@@ -17,10 +17,10 @@ namespace {
 
 TEST(StrayBytes, DISABLED_KeepTheirMeaningThroughACaseChange) {
   const char* texts[] = {
-      "\xEE\xB8",          // î ¸: Î is 0xCE, and 0xCE 0xB8 is θ
-      "\xEF\xBF\xBD",      // the replacement character, whole: stays as it is
-      "a\xE9\xA9z",        // é ©: É is 0xC9, and 0xC9 0xA9 is ɩ
-      "\xFF\x80",          // ÿ €: Ÿ is 0x9F, a continuation byte after a stray one
+      "\xEE\xB8",      // î ¸: Î is 0xCE, and 0xCE 0xB8 is θ
+      "\xEF\xBF\xBD",  // the replacement character, whole: stays as it is
+      "a\xE9\xA9z",    // é ©: É is 0xC9, and 0xC9 0xA9 is ɩ
+      "\xFF\x80",      // ÿ €: Ÿ is 0x9F, a continuation byte after a stray one
   };
   for (const char* text : texts) {
     EXPECT_EQ(platform::Utf8FromText(platform::UpperText(text)), platform::UpperText(platform::Utf8FromText(text)))

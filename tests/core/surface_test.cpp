@@ -49,13 +49,13 @@ TEST(Surface, FillTouchesExactlyAreaClipAndSurface) {
     Rect clip;
   };
   const Case cases[] = {
-      {{2, 3, 7, 6}, {0, 0, 20, 10}},       // inside
-      {{-5, -4, 3, 2}, {0, 0, 20, 10}},     // off the top left
-      {{15, 8, 40, 30}, {0, 0, 20, 10}},    // off the bottom right
-      {{0, 0, 20, 10}, {4, 2, 9, 7}},       // clipped
+      {{2, 3, 7, 6}, {0, 0, 20, 10}},        // inside
+      {{-5, -4, 3, 2}, {0, 0, 20, 10}},      // off the top left
+      {{15, 8, 40, 30}, {0, 0, 20, 10}},     // off the bottom right
+      {{0, 0, 20, 10}, {4, 2, 9, 7}},        // clipped
       {{-5, -5, 30, 30}, {-10, -10, 5, 5}},  // clip partly off the surface
-      {{5, 5, 5, 9}, {0, 0, 20, 10}},       // empty
-      {{3, 3, 8, 8}, {10, 0, 20, 10}},      // outside the clip
+      {{5, 5, 5, 9}, {0, 0, 20, 10}},        // empty
+      {{3, 3, 8, 8}, {10, 0, 20, 10}},       // outside the clip
   };
   for (const auto& c : cases) {
     Surface s(20, 10, 0x111111);
@@ -80,11 +80,11 @@ void ExpectBlit(Surface& dst, const Surface& src, int sx, int sy, int w, int h, 
     for (int x = 0; x < dst.width(); ++x) {
       const int fx = x - dx + sx;
       const int fy = y - dy + sy;
-      const bool copied = clip.contains(x, y) && fx >= sx && fx < sx + w && fy >= sy && fy < sy + h &&
-                          source.bounds().contains(fx, fy);
+      const bool copied =
+          clip.contains(x, y) && fx >= sx && fx < sx + w && fy >= sy && fy < sy + h && source.bounds().contains(fx, fy);
       const std::uint32_t want = copied ? source.pixel(fx, fy) : before.pixel(x, y);
-      ASSERT_EQ(dst.pixel(x, y), want) << "at " << x << "," << y << " blit " << sx << "," << sy << " " << w << "x"
-                                       << h << " to " << dx << "," << dy;
+      ASSERT_EQ(dst.pixel(x, y), want) << "at " << x << "," << y << " blit " << sx << "," << sy << " " << w << "x" << h
+                                       << " to " << dx << "," << dy;
     }
   }
   const auto dirty = dst.TakeDirty();
@@ -99,13 +99,12 @@ TEST(Surface, BlitClipsToBothSurfacesAndTheClip) {
     Rect clip;
   };
   const Case cases[] = {
-      {0, 0, 5, 4, 3, 2, {0, 0, 16, 12}},
-      {0, 0, 5, 4, -2, -3, {0, 0, 16, 12}},      // negative destination
-      {-3, -2, 6, 5, 4, 4, {0, 0, 16, 12}},      // block starts off the source
-      {7, 5, 10, 10, 12, 9, {0, 0, 16, 12}},     // runs off the source and the target
-      {0, 0, 9, 8, 1, 1, {3, 2, 7, 6}},          // clipped
-      {0, 0, 9, 8, -20, 1, {0, 0, 16, 12}},      // entirely off the target
-      {0, 0, 9, 8, 1, 1, {-5, -5, 0, 0}},        // clip off the surface
+      {0, 0, 5, 4, 3, 2, {0, 0, 16, 12}},    {0, 0, 5, 4, -2, -3, {0, 0, 16, 12}},  // negative destination
+      {-3, -2, 6, 5, 4, 4, {0, 0, 16, 12}},                                         // block starts off the source
+      {7, 5, 10, 10, 12, 9, {0, 0, 16, 12}},  // runs off the source and the target
+      {0, 0, 9, 8, 1, 1, {3, 2, 7, 6}},       // clipped
+      {0, 0, 9, 8, -20, 1, {0, 0, 16, 12}},   // entirely off the target
+      {0, 0, 9, 8, 1, 1, {-5, -5, 0, 0}},     // clip off the surface
   };
   const Surface src = Numbered(9, 8);
   for (const auto& c : cases) {
@@ -186,14 +185,29 @@ TEST(Surface, InkBoundsHoldEveryDrawnPixelAndBlackFillsKeepThePicture) {
     void (*apply)(Surface& s, const Surface& numbered);
   };
   const Step steps[] = {
-      {"fill", [](Surface& s, const Surface&) { s.Fill({3, 2, 9, 5}, 0x123456); }},
-      {"black over part", [](Surface& s, const Surface&) { s.Fill({5, 0, 20, 3}, 0); }},
+      {"fill",
+       [](Surface& s, const Surface&) {
+         s.Fill({3, 2, 9, 5}, 0x123456);
+       }},
+      {"black over part",
+       [](Surface& s, const Surface&) {
+         s.Fill({5, 0, 20, 3}, 0);
+       }},
       {"row written", [](Surface& s, const Surface&) { s.row(9)[20] = 0xFF; }},
       {"blit", [](Surface& s, const Surface& n) { s.Blit(n, 0, 0, 4, 3, 15, 6, s.bounds()); }},
       {"blit within", [](Surface& s, const Surface&) { s.Blit(s, 3, 2, 8, 5, 1, 4, s.bounds()); }},
-      {"black clipped", [](Surface& s, const Surface&) { s.Fill({0, 0, kW, kH}, 0, {0, 5, 12, 12}); }},
-      {"black everywhere", [](Surface& s, const Surface&) { s.Fill({-1, -1, kW + 1, kH + 1}, 0); }},
-      {"fill after black", [](Surface& s, const Surface&) { s.Fill({10, 10, 30, 30}, 0xABCDEF); }},
+      {"black clipped",
+       [](Surface& s, const Surface&) {
+         s.Fill({0, 0, kW, kH}, 0, {0, 5, 12, 12});
+       }},
+      {"black everywhere",
+       [](Surface& s, const Surface&) {
+         s.Fill({-1, -1, kW + 1, kH + 1}, 0);
+       }},
+      {"fill after black",
+       [](Surface& s, const Surface&) {
+         s.Fill({10, 10, 30, 30}, 0xABCDEF);
+       }},
   };
   Surface s(kW, kH);
   EXPECT_TRUE(s.InkBounds().empty());
@@ -278,92 +292,92 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
   constexpr int kH = 23;
   const std::uint32_t colours[] = {0, 0, 0, 0x00FF00, 0x123456, 0xFF000000u, 1};
   for (unsigned seed = 1; seed <= 12; ++seed) {
-   for (const int height : {kH, 8000}) {
-    std::mt19937 random(seed);
-    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    auto rect = [&]() {
-      const int x = pick(-5, kW);
-      const int y = pick(-5, kH);
-      return Rect{x, y, x + pick(0, kW), y + pick(0, kH)};
-    };
-    Surface s(kW, height);
-    Plain plain(kW, kH);
-    Surface other(19, 13);
-    Plain otherPlain(19, 13);
-    for (int y = 0; y < 13; y += 2) {  // every other row of the source has ink; some only a pixel
-      const Rect r{pick(0, 18), y, 19, y + 1};
-      other.Fill(r, 0x3040FF);
-      otherPlain.Fill(r, 0x3040FF, {0, 0, 19, 13});
-      other.Fill({r.left + 1, y, 18, y + 1}, 0);
-      otherPlain.Fill({r.left + 1, y, 18, y + 1}, 0, {0, 0, 19, 13});
-    }
-    for (int step = 0; step < 150; ++step) {
-      std::string what;
-      switch (pick(0, 5)) {
-        case 0:
-        case 1: {
-          const Rect r = rect();
-          const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
-          const std::uint32_t c = colours[pick(0, 6)];
-          s.Fill(r, c, clip);
-          plain.Fill(r, c, clip);
-          what = "fill";
-          break;
+    for (const int height : {kH, 8000}) {
+      std::mt19937 random(seed);
+      auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+      auto rect = [&]() {
+        const int x = pick(-5, kW);
+        const int y = pick(-5, kH);
+        return Rect{x, y, x + pick(0, kW), y + pick(0, kH)};
+      };
+      Surface s(kW, height);
+      Plain plain(kW, kH);
+      Surface other(19, 13);
+      Plain otherPlain(19, 13);
+      for (int y = 0; y < 13; y += 2) {  // every other row of the source has ink; some only a pixel
+        const Rect r{pick(0, 18), y, 19, y + 1};
+        other.Fill(r, 0x3040FF);
+        otherPlain.Fill(r, 0x3040FF, {0, 0, 19, 13});
+        other.Fill({r.left + 1, y, 18, y + 1}, 0);
+        otherPlain.Fill({r.left + 1, y, 18, y + 1}, 0, {0, 0, 19, 13});
+      }
+      for (int step = 0; step < 150; ++step) {
+        std::string what;
+        switch (pick(0, 5)) {
+          case 0:
+          case 1: {
+            const Rect r = rect();
+            const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
+            const std::uint32_t c = colours[pick(0, 6)];
+            s.Fill(r, c, clip);
+            plain.Fill(r, c, clip);
+            what = "fill";
+            break;
+          }
+          case 2: {
+            const int sx = pick(-3, 18), sy = pick(-3, 12), bw = pick(0, 20), bh = pick(0, 14);
+            const int dx = pick(-10, kW), dy = pick(-10, kH);
+            const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
+            s.Blit(other, sx, sy, bw, bh, dx, dy, clip);
+            plain.Blit(otherPlain, sx, sy, bw, bh, dx, dy, clip);
+            what = "blit";
+            break;
+          }
+          case 3: {
+            // The block stays within the top kH rows, where the plain array is.
+            const int sx = pick(-3, kW), sy = pick(-3, kH), bw = pick(0, kW), bh = pick(0, kH - sy);
+            const int dx = sx + pick(-3, 3), dy = sy + pick(-3, 3);
+            s.Blit(s, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
+            plain.Blit(plain, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
+            what = "blit within";
+            break;
+          }
+          case 4: {
+            const int x = pick(0, kW - 1), y = pick(0, kH - 1);
+            const std::uint32_t c = colours[pick(0, 6)];
+            s.row(y)[x] = c;
+            plain.at(x, y) = c;
+            what = "row written";
+            break;
+          }
+          default: {
+            const int x = pick(0, kW - 1), y = pick(0, kH - 1);
+            const std::uint32_t c = colours[pick(0, 6)];
+            s.WriteRow(y, x, x + 1)[x] = c;
+            plain.at(x, y) = c;
+            what = "pixel written";
+            break;
+          }
         }
-        case 2: {
-          const int sx = pick(-3, 18), sy = pick(-3, 12), bw = pick(0, 20), bh = pick(0, 14);
-          const int dx = pick(-10, kW), dy = pick(-10, kH);
-          const Rect clip = platform::Intersect(pick(0, 3) == 0 ? rect() : Rect{0, 0, kW, kH}, {0, 0, kW, kH});
-          s.Blit(other, sx, sy, bw, bh, dx, dy, clip);
-          plain.Blit(otherPlain, sx, sy, bw, bh, dx, dy, clip);
-          what = "blit";
-          break;
-        }
-        case 3: {
-          // The block stays within the top kH rows, where the plain array is.
-          const int sx = pick(-3, kW), sy = pick(-3, kH), bw = pick(0, kW), bh = pick(0, kH - sy);
-          const int dx = sx + pick(-3, 3), dy = sy + pick(-3, 3);
-          s.Blit(s, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
-          plain.Blit(plain, sx, sy, bw, bh, dx, dy, {0, 0, kW, kH});
-          what = "blit within";
-          break;
-        }
-        case 4: {
-          const int x = pick(0, kW - 1), y = pick(0, kH - 1);
-          const std::uint32_t c = colours[pick(0, 6)];
-          s.row(y)[x] = c;
-          plain.at(x, y) = c;
-          what = "row written";
-          break;
-        }
-        default: {
-          const int x = pick(0, kW - 1), y = pick(0, kH - 1);
-          const std::uint32_t c = colours[pick(0, 6)];
-          s.WriteRow(y, x, x + 1)[x] = c;
-          plain.at(x, y) = c;
-          what = "pixel written";
-          break;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " height " + std::to_string(height) + " step " +
+                     std::to_string(step) + " " + what);
+        ASSERT_EQ(Top(s, kH), plain.px);
+        const Rect all = plain.InkBox(s.bounds());
+        ASSERT_EQ(platform::Intersect(s.InkBounds(), all), all);
+        for (int k = 0; k < 3; ++k) {
+          const Rect area = rect();
+          ASSERT_EQ(s.InkBox(area), plain.InkBox(area))
+              << area.left << "," << area.top << " " << area.right << "," << area.bottom;
         }
       }
-      SCOPED_TRACE("seed " + std::to_string(seed) + " height " + std::to_string(height) + " step " +
-                   std::to_string(step) + " " + what);
-      ASSERT_EQ(Top(s, kH), plain.px);
-      const Rect all = plain.InkBox(s.bounds());
-      ASSERT_EQ(platform::Intersect(s.InkBounds(), all), all);
-      for (int k = 0; k < 3; ++k) {
-        const Rect area = rect();
-        ASSERT_EQ(s.InkBox(area), plain.InkBox(area)) << area.left << "," << area.top << " " << area.right << ","
-                                                       << area.bottom;
-      }
+      // Copies and moves carry the pixels.
+      Surface copy = s;
+      ASSERT_EQ(Top(copy, kH), plain.px);
+      Surface moved = std::move(copy);
+      ASSERT_EQ(Top(moved, kH), plain.px);
+      copy = moved;
+      ASSERT_EQ(Top(copy, kH), plain.px);
     }
-    // Copies and moves carry the pixels.
-    Surface copy = s;
-    ASSERT_EQ(Top(copy, kH), plain.px);
-    Surface moved = std::move(copy);
-    ASSERT_EQ(Top(moved, kH), plain.px);
-    copy = moved;
-    ASSERT_EQ(Top(copy, kH), plain.px);
-   }
   }
 }
 

@@ -24,10 +24,10 @@ TEST(Unicode, StrayBytesAreTheirWindows1252Characters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {"caf\xC3\xA9", "caf\xC3\xA9"},                // UTF-8 stays
-      {"caf\xE9", "caf\xC3\xA9"},                    // a Windows-1252 byte
-      {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},        // € and Ÿ
-      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},          // a sequence cut short: two characters
+      {"caf\xC3\xA9", "caf\xC3\xA9"},          // UTF-8 stays
+      {"caf\xE9", "caf\xC3\xA9"},              // a Windows-1252 byte
+      {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},  // € and Ÿ
+      {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},    // a sequence cut short: two characters
       {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::Utf8FromText(c.text), c.utf8) << c.text;
@@ -42,13 +42,14 @@ TEST(Unicode, CaseKeepsWindows1252RulesAndFollowsUnicodeBeyond) {
   };
   const Case cases[] = {
       {"abc xyz", "ABC XYZ"},
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},            // été
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},                    // été
       {"\xC3\x9F \xC2\xB5 \xC3\xBF", "\xC3\x9F \xC2\xB5 \xC5\xB8"},  // ß and µ stay, ÿ becomes Ÿ, as in 8 bits
-      {"\xE9t\xE9", "\xC9T\xC9"},                             // stray bytes keep their 8-bit form
-      {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},  // привет
-      {"\xCF\x83\xCF\x82", "\xCE\xA3\xCE\xA3"},               // σς
+      {"\xE9t\xE9", "\xC9T\xC9"},                                    // stray bytes keep their 8-bit form
+      {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},                      // привет
+      {"\xCF\x83\xCF\x82", "\xCE\xA3\xCE\xA3"},                                  // σς
       {"\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "\xC5\xBB\xC3\x93\xC5\x81\xC4\x86"},  // żółć
-      {"\xE4\xBD\xA0\xE5\xA5\xBD 1", "\xE4\xBD\xA0\xE5\xA5\xBD 1"},  // no case
+      {"\xE4\xBD\xA0\xE5\xA5\xBD 1", "\xE4\xBD\xA0\xE5\xA5\xBD 1"},              // no case
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::UpperText(c.text), c.upper) << c.text;
@@ -97,15 +98,18 @@ TEST(Unicode, CollationBeyondWindows1252PutsLettersBesideTheirBaseWithoutCase) {
   // Each text sorts before the next.
   const std::vector<std::string> ordered = {
       "abc",
-      "\xC4\x99" "a",       // ęa: beside e...
-      "\xC4\x98" "b",       // Ęb: ...whatever its case
+      "\xC4\x99"
+      "a",  // ęa: beside e...
+      "\xC4\x98"
+      "b",  // Ęb: ...whatever its case
       "fa",
       "la",
-      "\xC5\x82" "b",       // łb after l
+      "\xC5\x82"
+      "b",  // łb after l
       "ma",
       "zz",
-      "\xC3\x89mile",       // É of Windows-1252 keeps its 8-bit place after z
-      "\xCE\xB1\xCE\xB2",   // αβ
+      "\xC3\x89mile",                              // É of Windows-1252 keeps its 8-bit place after z
+      "\xCE\xB1\xCE\xB2",                          // αβ
       "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81",  // Борис
       "\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB0",          // вера
   };
@@ -125,7 +129,10 @@ TEST(Unicode, CharactersAreWhatAPersonSees) {
   const Case cases[] = {
       {"ascii", "abc", 3},
       {"crlf", "a\r\nb", 3},
-      {"combining accent", "e\xCC\x81" "a", 2},
+      {"combining accent",
+       "e\xCC\x81"
+       "a",
+       2},
       {"family", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},
       {"flag", "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", 1},
       {"two flags", "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1\xF0\x9F\x87\xBA\xF0\x9F\x87\xA6", 2},

@@ -1,6 +1,6 @@
 // "BUTTON" windows under real mouse and keyboard input.
-#include "platform/user/control_classes.h"
 #include "platform/testing/testing.h"
+#include "platform/user/control_classes.h"
 #include "tests/ctlwin/control_fixture.h"
 
 namespace {

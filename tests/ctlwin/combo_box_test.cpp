@@ -66,7 +66,7 @@ TEST_F(ComboBoxes, ASimpleComboSelectsWhatIsTypedAndWhatTheArrowsAndMouseChoose)
   SetFocus(cb);
   HeardByParent().clear();
   Do("type t");
-  EXPECT_EQ(Sel(cb), 2);  // "Tahoma", the first that starts with "t"
+  EXPECT_EQ(Sel(cb), 2);     // "Tahoma", the first that starts with "t"
   EXPECT_EQ(Text(cb), "t");  // the typed text stays
   EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_SELCHANGE}));
   EXPECT_EQ(HeardByParent().back().wParam, 7);
@@ -134,8 +134,8 @@ TEST_F(ComboBoxes, ADropDownListOpensAPopUpThatClosesOnAChoiceEscOrAClickElsewhe
   EXPECT_EQ(Sel(cb), 3);
   Do("key up\ntype m");
   EXPECT_EQ(Text(cb), "Maroon");
-  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELCHANGE,
-                                                  CBN_SELCHANGE}));
+  EXPECT_EQ(Codes(WM_COMMAND),
+            (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}));
   // Pressing on the field and letting go over a row chooses that row.
   Do("move " + std::to_string(w.left + 20) + " " + std::to_string(w.top + 5) + "\ndown left");
   l = ScreenRect(DroppedList());

@@ -45,8 +45,8 @@ class ControlTest : public HeadlessFixture {
   }
 
   HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 100) {
-    HWND c = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, static_cast<HMENU>(id), 0,
-                          nullptr);
+    HWND c =
+        CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, static_cast<HMENU>(id), 0, nullptr);
     EXPECT_NE(c, 0) << cls;
     UpdateWindow(parent);
     return c;

@@ -28,13 +28,13 @@ const LPCSTR kPrompt = MAKEINTRESOURCE(2001);
 struct Recorder {
   std::vector<int> commands;
   std::vector<int> filterCodes;
-  int setDefId = 0;           // DM_SETDEFID at WM_INITDIALOG when non-zero
-  BOOL initAnswer = TRUE;     // what WM_INITDIALOG returns
+  int setDefId = 0;                 // DM_SETDEFID at WM_INITDIALOG when non-zero
+  BOOL initAnswer = TRUE;           // what WM_INITDIALOG returns
   LPCSTR nestedTemplate = nullptr;  // command 110 runs this one nested
   const char* initText = nullptr;   // put into field 103 at WM_INITDIALOG
   int nestedResult = -2;
-  int initFocus = 0;                // the control WM_INITDIALOG gives the focus
-  std::vector<int> scrollCodes;     // WM_HSCROLL codes
+  int initFocus = 0;             // the control WM_INITDIALOG gives the focus
+  std::vector<int> scrollCodes;  // WM_HSCROLL codes
 };
 Recorder g_rec;
 
@@ -45,9 +45,7 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (g_rec.initText != nullptr) SetDlgItemText(dialog, 103, g_rec.initText);
       if (g_rec.initFocus != 0) SetFocus(GetDlgItem(dialog, g_rec.initFocus));
       return g_rec.initAnswer;
-    case WM_HSCROLL:
-      g_rec.scrollCodes.push_back(wParam);
-      return FALSE;
+    case WM_HSCROLL: g_rec.scrollCodes.push_back(wParam); return FALSE;
     case WM_COMMAND: {
       int id = static_cast<std::int16_t>(wParam);
       if (HIWORD(lParam) != BN_CLICKED && HIWORD(lParam) != 0) return FALSE;  // edit notifications
@@ -60,9 +58,7 @@ BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (id == IDOK || id == IDCANCEL || id == 110 || id == 109) EndDialog(dialog, id);
       return TRUE;
     }
-    default:
-      (void)lParam;
-      return FALSE;
+    default: (void)lParam; return FALSE;
   }
 }
 
@@ -83,8 +79,8 @@ class Dialogs : public ProbeFixture {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = "TestOwner";
     RegisterClass(&wc);
-    owner = CreateWindow("TestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, platform::kModuleInstance,
-                         nullptr);
+    owner =
+        CreateWindow("TestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, platform::kModuleInstance, nullptr);
   }
   int Run(LPCSTR name, const std::string& script) {
     host->Feed(script);
@@ -217,8 +213,9 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
   // A label's mnemonic goes to the field after it.
   std::vector<int> seen;
   probes["f"] = [&] { seen.push_back(FocusId()); };
-  EXPECT_EQ(Run(kChangePassword, "keydown Alt\nkey N\nprobe f\nkey R\nprobe f\nkey O\nprobe f\nkeyup Alt\n"
-                                 "keydown Alt\nkey H\nkeyup Alt\n"),
+  EXPECT_EQ(Run(kChangePassword,
+                "keydown Alt\nkey N\nprobe f\nkey R\nprobe f\nkey O\nprobe f\nkeyup Alt\n"
+                "keydown Alt\nkey H\nkeyup Alt\n"),
             109);
   EXPECT_EQ(seen, (std::vector<int>{105, 106, 104}));
 
@@ -243,15 +240,34 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
 // both choose "&Élan", with Alt or where the focus takes no characters.
 TEST_F(Dialogs, MnemonicsBeyondAsciiFoldTheirCase) {
   static constexpr platform::DialogItemTemplate kItems[] = {
-      {.id = 11, .className = "BUTTON", .text = "&Other", .style = BS_PUSHBUTTON | WS_TABSTOP,
-       .x = 8, .y = 8, .cx = 40, .cy = 14},
-      {.id = 10, .className = "BUTTON", .text = "&\xC9lan", .style = BS_PUSHBUTTON | WS_TABSTOP,
-       .x = 56, .y = 8, .cx = 40, .cy = 14},
+      {.id = 11,
+       .className = "BUTTON",
+       .text = "&Other",
+       .style = BS_PUSHBUTTON | WS_TABSTOP,
+       .x = 8,
+       .y = 8,
+       .cx = 40,
+       .cy = 14},
+      {.id = 10,
+       .className = "BUTTON",
+       .text = "&\xC9lan",
+       .style = BS_PUSHBUTTON | WS_TABSTOP,
+       .x = 56,
+       .y = 8,
+       .cx = 40,
+       .cy = 14},
   };
-  static constexpr platform::DialogTemplate kTemplate{.id = 0, .name = nullptr,
+  static constexpr platform::DialogTemplate kTemplate{.id = 0,
+                                                      .name = nullptr,
                                                       .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME,
-                                                      .x = 10, .y = 10, .cx = 104, .cy = 30, .caption = "Mnemonics",
-                                                      .pointSize = 8, .faceName = "MS Sans Serif", .items = kItems};
+                                                      .x = 10,
+                                                      .y = 10,
+                                                      .cx = 104,
+                                                      .cy = 30,
+                                                      .caption = "Mnemonics",
+                                                      .pointSize = 8,
+                                                      .faceName = "MS Sans Serif",
+                                                      .items = kItems};
   auto endOnCommand = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
     if (message == WM_COMMAND) EndDialog(dialog, LOWORD(wParam));
     return message == WM_INITDIALOG || message == WM_COMMAND ? TRUE : FALSE;
@@ -350,10 +366,10 @@ TEST_F(Dialogs, DialogItemNumbersAndRadioGroups) {
     UINT value;
   };
   const Case cases[] = {
-      {"12", FALSE, TRUE, 12},     {" 7 ", FALSE, TRUE, 7},      {"65535", FALSE, TRUE, 65535},
-      {"65536", FALSE, FALSE, 0},  {"-3", TRUE, TRUE, 0xFFFD},   {"-3", FALSE, FALSE, 0},
-      {"32768", TRUE, FALSE, 0},   {"-32768", TRUE, TRUE, 0x8000}, {"", FALSE, FALSE, 0},
-      {"4x", FALSE, FALSE, 0},     {"x", TRUE, FALSE, 0},
+      {"12", FALSE, TRUE, 12},    {" 7 ", FALSE, TRUE, 7},        {"65535", FALSE, TRUE, 65535},
+      {"65536", FALSE, FALSE, 0}, {"-3", TRUE, TRUE, 0xFFFD},     {"-3", FALSE, FALSE, 0},
+      {"32768", TRUE, FALSE, 0},  {"-32768", TRUE, TRUE, 0x8000}, {"", FALSE, FALSE, 0},
+      {"4x", FALSE, FALSE, 0},    {"x", TRUE, FALSE, 0},
   };
   for (const auto& c : cases) {
     SetDlgItemText(d, 120, c.text);
@@ -491,8 +507,7 @@ TEST_F(Dialogs, TheSystemMenuBoxDropsTheMenuAndItsCloseWorks) {
   probes["box"] = [&] {
     RECT r;
     GetWindowRect(Active(), &r);
-    host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) +
-               "\nclick left\nprobe menu\n");
+    host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) + "\nclick left\nprobe menu\n");
   };
   probes["menu"] = [&] {
     HWND menu = FindWindow("#32768", nullptr);
@@ -500,8 +515,7 @@ TEST_F(Dialogs, TheSystemMenuBoxDropsTheMenuAndItsCloseWorks) {
     if (!shown) return;
     RECT r;
     GetWindowRect(menu, &r);
-    host->Feed("move " + std::to_string(r.left + 20) + " " + std::to_string(r.top + 2 + 18 + 8 + 9) +
-               "\nclick left\n");
+    host->Feed("move " + std::to_string(r.left + 20) + " " + std::to_string(r.top + 2 + 18 + 8 + 9) + "\nclick left\n");
   };
   EXPECT_EQ(Run(kTimedText, "probe box\n"), IDCANCEL);
   EXPECT_TRUE(shown);
@@ -580,7 +594,8 @@ TEST_F(Dialogs, IconsOfTheSystemAndOfTheModule) {
   EXPECT_NE(program, 0);
   EXPECT_EQ(LoadIcon(platform::kModuleInstance, MAKEINTRESOURCE(101)), 0);
   EXPECT_EQ(LoadIcon(platform::kModuleInstance, "#100"), program);
-  for (const char* bad : {"ICON", "#", "#10x", "#0", "#999999"}) EXPECT_EQ(LoadIcon(platform::kModuleInstance, bad), 0) << bad;
+  for (const char* bad : {"ICON", "#", "#10x", "#0", "#999999"})
+    EXPECT_EQ(LoadIcon(platform::kModuleInstance, bad), 0) << bad;
   // Drawn into the owner's black client area, the program's icon leaves
   // its mark, and a bad handle draws nothing.
   HDC dc = GetDC(owner);

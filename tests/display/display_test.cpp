@@ -297,8 +297,8 @@ TEST(TimedTextWindow, AppliesInsideItsWindowWhenEnabled) {
     g_Saver.settings.ToMin = static_cast<std::uint16_t>(c.toMin);
     g_Saver.settings.ToAmPm = static_cast<std::uint16_t>(c.toAmPm);
     EXPECT_EQ(TimedTextApplies(c.hour, c.minute), c.applies)
-        << c.fromHr << ":" << c.fromMin << " " << c.fromAmPm << " to " << c.toHr << ":" << c.toMin << " "
-        << c.toAmPm << " at " << c.hour << ":" << c.minute;
+        << c.fromHr << ":" << c.fromMin << " " << c.fromAmPm << " to " << c.toHr << ":" << c.toMin << " " << c.toAmPm
+        << " at " << c.hour << ":" << c.minute;
     // Unticked, or without a text, it never applies.
     g_Saver.settings.Enable = 0;
     EXPECT_FALSE(TimedTextApplies(c.hour, c.minute));
@@ -347,7 +347,7 @@ TEST(DisplayDuration, TheLimitIsTheWholeTicksInTheDuration) {
 // changed in the file shows when, and only when, a rendering happens.
 TEST_F(Display, RandomModeRendersANewTextWhenTheDurationHasRunOut) {
   Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=A\n");  // limit 2: a new text every 3 ticks
-  StartSaver();  // the creation runs the first tick
+  StartSaver();                                                 // the creation runs the first tick
   EXPECT_EQ(g_Saver.animation.displayTicks, 1);
   Settings("DispDur=1\nElapse=50\nMaxStrings=1\nString0=Something longer\n");
   Tick(2);

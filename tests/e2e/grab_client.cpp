@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     all = all && status == GrabSuccess;
   }
   if (pointer) {
-    const int status = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                                    CurrentTime);
+    const int status =
+        XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     std::printf("pointer %s\n", GrabResult(status));
     all = all && status == GrabSuccess;
   }

@@ -262,7 +262,7 @@ TEST_F(RealHostTest, TheCursorStaysOnTheScreenAndWarpsDoNotMoveItBack) {
 struct TypedKey {
   const char* xdotool;  // arguments
   std::uint8_t vk;      // of the last key pressed
-  char32_t ch;           // Unicode
+  char32_t ch;          // Unicode
 };
 
 TEST_F(RealHostTest, KeysArriveAsVirtualKeysWithTheirCharacters) {

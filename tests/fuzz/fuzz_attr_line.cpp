@@ -32,8 +32,8 @@ void CompareWithSscanf(const std::string& line) {
   ApplyAttrLine(line.c_str());
   int i[8] = {};
   unsigned u[8] = {};
-  const int count = std::sscanf(line.c_str(), kAttrLineFormat, &i[0], &i[1], &i[2], &i[3], &i[4], &u[0], &u[1],
-                                &u[2], &u[3], &u[4], &u[5], &u[6], &u[7], &i[5], &i[6], &i[7]);
+  const int count = std::sscanf(line.c_str(), kAttrLineFormat, &i[0], &i[1], &i[2], &i[3], &i[4], &u[0], &u[1], &u[2],
+                                &u[3], &u[4], &u[5], &u[6], &u[7], &i[5], &i[6], &i[7]);
   const SaverSettings& s = g_Saver.settings;
   const LOGFONT& f = s.Font;
   if (count >= 1) Check(f.lfHeight == static_cast<std::int16_t>(i[0]));

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int width = 0, height = 0;
   if (platform::ParseScreenSize(screen, width, height, error)) Check(width >= 1 && height >= 1);
   platform::TimeOfDay start{};
-  if (platform::ParseTimeOfDay(time, start, error)) Check(start.hour >= 0 && start.hour < 24 && start.minute >= 0 && start.minute < 60);
+  if (platform::ParseTimeOfDay(time, start, error))
+    Check(start.hour >= 0 && start.hour < 24 && start.minute >= 0 && start.minute < 60);
 
   auto script = std::make_unique<std::istringstream>(Confined(input.ConsumeRemainingBytesAsString()));
   auto owned = std::make_unique<platform::HeadlessHost>(options, std::move(script));

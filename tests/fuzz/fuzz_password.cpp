@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> bytes = platform::Cp1252FromText(form);
   Check(bytes.has_value() && bytes->find('\0') == std::string::npos);
   Check(form.size() < static_cast<std::size_t>(kPasswordBufferSize));
-  if (platform::IsWithinCp1252(typed) && platform::IsValidUtf8(typed) && platform::CharacterCount(typed) <= kPasswordLimit) {
+  if (platform::IsWithinCp1252(typed) && platform::IsValidUtf8(typed) &&
+      platform::CharacterCount(typed) <= kPasswordLimit) {
     Check(form == platform::Utf8FromCp1252(Encoded(*platform::Cp1252FromText(platform::ComposedText(typed)))));
   }
   return 0;

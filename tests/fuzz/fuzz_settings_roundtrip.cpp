@@ -31,10 +31,13 @@ void WriteAll(const SaverSettings& s) {
                  static_cast<BYTE>(s.Blue));
   WritePrivateProfileString(section, "Attr", attr, file);
   const std::pair<LPCSTR, std::uint16_t> numbers[] = {
-      {"Elapse", s.Elapse},   {g_Saver.strings.pwProtectedKey, s.PWProtected},
-      {"Movement", s.Movement}, {"String", s.String}, {"MaxStrings", s.MaxStrings}, {"DispDur", s.DispDur},
-      {"Selected", s.Selected}, {"FromHr", s.FromHr}, {"FromMin", s.FromMin}, {"ToHr", s.ToHr},
-      {"ToMin", s.ToMin},       {"FromAmPm", s.FromAmPm}, {"ToAmPm", s.ToAmPm}, {"Enable", s.Enable}};
+      {"Elapse", s.Elapse},         {g_Saver.strings.pwProtectedKey, s.PWProtected},
+      {"Movement", s.Movement},     {"String", s.String},
+      {"MaxStrings", s.MaxStrings}, {"DispDur", s.DispDur},
+      {"Selected", s.Selected},     {"FromHr", s.FromHr},
+      {"FromMin", s.FromMin},       {"ToHr", s.ToHr},
+      {"ToMin", s.ToMin},           {"FromAmPm", s.FromAmPm},
+      {"ToAmPm", s.ToAmPm},         {"Enable", s.Enable}};
   for (const auto& [key, value] : numbers) WriteIntSetting(section, key, value);
   WritePrivateProfileString(section, "TimedText", s.TimedText, file);
 }
@@ -45,10 +48,9 @@ bool Same(const SaverSettings& a, const SaverSettings& b) {
   return std::memcmp(&a.Font, &b.Font, sizeof a.Font) == 0 && low(a.Red) == low(b.Red) &&
          low(a.Green) == low(b.Green) && low(a.Blue) == low(b.Blue) && a.Elapse == b.Elapse &&
          a.PWProtected == b.PWProtected && a.Movement == b.Movement && a.String == b.String &&
-         a.MaxStrings == b.MaxStrings && a.DispDur == b.DispDur && a.Selected == b.Selected &&
-         a.FromHr == b.FromHr && a.FromMin == b.FromMin && a.ToHr == b.ToHr && a.ToMin == b.ToMin &&
-         a.FromAmPm == b.FromAmPm && a.ToAmPm == b.ToAmPm && a.Enable == b.Enable &&
-         std::strcmp(a.TimedText, b.TimedText) == 0;
+         a.MaxStrings == b.MaxStrings && a.DispDur == b.DispDur && a.Selected == b.Selected && a.FromHr == b.FromHr &&
+         a.FromMin == b.FromMin && a.ToHr == b.ToHr && a.ToMin == b.ToMin && a.FromAmPm == b.FromAmPm &&
+         a.ToAmPm == b.ToAmPm && a.Enable == b.Enable && std::strcmp(a.TimedText, b.TimedText) == 0;
 }
 
 }  // namespace

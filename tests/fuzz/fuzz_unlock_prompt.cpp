@@ -24,9 +24,9 @@ namespace {
 using strolla2_fuzz::Check;
 
 constexpr char kPassword[] = "Ab1";
-constexpr const char* kKeys[] = {"Escape", "Return", "Tab",  "Space", "Backspace", "Delete", "Left",
-                                 "Right",  "Home",   "End",  "F1",    "F4",        "A",      "b",
-                                 "1",      "Alt",    "Control", "Shift", "Up",     "Down"};
+constexpr const char* kKeys[] = {"Escape", "Return", "Tab",     "Space", "Backspace", "Delete", "Left",
+                                 "Right",  "Home",   "End",     "F1",    "F4",        "A",      "b",
+                                 "1",      "Alt",    "Control", "Shift", "Up",        "Down"};
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 constexpr int kControls[] = {1, 2, 107, 103, 108, -1};
 
@@ -36,7 +36,9 @@ LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // One script line from the input.
 std::string Event(FuzzedDataProvider& input) {
-  auto pick = [&](const auto& list) { return std::string(list[input.ConsumeIntegralInRange<std::size_t>(0, std::size(list) - 1)]); };
+  auto pick = [&](const auto& list) {
+    return std::string(list[input.ConsumeIntegralInRange<std::size_t>(0, std::size(list) - 1)]);
+  };
   switch (input.ConsumeIntegralInRange(0, 9)) {
     case 0: return "key " + pick(kKeys);
     case 1: return "keydown " + pick(kKeys);
@@ -48,13 +50,16 @@ std::string Event(FuzzedDataProvider& input) {
       }
       return "type " + text;
     }
-    case 4: return "move " + std::to_string(input.ConsumeIntegralInRange(0, 639)) + " " +
-                   std::to_string(input.ConsumeIntegralInRange(0, 479));
+    case 4:
+      return "move " + std::to_string(input.ConsumeIntegralInRange(0, 639)) + " " +
+             std::to_string(input.ConsumeIntegralInRange(0, 479));
     case 5: return "click " + pick(kButtons);
     case 6: return "down " + pick(kButtons);
     case 7: return "up " + pick(kButtons);
     case 8: return "wait " + std::to_string(input.ConsumeIntegralInRange(0, 300));
-    default: return "click-id " + std::to_string(kControls[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kControls) - 1)]);
+    default:
+      return "click-id " +
+             std::to_string(kControls[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kControls) - 1)]);
   }
 }
 

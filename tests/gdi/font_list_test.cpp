@@ -23,10 +23,9 @@ struct Seen {
 };
 
 int Collect(const ENUMLOGFONT* elf, const NEWTEXTMETRIC*, int fontType, LPARAM data) {
-  reinterpret_cast<std::vector<Seen>*>(data)->push_back({elf->elfLogFont.lfFaceName, elf->elfStyle,
-                                                         elf->elfFullName, elf->elfLogFont.lfWeight,
-                                                         elf->elfLogFont.lfItalic, elf->elfLogFont.lfPitchAndFamily,
-                                                         fontType});
+  reinterpret_cast<std::vector<Seen>*>(data)->push_back({elf->elfLogFont.lfFaceName, elf->elfStyle, elf->elfFullName,
+                                                         elf->elfLogFont.lfWeight, elf->elfLogFont.lfItalic,
+                                                         elf->elfLogFont.lfPitchAndFamily, fontType});
   return 1;
 }
 
@@ -65,7 +64,8 @@ TEST_F(FontList, TheFamiliesSortedWithTheLegacyNamesThatHaveAMetricTwin) {
   EXPECT_EQ(Named(all, "Liberation Mono")->pitchAndFamily, FIXED_PITCH | FF_MODERN);
   // Legacy names that fontconfig gives a face with the same metrics are
   // listed under their own name; the others are not.
-  for (const char* legacy : {"Arial", "Times New Roman", "Courier New"}) EXPECT_NE(Named(all, legacy), nullptr) << legacy;
+  for (const char* legacy : {"Arial", "Times New Roman", "Courier New"})
+    EXPECT_NE(Named(all, legacy), nullptr) << legacy;
   EXPECT_EQ(Named(all, "Arial")->pitchAndFamily, VARIABLE_PITCH | FF_SWISS);
   EXPECT_EQ(Named(all, "MS Sans Serif"), nullptr);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/font_source.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_access.h"
 #include "platform/testing/testing.h"
 

@@ -80,9 +80,9 @@ TEST_F(GdiTest, WhenEveryHandleIsTakenCreationFailsCleanlyAndRecovers) {
 }
 
 TEST_F(GdiTest, StockObjectsAreFixedNeverDeletedAndNotCounted) {
-  for (int index : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
-                    BLACK_PEN, NULL_PEN, OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
-                    DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
+  for (int index :
+       {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN,
+        OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
     HGDIOBJ h = GetStockObject(index);
     ASSERT_NE(h, 0) << index;
     EXPECT_EQ(GetStockObject(index), h);

@@ -136,13 +136,13 @@ TEST_F(BlitFixture, BitBltClipsToBothBitmapsAtAnyPosition) {
     int x, y, width, height, srcX, srcY;
   };
   const Case cases[] = {
-      {0, 0, 4, 3, 0, 0},      // whole
-      {-2, -1, 4, 3, 0, 0},    // beyond the left and top
-      {3, 4, 4, 3, 0, 0},      // beyond the right and bottom
-      {-10, 0, 4, 3, 0, 0},    // wholly outside
-      {1, 1, 10, 10, 0, 0},    // larger than the source
-      {0, 0, 4, 3, -1, -2},    // the source block starts outside its bitmap
-      {2, 2, 2, 2, 3, 2},      // the source block ends outside its bitmap
+      {0, 0, 4, 3, 0, 0},    // whole
+      {-2, -1, 4, 3, 0, 0},  // beyond the left and top
+      {3, 4, 4, 3, 0, 0},    // beyond the right and bottom
+      {-10, 0, 4, 3, 0, 0},  // wholly outside
+      {1, 1, 10, 10, 0, 0},  // larger than the source
+      {0, 0, 4, 3, -1, -2},  // the source block starts outside its bitmap
+      {2, 2, 2, 2, 3, 2},    // the source block ends outside its bitmap
       {-3, -3, 32767, 32767, 0, 0},
   };
   for (const Case& c : cases) {
@@ -152,11 +152,11 @@ TEST_F(BlitFixture, BitBltClipsToBothBitmapsAtAnyPosition) {
       for (int x = 0; x < 5; ++x) {
         int sx = x - c.x + c.srcX;
         int sy = y - c.y + c.srcY;
-        bool inside = x - c.x >= 0 && x - c.x < c.width && y - c.y >= 0 && y - c.y < c.height && sx >= 0 &&
-                      sx < 4 && sy >= 0 && sy < 3;
+        bool inside = x - c.x >= 0 && x - c.x < c.width && y - c.y >= 0 && y - c.y < c.height && sx >= 0 && sx < 4 &&
+                      sy >= 0 && sy < 3;
         std::pair<int, int> want = inside ? std::pair{sx, sy} : std::pair{-1, -1};
-        EXPECT_EQ(SourceAt(x, y), want) << "blit to " << c.x << "," << c.y << " from " << c.srcX << ","
-                                        << c.srcY << " at " << x << "," << y;
+        EXPECT_EQ(SourceAt(x, y), want) << "blit to " << c.x << "," << c.y << " from " << c.srcX << "," << c.srcY
+                                        << " at " << x << "," << y;
       }
     }
   }

@@ -13,14 +13,14 @@
 #include "platform/help/help_window.h"
 #include "platform/testing/testing.h"
 #include "platform/user/user.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/script_probe.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::help::kHelpPageId;
 using platform::help::HelpScrollPos;
+using platform::help::kHelpPageId;
 using platform::help::kHelpScrollBarId;
 
 std::string Text(HWND hwnd) {
@@ -206,16 +206,23 @@ TEST_F(Help, ThePageScrollsByKeysWheelAndScrollBarAndEscCloses) {
   ASSERT_GT(max, 500);
   RECT r;
   GetWindowRect(page, &r);
-  const std::string overPage = "move " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n";
+  const std::string overPage =
+      "move " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n";
   struct Step {
     std::string script;
     int expected;  // -1: somewhere strictly between the ends, more than before
   };
   int before = 0;
   const Step steps[] = {
-      {"key Down\n", -1}, {"key PageDown\n", -1}, {"key End\n", max}, {"key Down\n", max},
-      {"key Home\n", 0},  {"key Up\n", 0},        {overPage + "wheel down 2\n", -1},
-      {"wheel up 5\n", 0}, {"click-id " + std::to_string(kHelpScrollBarId) + "\n", -1},
+      {"key Down\n", -1},
+      {"key PageDown\n", -1},
+      {"key End\n", max},
+      {"key Down\n", max},
+      {"key Home\n", 0},
+      {"key Up\n", 0},
+      {overPage + "wheel down 2\n", -1},
+      {"wheel up 5\n", 0},
+      {"click-id " + std::to_string(kHelpScrollBarId) + "\n", -1},
   };
   for (const Step& s : steps) {
     RunScript(s.script);

@@ -62,9 +62,9 @@ TEST(HeadlessEnvironment, TimesOfDay) {
     int h, m;
   };
   const Case cases[] = {
-      {"00:00", true, 0, 0}, {"23:59", true, 23, 59}, {"7:05", true, 7, 5},  {"24:00", false, 0, 0},
-      {"12:60", false, 0, 0}, {"12:5", false, 0, 0},  {"1200", false, 0, 0}, {"ab:cd", false, 0, 0},
-      {":30", false, 0, 0},  {"123:00", false, 0, 0}, {"-0:00", false, 0, 0}, {"00:-0", false, 0, 0},
+      {"00:00", true, 0, 0},  {"23:59", true, 23, 59}, {"7:05", true, 7, 5},   {"24:00", false, 0, 0},
+      {"12:60", false, 0, 0}, {"12:5", false, 0, 0},   {"1200", false, 0, 0},  {"ab:cd", false, 0, 0},
+      {":30", false, 0, 0},   {"123:00", false, 0, 0}, {"-0:00", false, 0, 0}, {"00:-0", false, 0, 0},
       {"+1:00", false, 0, 0}, {" 1:00", false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -84,11 +84,24 @@ TEST(HeadlessKeys, NamesAreCaseInsensitive) {
     int vk;
   };
   const Case cases[] = {
-      {"Escape", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE}, {"return", VK_RETURN}, {"Enter", VK_RETURN},
-      {"Tab", VK_TAB},       {"F1", VK_F1},         {"f12", VK_F12},       {"Control", VK_CONTROL},
-      {"shift", VK_SHIFT},   {"ALT", VK_MENU},      {"a", 'A'},            {"Z", 'Z'},
-      {"1", '1'},            {"Space", VK_SPACE},   {"F13", 0},            {"F0", 0},
-      {"nosuchkey", 0},      {"", 0},
+      {"Escape", VK_ESCAPE},
+      {"ESCAPE", VK_ESCAPE},
+      {"return", VK_RETURN},
+      {"Enter", VK_RETURN},
+      {"Tab", VK_TAB},
+      {"F1", VK_F1},
+      {"f12", VK_F12},
+      {"Control", VK_CONTROL},
+      {"shift", VK_SHIFT},
+      {"ALT", VK_MENU},
+      {"a", 'A'},
+      {"Z", 'Z'},
+      {"1", '1'},
+      {"Space", VK_SPACE},
+      {"F13", 0},
+      {"F0", 0},
+      {"nosuchkey", 0},
+      {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::VirtualKeyFromName(c.name), c.vk) << c.name;
 }
@@ -139,9 +152,8 @@ TEST(HeadlessScript, CommandsBecomeEvents) {
 
 TEST(HeadlessScript, ErrorsNameTheLineAndEndWithTwo) {
   const char* scripts[] = {
-      "wait 1\n\nmove 1\n",  "wait 1\n\nmove 700 10\n", "wait 1\n\nclick sideways\n",
-      "wait 1\n\nwait -5\n", "wait 1\n\nkey\n",         "wait 1\n\nteleport 1 2\n",
-      "wait 1\n\nshot\n",
+      "wait 1\n\nmove 1\n", "wait 1\n\nmove 700 10\n",  "wait 1\n\nclick sideways\n", "wait 1\n\nwait -5\n",
+      "wait 1\n\nkey\n",    "wait 1\n\nteleport 1 2\n", "wait 1\n\nshot\n",
   };
   for (const char* script : scripts) {
     auto host = HostWithScript(script);
@@ -184,9 +196,9 @@ TEST(HeadlessScript, WaitsLastTheirWholeLengthAcrossTheTickCountsWrap) {
     int hour, minute;
   };
   const Case cases[] = {
-      {"wait 5000000000\n", 8, 53},                  // 57 days, 20 h 53 min
+      {"wait 5000000000\n", 8, 53},                     // 57 days, 20 h 53 min
       {"wait 4294967295\nwait 1\nwait 60000\n", 5, 3},  // just to the wrap, over it, a minute on
-      {"wait 31536000000\n", 12, 0},                 // the longest wait: a year
+      {"wait 31536000000\n", 12, 0},                    // the longest wait: a year
   };
   for (const Case& c : cases) {
     auto host = HostWithScript(c.script);

@@ -74,7 +74,7 @@ TEST(ComposeArea, WindowsBottomFirstAndBlackWhereNoneIs) {
 TEST(ComposeArea, AWindowAtBothOffsetsAndTheWindowThatAloneCoversAnArea) {
   Surface saver(100, 100, kBlack);
   Surface prompt(20, 20, kBlack);
-  prompt.Fill({0, 0, 20, 1}, kBlue);   // its top row
+  prompt.Fill({0, 0, 20, 1}, kBlue);  // its top row
   prompt.Fill({0, 1, 20, 20}, kRed);  // the rest
   std::vector<TopLevelView> tops{Top(1, saver, 0, 0), Top(2, prompt, 30, 60)};
   std::vector<std::uint32_t> out;
@@ -82,7 +82,7 @@ TEST(ComposeArea, AWindowAtBothOffsetsAndTheWindowThatAloneCoversAnArea) {
   EXPECT_EQ(out, (std::vector<std::uint32_t>{kBlack, kBlue, kRed}));
   EXPECT_EQ(hosts::SoleCover(tops, {31, 61, 40, 70}), &tops[1]);
   EXPECT_EQ(hosts::SoleCover(tops, {0, 0, 10, 10}), &tops[0]);
-  EXPECT_EQ(hosts::SoleCover(tops, {25, 55, 35, 65}), nullptr);  // part prompt, part saver
+  EXPECT_EQ(hosts::SoleCover(tops, {25, 55, 35, 65}), nullptr);    // part prompt, part saver
   EXPECT_EQ(hosts::SoleCover(tops, {95, 95, 105, 105}), nullptr);  // part of it on no window
 }
 
@@ -152,9 +152,8 @@ TEST(InkBounds, WithinAnAreaHoldTheComposedInk) {
   prompt.Fill({2, 2, 4, 4}, 0xFFFFFF);
   std::vector<TopLevelView> alone{Top(1, saver, 5, 5)};
   std::vector<TopLevelView> both{Top(1, saver, 5, 5), Top(2, prompt, 15, 10)};
-  const Rect areas[] = {{0, 0, 70, 50}, {5, 5, 65, 45}, {16, 9, 35, 12}, {18, 12, 19, 30},
-                        {30, 30, 50, 40}, {45, 30, 46, 31}, {31, 36, 49, 37}, {36, 35, 38, 38},
-                        {0, 0, 3, 3}, {60, 44, 80, 60}};
+  const Rect areas[] = {{0, 0, 70, 50},   {5, 5, 65, 45},   {16, 9, 35, 12},  {18, 12, 19, 30}, {30, 30, 50, 40},
+                        {45, 30, 46, 31}, {31, 36, 49, 37}, {36, 35, 38, 38}, {0, 0, 3, 3},     {60, 44, 80, 60}};
   std::vector<std::uint32_t> composed;
   for (const auto& area : areas) {
     SCOPED_TRACE(std::to_string(area.left) + "," + std::to_string(area.top) + " " + std::to_string(area.right) + "," +
@@ -231,10 +230,13 @@ TEST_F(DamageTrackerTest, AWindowThatMovesShowsOrGoesDamagesWhereItWasAndIs) {
     bool redrawAll;  // the list of windows is another: anything may show
   };
   const Case cases[] = {
-      {"moved down and right", [](auto& t) {
+      {"moved down and right",
+       [](auto& t) {
          t[1].x = 60;
          t[1].y = 90;
-       }, {{30, 40, 80, 60}, {60, 90, 110, 110}}, false},
+       },
+       {{30, 40, 80, 60}, {60, 90, 110, 110}},
+       false},
       {"hidden", [](auto& t) { t[1].visible = false; }, {{30, 40, 80, 60}}, false},
       {"gone", [](auto& t) { t.pop_back(); }, {{30, 40, 80, 60}}, true},
       {"new", [this](auto& t) { t.push_back(Top(3, prompt_, 5, 100)); }, {{5, 100, 55, 120}}, true},
@@ -276,10 +278,10 @@ TEST(Monitors, ThePointersMonitorOrTheNearest) {
     std::size_t head;
   };
   const Case cases[] = {
-      {10, 10, 0},     {1023, 767, 0}, {1024, 0, 1},  {2000, 1079, 1}, {0, 768, 2}, {1279, 1791, 2},
-      {1000, 1000, 2},  // below A's right half: C
-      {2000, 1500, 1},  // below B, where no monitor is: B is nearest
-      {1500, 1200, 1},  // right of C and below B: B by a little
+      {10, 10, 0},     {1023, 767, 0},  {1024, 0, 1},    {2000, 1079, 1},
+      {0, 768, 2},     {1279, 1791, 2}, {1000, 1000, 2},  // below A's right half: C
+      {2000, 1500, 1},                                    // below B, where no monitor is: B is nearest
+      {1500, 1200, 1},                                    // right of C and below B: B by a little
   };
   for (const auto& c : cases) {
     EXPECT_EQ(hosts::MonitorAt(kHeads, c.x, c.y), kHeads[c.head]) << c.x << "," << c.y;
@@ -295,11 +297,11 @@ TEST(ScreenLayout, TheLayersScreenIsThePointersMonitorAndEveryMonitorMapsOntoIt)
     POINT onScreen;
   };
   const Case cases[] = {
-      {100, 1000, {100, 232}},    // on C itself, less C's own offset
+      {100, 1000, {100, 232}},     // on C itself, less C's own offset
       {1279, 1791, {1279, 1023}},  // its far corner
-      {10, 20, {10, 20}},           // on A: from A's corner
-      {1034, 20, {10, 20}},         // on B: from B's corner, not the desktop's
-      {2900, 1050, {1279, 1023}},   // beyond C's size on B: kept on the screen
+      {10, 20, {10, 20}},          // on A: from A's corner
+      {1034, 20, {10, 20}},        // on B: from B's corner, not the desktop's
+      {2900, 1050, {1279, 1023}},  // beyond C's size on B: kept on the screen
   };
   for (const auto& c : cases) {
     POINT p = layout.ToScreen(c.x, c.y);
@@ -343,9 +345,9 @@ TEST(EventWait, TimeoutsOnAClockThatWraps) {
     int timeout;
   };
   const Case cases[] = {
-      {std::nullopt, 5, -1}, {100, 40, 60}, {100, 100, 0}, {100, 140, 0},
-      {20, 0xFFFFFFF0u, 36},  // the clock wraps before the deadline
-      {0xFFFFFFF0u, 20, 0},   // and one that passed before it wrapped
+      {std::nullopt, 5, -1}, {100, 40, 60},         {100, 100, 0},
+      {100, 140, 0},         {20, 0xFFFFFFF0u, 36},  // the clock wraps before the deadline
+      {0xFFFFFFF0u, 20, 0},                          // and one that passed before it wrapped
   };
   for (const auto& c : cases) EXPECT_EQ(hosts::TimeoutUntil(c.deadline, c.now), c.timeout) << c.now;
   EXPECT_EQ(hosts::Sooner(-1, 50), 50);
@@ -492,12 +494,12 @@ TEST(TypedText, BecomesItsCharacters) {
       {"a", U"a"},
       {"\xC3\xA9", U"\u00E9"},
       {"\xE2\x82\xAC", U"\u20AC"},
-      {"\xE2\x86\x92", U"\u2192"},                // → (no Windows-1252 byte, typed all the same)
-      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},      // an input method's commit: all of it
+      {"\xE2\x86\x92", U"\u2192"},            // → (no Windows-1252 byte, typed all the same)
+      {"\xD0\x9F\xD1\x80", U"\u041F\u0440"},  // an input method's commit: all of it
       {"\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", U"\U0001F1F5\U0001F1F1"},
-      {"\xC3", U""},                               // cut short
-      {"\xC3\x41", U"A"},                          // not a continuation: only the A
-      {"\x1B", U""},                               // control characters come from the keys
+      {"\xC3", U""},       // cut short
+      {"\xC3\x41", U"A"},  // not a continuation: only the A
+      {"\x1B", U""},       // control characters come from the keys
       {"", U""},
   };
   for (const auto& c : cases) EXPECT_EQ(hosts::CharactersOfTypedText(c.text), c.characters) << c.text;
@@ -510,12 +512,9 @@ TEST(TypedText, BecomesItsCharacters) {
     std::vector<std::pair<std::uint8_t, char32_t>> presses;  // vk, ch
   };
   const Press presses[] = {
-      {'A', U"a", false, {{'A', U'a'}}},
-      {0, U"\u041F\u0440", false, {{0, U'\u041F'}, {0, U'\u0440'}}},
-      {'C', U"c", true, {{'C', 3}}},
-      {VK_RETURN, U"", false, {{VK_RETURN, 0x0D}}},
-      {VK_F1, U"", false, {{VK_F1, 0}}},
-      {0, U"", false, {}},
+      {'A', U"a", false, {{'A', U'a'}}}, {0, U"\u041F\u0440", false, {{0, U'\u041F'}, {0, U'\u0440'}}},
+      {'C', U"c", true, {{'C', 3}}},     {VK_RETURN, U"", false, {{VK_RETURN, 0x0D}}},
+      {VK_F1, U"", false, {{VK_F1, 0}}}, {0, U"", false, {}},
   };
   for (const Press& p : presses) {
     InputEvent press;
@@ -646,7 +645,11 @@ TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsC
   };
   const Case cases[] = {
       {"a dialog, the desktop's frame", dialog, hosts::Frames::Desktop, {4, 23, 196, 116}, {34, 63, 226, 156}, {}},
-      {"a dialog, the layer's frame", dialog, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160},
+      {"a dialog, the layer's frame",
+       dialog,
+       hosts::Frames::Layer,
+       {0, 0, 200, 120},
+       {30, 40, 230, 160},
        {22, 4, 196, 22}},
       {"a pop-up, the desktop's frame", popup, hosts::Frames::Desktop, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
       {"a pop-up, the layer's frame", popup, hosts::Frames::Layer, {0, 0, 200, 120}, {30, 40, 230, 160}, {}},
@@ -677,10 +680,8 @@ TEST(RowRuns, OverlappingAndTouchingRunsJoinTheRestStayInOrder) {
     std::initializer_list<hosts::RowRun> added;
     Runs expected;
   } cases[] = {
-      {{{10, 20}, {30, 40}, {20, 30}}, {{10, 40}}},
-      {{{50, 60}, {0, 5}, {20, 25}}, {{0, 5}, {20, 25}, {50, 60}}},
-      {{{0, 100}, {10, 20}}, {{0, 100}}},
-      {{{5, 5}, {7, 6}}, {}},
+      {{{10, 20}, {30, 40}, {20, 30}}, {{10, 40}}}, {{{50, 60}, {0, 5}, {20, 25}}, {{0, 5}, {20, 25}, {50, 60}}},
+      {{{0, 100}, {10, 20}}, {{0, 100}}},           {{{5, 5}, {7, 6}}, {}},
       {{{0, 10}, {30, 40}, {5, 35}}, {{0, 40}}},
   };
   for (const auto& c : cases) EXPECT_EQ(RunsOf(c.added), c.expected);

@@ -57,9 +57,9 @@ TEST(ModuleDefinition, IsTheOneInTheResourceFolder) {
   EXPECT_EQ(module.heapSize, 4000);
   EXPECT_EQ(module.stackSize, 5000);
   const std::vector<std::string> exports(module.exports.begin(), module.exports.end());
-  EXPECT_EQ(exports, (std::vector<std::string>{"SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "TIMEDTEXT",
-                                               "DLGGETPASSWORD", "DLGINVALIDPASSWORD", "DLGCHANGEPASSWORD",
-                                               "HELPMESSAGEFILTERHOOKFUNCTION"}));
+  EXPECT_EQ(exports,
+            (std::vector<std::string>{"SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "TIMEDTEXT", "DLGGETPASSWORD",
+                                      "DLGINVALIDPASSWORD", "DLGCHANGEPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION"}));
   // The build read the file that ships: its name line is there as it is.
   std::ifstream def(std::string(STROLLA2_SOURCE_DIR) + "/resources/strolla2.def");
   std::string text((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());

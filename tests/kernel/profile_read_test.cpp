@@ -15,7 +15,9 @@ namespace {
 
 using strolla2_test::TempWindir;
 
-constexpr char kAbsent[] = "\x01" "absent";
+constexpr char kAbsent[] =
+    "\x01"
+    "absent";
 
 // The value GetPrivateProfileString gives, or kAbsent when it took the default.
 std::string ReadString(const char* section, const char* key, const char* file = "control.ini") {
@@ -39,7 +41,6 @@ struct ReadCase {
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ProfileReadCases : public ProfileRead, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ProfileReadCases, GivesWhatThePlatformsRulesGive) {
@@ -61,16 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyOfAnotherSection", "[T]\nK=1\n[S]\nA=1\n", "S", "K", kAbsent},
         ReadCase{"CommentIsNoKey", "[S]\n;K=commented\n", "S", "K", kAbsent},
         ReadCase{"HeaderWithoutBracketIsForeign", "[S]\n[T\nK=inS\n", "S", "K", "inS"},
-        ReadCase{"ValueWithEquals", "[S]\nK=a=b\n", "S", "K", "a=b"},
-        ReadCase{"EmptyValue", "[S]\nK=\n", "S", "K", ""},
+        ReadCase{"ValueWithEquals", "[S]\nK=a=b\n", "S", "K", "a=b"}, ReadCase{"EmptyValue", "[S]\nK=\n", "S", "K", ""},
         ReadCase{"CrLfLineEnds", "[S]\r\nK=v\r\nL=w\r\n", "S", "L", "w"},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"},
         ReadCase{"NoFinalNewline", "[S]\nK=last", "S", "K", "last"},
         ReadCase{"Utf8ComesAsItStands", "[S]\nK=caf\xC3\xA9 \xE2\x82\xAC\n", "S", "K", "caf\xC3\xA9 \xE2\x82\xAC"},
         ReadCase{"Windows1252FileComesAsUtf8", "[S]\nK=caf\xE9\nL=\x80\n", "S", "K", "caf\xC3\xA9"},
         ReadCase{"NulByteEndsTheValue", std::string("[S]\nK=ab\0cd\n", 12), "S", "K", "ab"},
-        ReadCase{"BinaryLinesAroundAKey", std::string("\x01\x02\xFF\xFE\0\n[S]\n\x7F\x80junk\nK=v\n\xFF", 22), "S",
-                 "K", "v"},
+        ReadCase{"BinaryLinesAroundAKey", std::string("\x01\x02\xFF\xFE\0\n[S]\n\x7F\x80junk\nK=v\n\xFF", 22), "S", "K",
+                 "v"},
         ReadCase{"MissingSection", "[T]\nK=1\n", "S", "K", kAbsent}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -108,7 +108,6 @@ struct IntCase {
   UINT expected;
 };
 void PrintTo(const IntCase& c, std::ostream* os) { *os << (c.value != nullptr ? c.value : "(absent)"); }
-
 
 class ProfileIntCases : public ProfileRead, public ::testing::WithParamInterface<IntCase> {};
 
@@ -152,8 +151,8 @@ TEST_F(ProfileRead, OnlyAPlainFileNameIsTaken) {
   ASSERT_EQ(mkdir(windir.Path("sub").c_str(), 0700), 0);
   windir.Write("[S]\nK=below\n", "sub/control.ini");
   EXPECT_EQ(ReadString("S", "K", "control.ini"), "inside");
-  for (const char* name : {"sub/control.ini", "sub\\control.ini", "../control.ini", "..", ".", "",
-                           "/etc/passwd", "C:control.ini"}) {
+  for (const char* name :
+       {"sub/control.ini", "sub\\control.ini", "../control.ini", "..", ".", "", "/etc/passwd", "C:control.ini"}) {
     EXPECT_EQ(ReadString("S", "K", name), kAbsent) << name;
   }
   EXPECT_EQ(ReadString("S", "K", nullptr), kAbsent);

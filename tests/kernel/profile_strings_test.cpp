@@ -99,7 +99,7 @@ TEST_F(ProfileStrings, AListOfThousandsReadsBackWhole) {
 TEST_F(ProfileStrings, OneBadNameOrAFailedWriteLeavesTheFileAsItWas) {
   const std::string before = "[S]\nA=1\n";
   windir.Write(before);
-  struct stat was{};
+  struct stat was {};
   ASSERT_EQ(stat(windir.Path("control.ini").c_str(), &was), 0);
   const std::vector<ProfileString> badName = {{"S", "A", "2"}, {"S", "B=C", "3"}};
   EXPECT_EQ(platform::WritePrivateProfileStrings(badName, "control.ini"), FALSE);
@@ -107,7 +107,7 @@ TEST_F(ProfileStrings, OneBadNameOrAFailedWriteLeavesTheFileAsItWas) {
   const std::vector<ProfileString> good = {{"S", "A", "2"}, {"S", "B", "3"}};
   EXPECT_EQ(platform::WritePrivateProfileStrings(good, "control.ini"), FALSE);
   EXPECT_EQ(windir.Read(), before);
-  struct stat now{};
+  struct stat now {};
   ASSERT_EQ(stat(windir.Path("control.ini").c_str(), &now), 0);
   EXPECT_EQ(now.st_ino, was.st_ino);
 }

@@ -52,10 +52,9 @@ bool Spoil(const std::string& path, const DirectoryCase& c) {
 
 class UntrustedDirectories : public ProfileTrust, public ::testing::WithParamInterface<DirectoryCase> {};
 
-const auto kUntrusted = ::testing::Values(DirectoryCase{"GroupWritable", 0770, false},
-                                          DirectoryCase{"OtherWritable", 0707, false},
-                                          DirectoryCase{"StickyLikeTmp", 01777, false},
-                                          DirectoryCase{"AnotherUsers", 0700, true});
+const auto kUntrusted =
+    ::testing::Values(DirectoryCase{"GroupWritable", 0770, false}, DirectoryCase{"OtherWritable", 0707, false},
+                      DirectoryCase{"StickyLikeTmp", 01777, false}, DirectoryCase{"AnotherUsers", 0700, true});
 
 TEST_P(UntrustedDirectories, NothingIsWrittenThereAndOneLineSaysWhy) {
   const std::string original = "[S]\nK=old\n";
@@ -158,7 +157,7 @@ TEST_F(ProfileTrust, AFileIsParsedOnceWhileItIsUnchanged) {
 
   // Another program's change is seen at the next read, whatever it keeps:
   // here the size and, as far as its clock tells, the time.
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(stat(windir.Path("control.ini").c_str(), &before), 0);
   windir.Write("[S]\nA=3\nB=2\n; " + std::string(100000, 'x') + "\n", "control.ini.new");
   ASSERT_EQ(rename(windir.Path("control.ini.new").c_str(), windir.Path("control.ini").c_str()), 0);

@@ -46,7 +46,6 @@ struct EditCase {
 };
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ProfileEdits : public ProfileWrite, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(ProfileEdits, ChangeOneKeyAndKeepEveryOtherByte) {
@@ -83,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OnlyTheFirstDuplicateChanges", "[S]\nK=1\nK=1\n[S]\nK=1\n", "S", "K", "2",
                  "[S]\nK=2\nK=1\n[S]\nK=1\n"},
         EditCase{"LooseKeyIsNotTheSectionsKey", "K=loose\n[S]\n", "S", "K", "v", "K=loose\n[S]\nK=v\n"},
-        EditCase{"Utf8FileGetsUtf8", "[S]\nA=\xC3\xA9\n", "S", "K", "\xE9\x80", "[S]\nA=\xC3\xA9\nK=\xC3\xA9\xE2\x82\xAC\n"},
+        EditCase{"Utf8FileGetsUtf8", "[S]\nA=\xC3\xA9\n", "S", "K", "\xE9\x80",
+                 "[S]\nA=\xC3\xA9\nK=\xC3\xA9\xE2\x82\xAC\n"},
         EditCase{"Windows1252FileStaysWindows1252", "[S]\nA=\xE9\n", "S", "K", "\xE9", "[S]\nA=\xE9\nK=\xE9\n"},
-        EditCase{"Windows1252FileStaysWindows1252ForUtf8Text", "[S]\nA=\xE9\n", "S", "K", "\xE2\x82\xAC", "[S]\nA=\xE9\nK=\x80\n"},
+        EditCase{"Windows1252FileStaysWindows1252ForUtf8Text", "[S]\nA=\xE9\n", "S", "K", "\xE2\x82\xAC",
+                 "[S]\nA=\xE9\nK=\x80\n"},
         // Ж has no byte there: the whole file becomes UTF-8, its other texts unchanged.
         EditCase{"Windows1252FileTakingWhatItLacksBecomesUtf8", "[S]\r\nA=\xE9\r\n; caf\xE9\r\n", "S", "K", "\xD0\x96",
                  "[S]\r\nA=\xC3\xA9\r\n; caf\xC3\xA9\r\nK=\xD0\x96\r\n"},
@@ -151,7 +152,7 @@ TEST_F(ProfileWrite, ALinkedFileStaysLinked) {
   windir.Write("[S]\nK=1\n", "dotfiles/control.ini");
   ASSERT_EQ(symlink("dotfiles/control.ini", windir.Path("control.ini").c_str()), 0);
   ASSERT_EQ(WritePrivateProfileString("S", "K", "2", "control.ini"), TRUE);
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(lstat(windir.Path("control.ini").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(windir.Read("dotfiles/control.ini"), "[S]\nK=2\n");

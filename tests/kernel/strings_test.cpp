@@ -43,11 +43,13 @@ TEST(AnsiUpper, UpperCasesUtf8InPlaceWithoutGrowing) {
   EXPECT_STREQ(text, "\xC3\x89T\xC3\x89 \xC3\x9F \xD0\x96\xD0\x98\xD0\x92 \xC9\x90");
   EXPECT_EQ(lstrcmpi("\xD0\xB6\xD0\xB8\xD0\xB2", "\xD0\x96\xD0\x98\xD0\x92"), 0);
   EXPECT_EQ(lstrcmpi("caf\xC3\xA9", "CAF\xC9"), 0);  // é in UTF-8 and as a stray byte
-  EXPECT_LT(lstrcmpi("\xC3\xBF", "\xD0\x96"), 0);     // Windows-1252's characters first
+  EXPECT_LT(lstrcmpi("\xC3\xBF", "\xD0\x96"), 0);    // Windows-1252's characters first
 }
 
 TEST(AnsiNext, StepsOverCharactersAsAPersonSeesThem) {
-  const char text[] = "a\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1" "e\xCC\x81";  // a, a flag, e with an accent
+  const char text[] =
+      "a\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1"
+      "e\xCC\x81";  // a, a flag, e with an accent
   const char* p = text;
   std::vector<std::ptrdiff_t> forward;
   for (int i = 0; i < 4; ++i) forward.push_back((p = AnsiNext(p)) - text);
@@ -79,10 +81,12 @@ TEST(Wsprintf, TheSubsetTheSaverUses) {
       // Without 'l' numbers are 16-bit, as they were on the platform.
       {"65535", [](char* b) { return wsprintf(b, "%u", static_cast<std::int16_t>(-1)); }},
       {"-25536", [](char* b) { return wsprintf(b, "%d", 40000); }},
-      {"100000 4000000000 -7", [](char* b) { return wsprintf(b, "%ld %lu %li", LONG{100000}, DWORD{4000000000u}, LONG{-7}); }},
+      {"100000 4000000000 -7",
+       [](char* b) { return wsprintf(b, "%ld %lu %li", LONG{100000}, DWORD{4000000000u}, LONG{-7}); }},
       {"ff BEEF", [](char* b) { return wsprintf(b, "%x %X", 255, 0xBEEF); }},
       {"[   42][42   ][00042][-0042]", [](char* b) { return wsprintf(b, "[%5d][%-5d][%05d][%05d]", 42, 42, 42, -42); }},
-      {"[ab][  ab][ab  ][abc]", [](char* b) { return wsprintf(b, "[%.2s][%4.2s][%-4s][%s]", "abc", "abc", "ab", "abc"); }},
+      {"[ab][  ab][ab  ][abc]",
+       [](char* b) { return wsprintf(b, "[%.2s][%4.2s][%-4s][%s]", "abc", "abc", "ab", "abc"); }},
       {"x|  y", [](char* b) { return wsprintf(b, "%c|%3c", 'x', 'y'); }},
       {"100%", [](char* b) { return wsprintf(b, "%d%%", 100); }},
       {"%q %", [](char* b) { return wsprintf(b, "%q %"); }},

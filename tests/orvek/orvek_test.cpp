@@ -15,7 +15,6 @@
 
 namespace {
 
-
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -43,7 +42,8 @@ class Orvek : public ProbeFixture {
   BOOL About(LPCSTR text1, LPCSTR text2, HICON icon) {
     HINSTANCE orvek = LoadLibrary(platform::kOrvekModuleName);
     EXPECT_GE(orvek, HINSTANCE_ERROR);
-    auto about = reinterpret_cast<platform::OrvekAboutProc>(GetProcAddress(orvek, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
+    auto about = reinterpret_cast<platform::OrvekAboutProc>(
+        GetProcAddress(orvek, MAKEINTRESOURCE(platform::kOrvekAboutOrdinal)));
     EXPECT_NE(about, nullptr);
     BOOL shown = about != nullptr ? about(owner, text1, text2, icon) : FALSE;
     FreeLibrary(orvek);

@@ -37,9 +37,8 @@ void PrintTo(const Shape& s, std::ostream* os) {
       << s.retypeLabel << " ok " << s.ok << " default " << s.defaultId << " focus " << s.focus;
 }
 Shape ShapeNow() {
-  return {Enabled(kOld),    Enabled(kOldLabel),    Enabled(kNew), Enabled(kNewLabel),
-          Enabled(kRetype), Enabled(kRetypeLabel), Enabled(IDOK), DefaultId(),
-          GetDlgCtrlID(GetFocus())};
+  return {Enabled(kOld),         Enabled(kOldLabel), Enabled(kNew), Enabled(kNewLabel),      Enabled(kRetype),
+          Enabled(kRetypeLabel), Enabled(IDOK),      DefaultId(),   GetDlgCtrlID(GetFocus())};
 }
 
 class ChangePassword : public SetupFixture {
@@ -131,10 +130,12 @@ TEST_F(ChangePassword, AWrongOldPasswordIsRefusedFirstAndEmptiesEveryField) {
     };
     // The new passwords differ too: only the old password's message comes.
     std::string script = std::string(kOpen) + "type x\n" + "focus-id 105\ntype new1\nfocus-id 106\ntype new2\n" +
-                         "focus-id 104\nkey Backspace\n" + (typedOld[0] != '\0' ? std::string("type ") + typedOld + "\n" : "") +
+                         "focus-id 104\nkey Backspace\n" +
+                         (typedOld[0] != '\0' ? std::string("type ") + typedOld + "\n" : "") +
                          "click-id 1\nprobe box\nkey Return\nprobe after\nkey Escape\nkey Escape\n";
     EXPECT_EQ(RunSetupAgain(script), 1) << typedOld;
-    EXPECT_EQ(box.text, "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.");
+    EXPECT_EQ(box.text,
+              "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.");
     EXPECT_EQ(box.caption, "Change Password");
     EXPECT_EQ(box.icon, LoadIcon(0, IDI_HAND));
     EXPECT_EQ(after, kWith) << typedOld;
@@ -237,7 +238,8 @@ TEST_F(ChangePassword, TheRealHelpWindowOpensOnHelpAndQuitsWithTheDialog) {
   std::string caption;
   probes["box"] = [&] { caption = TextOf(GetActiveWindow()); };
   probes["seam"] = [&] { platform::testing::TestSeams().failHelpWindow = true; };
-  EXPECT_EQ(RunSetup(std::string(kOpen) + "probe seam\nclick-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"), 1);
+  EXPECT_EQ(RunSetup(std::string(kOpen) + "probe seam\nclick-id 109\nprobe box\nkey Return\nkey Escape\nkey Escape\n"),
+            1);
   EXPECT_EQ(caption, "Strolla2");
   EXPECT_EQ(g_Saver.passwordHelpShown, 0);
 }

@@ -60,8 +60,16 @@ TEST(EncodePassword, WorkedExamples) {
 
 // Passwords as an edit field gives them: 0 to 20 printable characters.
 std::vector<std::string> SomePasswords() {
-  std::vector<std::string> passwords = {"", " ", "=", "[]", "secret", "Pass Word", "\xE9t\xE9 \xFF\x9A",
-                                        std::string(20, 'z'), std::string(20, ' '), "12345678901234567890"};
+  std::vector<std::string> passwords = {"",
+                                        " ",
+                                        "=",
+                                        "[]",
+                                        "secret",
+                                        "Pass Word",
+                                        "\xE9t\xE9 \xFF\x9A",
+                                        std::string(20, 'z'),
+                                        std::string(20, ' '),
+                                        "12345678901234567890"};
   std::mt19937 random(2024);
   for (int i = 0; i < 500; ++i) {
     std::string p(random() % 21, ' ');
@@ -155,8 +163,9 @@ TEST(EncodedPassword, BeyondWindows1252AnyCaseGivesTheSameForm) {
     std::vector<std::string> spellings;
   };
   const Case cases[] = {
-      {"cyrillic", {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC",
-                    "\xD0\x9F\xD0\xB0\xD0\xA0\xD0\xBE\xD0\x9B\xD1\x8C"}},
+      {"cyrillic",
+       {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC",
+        "\xD0\x9F\xD0\xB0\xD0\xA0\xD0\xBE\xD0\x9B\xD1\x8C"}},
       {"greek final sigma", {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3"}},
       {"polish", {"\xC5\xBC\xC3\xB3\xC5\x82w", "\xC5\xBB\xC3\x93\xC5\x81W"}},
       // é as e and an accent is é: Windows-1252's form, as ever.
@@ -181,7 +190,8 @@ TEST(EncodedPassword, BeyondWindows1252AnyCaseGivesTheSameForm) {
     EXPECT_EQ(form.find(c.spellings.front()), std::string::npos) << c.name;
   }
   EXPECT_EQ(EncodedPassword("caf\xC3\xA9"), platform::Utf8FromCp1252(Encoded("caf\xE9")));
-  EXPECT_FALSE(PasswordMatches("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB", EncodedPassword("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C").c_str()));
+  EXPECT_FALSE(PasswordMatches("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB",
+                               EncodedPassword("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C").c_str()));
 }
 
 TEST(EncodedPassword, TwentyCharactersOfAnyScriptCountAndSurviveTheFile) {

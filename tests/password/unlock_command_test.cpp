@@ -67,7 +67,8 @@ TEST_F(UnlockCommand, AWrongPasswordKeepsTheSaverRunning) {
   // The stop sign's red somewhere on the screen.
   int red = 0;
   for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) red += (shot.pixel(x, y) & 0xFF0000) == 0xFF0000 && (shot.pixel(x, y) & 0xFFFF) == 0 ? 1 : 0;
+    for (int x = 0; x < shot.width(); ++x)
+      red += (shot.pixel(x, y) & 0xFF0000) == 0xFF0000 && (shot.pixel(x, y) & 0xFFFF) == 0 ? 1 : 0;
   EXPECT_GT(red, 50);
 }
 

@@ -16,10 +16,10 @@
 #include "platform/user/user.h"
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
-#include "wake_up/wake_up.h"
 #include "state/saver_state.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/temp_dir.h"
+#include "wake_up/wake_up.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ class Unlock : public ProbeFixture {
     char encoded[kPasswordBufferSize] = {};
     std::snprintf(encoded, sizeof encoded, "%s", password);
     EncodePassword(encoded);
-    WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", protectedFlag != 0 ? "1" : "0",
-                              "control.ini");
+    WritePrivateProfileString("ScreenSaver.strolla2", "PWProtected", protectedFlag != 0 ? "1" : "0", "control.ini");
     WritePrivateProfileString("ScreenSaver", "Password", encoded, "control.ini");
   }
 
@@ -189,11 +188,13 @@ TEST_F(Unlock, NoStoredPasswordAcceptsOnlyAnEmptyField) {
 TEST_F(Unlock, TheFieldTakesTwentyCharactersAndTheDumpMasksThem) {
   Protect("abcdefghijklmnopqrst");
   int length = -1;
-  probes["field"] = [&] { length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), password_prompt_ids::kPassword)); };
+  probes["field"] = [&] {
+    length = GetWindowTextLength(GetDlgItem(GetActiveWindow(), password_prompt_ids::kPassword));
+  };
   std::string dump = windir.Path("tree.txt");
-  EXPECT_EQ(RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump +
-                     "\nkey Return\n"),
-            0);
+  EXPECT_EQ(
+      RunSaver(std::string(kWake) + "type abcdefghijklmnopqrstUVWXYZ\nprobe field\ndump " + dump + "\nkey Return\n"),
+      0);
   EXPECT_EQ(length, 20);
   std::string tree = windir.Read("tree.txt");
   EXPECT_NE(tree.find("\"********************\""), std::string::npos) << tree;
@@ -227,8 +228,7 @@ TEST_F(Unlock, TheGreyCloseInTheSystemMenuDoesNothing) {
     RECT r;
     GetWindowRect(prompt, &r);
     // The system-menu box, then Close (the third entry) in its drop-down.
-    host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) +
-               "\nclick left\nprobe menu\n");
+    host->Feed("move " + std::to_string(r.left + 10) + " " + std::to_string(r.top + 10) + "\nclick left\nprobe menu\n");
   };
   bool menuShown = false;
   probes["menu"] = [&] {
@@ -252,9 +252,7 @@ TEST_F(Unlock, TheSaverKeepsTickingWhileThePromptIsUp) {
   ticks = 0;
   int atPrompt = -1;
   int later = -1;
-  probes["start"] = [&] {
-    SetTimer(g_Saver.state.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; });
-  };
+  probes["start"] = [&] { SetTimer(g_Saver.state.saverWindow, 77, 50, [](HWND, UINT, UINT, DWORD) { ++ticks; }); };
   probes["prompt"] = [&] { atPrompt = ticks; };
   probes["later"] = [&] { later = ticks; };
   EXPECT_EQ(RunSaver("probe start\nwait 200\n" + std::string(kWake) +

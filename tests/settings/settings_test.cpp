@@ -265,28 +265,27 @@ TEST_P(AttrLines, ReadAsTheLinesRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, AttrLines,
-    ::testing::Values(
-        AttrCase{"Absent", nullptr, "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
-        AttrCase{"Empty", "", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
-        AttrCase{"OnlyBlanks", "   ", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
-        AttrCase{"AllSixteen", "-27 3 900 900 700 0 1 1 2 4 5 6 18 12 200 40",
-                 "-27 3 900 900 700 0 1 1 2 4 5 6 18 12 200 40"},
-        AttrCase{"MoreThanSixteen", "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30 99 98",
-                 "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30"},
-        AttrCase{"TextAfterTheNumbers", "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30 and more",
-                 "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30"},
-        AttrCase{"LowBytesOfTheByteFields", "-19 0 0 0 400 256 511 -1 65536 3 2 1 290 0 0 255",
-                 "-19 0 0 0 400 0 255 255 0 3 2 1 34 0 0 255"},
-        AttrCase{"SixteenBitFields", "65517 70000 -70000 32768 400 0 0 0 0 3 2 1 34 0 0 255",
-                 "-19 4464 -4464 -32768 400 0 0 0 0 3 2 1 34 0 0 255"},
-        AttrCase{"HugeNumbersDoNotBreakIt", "99999999999999999999 0 0 0 400 0 0 0 0 3 2 1 34 0 0 255",
-                 "-1 0 0 0 400 0 0 0 0 3 2 1 34 0 0 255"},
-        // Fewer numbers: the font takes the defaults for the rest, the colour
-        // keeps what it held (0 in a fresh run), so black here.
-        AttrCase{"FewerThanSixteen", "-40 0 0 0 700", "-40 0 0 0 700 255 0 0 0 3 2 1 34 0 0 0"},
-        AttrCase{"NotANumber", "big and bold", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 0"},
-        AttrCase{"StopsAtTheFirstBadNumber", "-40 0 x 0 700 0 0 0 0 3 2 1 34 0 0 255",
-                 "-40 0 0 0 400 255 0 0 0 3 2 1 34 0 0 0"}),
+    ::testing::Values(AttrCase{"Absent", nullptr, "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
+                      AttrCase{"Empty", "", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
+                      AttrCase{"OnlyBlanks", "   ", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 255"},
+                      AttrCase{"AllSixteen", "-27 3 900 900 700 0 1 1 2 4 5 6 18 12 200 40",
+                               "-27 3 900 900 700 0 1 1 2 4 5 6 18 12 200 40"},
+                      AttrCase{"MoreThanSixteen", "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30 99 98",
+                               "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30"},
+                      AttrCase{"TextAfterTheNumbers", "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30 and more",
+                               "-27 0 0 0 700 0 0 0 0 3 2 1 34 10 20 30"},
+                      AttrCase{"LowBytesOfTheByteFields", "-19 0 0 0 400 256 511 -1 65536 3 2 1 290 0 0 255",
+                               "-19 0 0 0 400 0 255 255 0 3 2 1 34 0 0 255"},
+                      AttrCase{"SixteenBitFields", "65517 70000 -70000 32768 400 0 0 0 0 3 2 1 34 0 0 255",
+                               "-19 4464 -4464 -32768 400 0 0 0 0 3 2 1 34 0 0 255"},
+                      AttrCase{"HugeNumbersDoNotBreakIt", "99999999999999999999 0 0 0 400 0 0 0 0 3 2 1 34 0 0 255",
+                               "-1 0 0 0 400 0 0 0 0 3 2 1 34 0 0 255"},
+                      // Fewer numbers: the font takes the defaults for the rest, the colour
+                      // keeps what it held (0 in a fresh run), so black here.
+                      AttrCase{"FewerThanSixteen", "-40 0 0 0 700", "-40 0 0 0 700 255 0 0 0 3 2 1 34 0 0 0"},
+                      AttrCase{"NotANumber", "big and bold", "-19 0 0 0 400 255 0 0 0 3 2 1 34 0 0 0"},
+                      AttrCase{"StopsAtTheFirstBadNumber", "-40 0 x 0 700 0 0 0 0 3 2 1 34 0 0 255",
+                               "-40 0 0 0 400 255 0 0 0 3 2 1 34 0 0 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, ColourPositionsMissingKeepTheColourHeld) {
@@ -336,8 +335,8 @@ TEST_F(Settings, WriteIntSettingWritesUnsignedDecimal) {
     std::uint16_t value;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{1, "1"}, Case{32767, "32767"}, Case{32768, "32768"},
-                        Case{65535, "65535"}, Case{static_cast<std::uint16_t>(std::int16_t{-1}), "65535"}}) {
+  for (const Case& c : {Case{0, "0"}, Case{1, "1"}, Case{32767, "32767"}, Case{32768, "32768"}, Case{65535, "65535"},
+                        Case{static_cast<std::uint16_t>(std::int16_t{-1}), "65535"}}) {
     WriteIntSetting(kSection, "Elapse", c.value);
     char text[40];
     GetPrivateProfileString(kSection, "Elapse", "", text, sizeof text, "control.ini");
@@ -355,9 +354,9 @@ TEST_F(Settings, ADamagedFileLoadsAndLosesNothing) {
   windir.Write(damaged);
   LoadSaverSettings();
   const SaverSettings& s = g_Saver.settings;
-  EXPECT_EQ(s.Elapse, 0);            // not a number
-  EXPECT_EQ(s.Movement, 65533);      // -3 in 16 bits
-  EXPECT_EQ(s.DispDur, 6);           // a duplicate section is not looked into
+  EXPECT_EQ(s.Elapse, 0);        // not a number
+  EXPECT_EQ(s.Movement, 65533);  // -3 in 16 bits
+  EXPECT_EQ(s.DispDur, 6);       // a duplicate section is not looked into
   EXPECT_STREQ(s.TimedText, "");
   EXPECT_EQ(s.MaxStrings, 1);
   ExpectDefaultFontAndColour(s);

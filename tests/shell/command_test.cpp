@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
 #include "platform/base/png.h"
 #include "platform/base/surface.h"
+#include "platform/gdi/gdi.h"
 #include "tests/support/run_strolla2.h"
 #include "tests/support/temp_dir.h"
 
@@ -139,8 +139,9 @@ TEST_F(Command, TheInstanceLockShunsARunTimeDirectoryOthersCanWriteTo) {
 }
 
 TEST_F(Command, TheFontAndColourChosenInSetUpAreTheSaversText) {
-  Result r = Run("/c", "click-id 180\ntype DejaVu Serif\nkey Tab\ntype Bold Italic\nkey Tab\ntype 24\n"
-                       "click-id 405\nfocus-id 406\nkey F4\ntype r\nkey Return\nkey Return\nclick-id 1\n");
+  Result r = Run("/c",
+                 "click-id 180\ntype DejaVu Serif\nkey Tab\ntype Bold Italic\nkey Tab\ntype 24\n"
+                 "click-id 405\nfocus-id 406\nkey F4\ntype r\nkey Return\nkey Return\nclick-id 1\n");
   ASSERT_EQ(r.status, 1) << r.err;
   r = Run("/s", "wait 2000\nshot saver.png\nkey Escape\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -178,7 +179,9 @@ TEST_F(Command, ASecondSaverEndsAtOnceWhileTheFirstRuns) {
   }
   int pipe = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(pipe, 0);
-  auto send = [&](const std::string& line) { ASSERT_EQ(write(pipe, line.data(), line.size()), static_cast<ssize_t>(line.size())); };
+  auto send = [&](const std::string& line) {
+    ASSERT_EQ(write(pipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  };
   send("shot first.png\n");
   // The first saver has reached its message loop once its shot exists.
   for (int i = 0; i < 2000 && !fs::exists(dir / "first.png"); ++i) usleep(5000);

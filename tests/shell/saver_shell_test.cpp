@@ -9,9 +9,9 @@
 #include "platform/kernel/kernel.h"
 #include "shell/saver_window.h"
 #include "shell/shell.h"
-#include "wake_up/wake_up.h"
 #include "state/saver_state.h"
 #include "tests/support/headless_fixture.h"
+#include "wake_up/wake_up.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ TEST(CommandLine, FormsAreComparedWholeIgnoringCase) {
     SaverMode mode;
   };
   const Case cases[] = {
-      {"/s", SaverMode::Saver},     {"-s", SaverMode::Saver},      {"s", SaverMode::Saver},
-      {"/S", SaverMode::Saver},     {"-S", SaverMode::Saver},      {"S", SaverMode::Saver},
+      {"/s", SaverMode::Saver},      {"-s", SaverMode::Saver},      {"s", SaverMode::Saver},
+      {"/S", SaverMode::Saver},      {"-S", SaverMode::Saver},      {"S", SaverMode::Saver},
       {"/c", SaverMode::OwnedSetup}, {"-C", SaverMode::OwnedSetup}, {"C", SaverMode::OwnedSetup},
-      {"", SaverMode::Setup},       {"/s ", SaverMode::Setup},     {" /s", SaverMode::Setup},
-      {"/s x", SaverMode::Setup},   {"/c 1234", SaverMode::Setup}, {"/p 1234", SaverMode::Setup},
-      {"/a", SaverMode::Setup},     {"ss", SaverMode::Setup},      {"--s", SaverMode::Setup},
+      {"", SaverMode::Setup},        {"/s ", SaverMode::Setup},     {" /s", SaverMode::Setup},
+      {"/s x", SaverMode::Setup},    {"/c 1234", SaverMode::Setup}, {"/p 1234", SaverMode::Setup},
+      {"/a", SaverMode::Setup},      {"ss", SaverMode::Setup},      {"--s", SaverMode::Setup},
   };
   for (const auto& c : cases) EXPECT_EQ(ModeFromCommandLine(c.text), c.mode) << '"' << c.text << '"';
   EXPECT_EQ(ModeFromCommandLine(nullptr), SaverMode::Setup);
@@ -67,11 +67,8 @@ TEST(CommandLine, FormsAreComparedWholeIgnoringCase) {
 
 TEST_F(Shell, SaverEndsWithZeroOnAKeyAButtonOrABigEnoughMove) {
   const char* scripts[] = {
-      "wait 100\nkey Shift\n",
-      "click right\n",
-      "move 100 100\nmove 104 100\n",
-      "move 100 100\nmove 102 102\n",
-      "keydown Alt\nkey F4\n",
+      "wait 100\nkey Shift\n",        "click right\n",         "move 100 100\nmove 104 100\n",
+      "move 100 100\nmove 102 102\n", "keydown Alt\nkey F4\n",
   };
   for (const char* script : scripts) {
     UseHost({});
@@ -88,10 +85,10 @@ TEST_F(Shell, SmallMovesAddUpFromTheSameReference) {
     bool wakes;
   };
   const Case cases[] = {
-      {"move 100 100\nmove 102 101\n", false},             // 3 from the reference
+      {"move 100 100\nmove 102 101\n", false},                // 3 from the reference
       {"move 100 100\nmove 103 100\nmove 100 103\n", false},  // never more than 3 from it
       {"move 100 100\nmove 101 101\nmove 102 102\n", true},   // creeping: 4 in all
-      {"move 100 100\nmove 99 98\nmove 97 100\n", false},   // 3 the other way
+      {"move 100 100\nmove 99 98\nmove 97 100\n", false},     // 3 the other way
       {"move 100 100\nmove 96 100\n", true},
   };
   for (const auto& c : cases) {
@@ -341,9 +338,9 @@ TEST_F(WakeUp, AButtonNudgesTheCursorUpAndRight) {
   };
   const Case cases[] = {
       {{100, 100}, {101, 99}},
-      {{639, 479}, {638, 478}},  // the bottom-right corner: up and left
+      {{639, 479}, {638, 478}},      // the bottom-right corner: up and left
       {{639, 200}, {640 - 1, 199}},  // right edge: it still moved down, so right (clamped)
-      {{0, 0}, {1, 0}},          // top edge: up is clamped
+      {{0, 0}, {1, 0}},              // top edge: up is clamped
   };
   g_answer = FALSE;
   for (const auto& c : cases) {

@@ -17,8 +17,8 @@
 
 #include "password/encoding.h"
 #include "password/unlock_dialogs.h"
-#include "platform/kernel/kernel.h"
 #include "platform/base/script_commands.h"
+#include "platform/kernel/kernel.h"
 #include "platform/testing/testing.h"
 #include "platform/user/user.h"
 #include "shell/shell.h"
@@ -48,12 +48,8 @@ Sample Take() {
     std::fclose(f);
   }
   const struct mallinfo2 heap = mallinfo2();
-  return {platform::testing::LiveWindows(),
-          platform::testing::LiveDeviceContexts(),
-          platform::testing::LiveBitmaps(),
-          platform::testing::LiveFonts(),
-          static_cast<long>(heap.uordblks),
-          resident * 4};
+  return {platform::testing::LiveWindows(), platform::testing::LiveDeviceContexts(), platform::testing::LiveBitmaps(),
+          platform::testing::LiveFonts(),   static_cast<long>(heap.uordblks),        resident * 4};
 }
 
 int Hours() {

@@ -31,10 +31,10 @@ inline ::testing::AssertionResult SameBytes(std::string_view actual, std::string
   std::size_t at = 0;
   while (at < common && actual[at] == expected[at]) ++at;
   const std::size_t from = at > 40 ? at - 40 : 0;
-  return ::testing::AssertionFailure()
-         << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
-         << "\n  actual:   ..." << Visible(actual.substr(from, 120)) << "\n  expected: ..."
-         << Visible(expected.substr(from, 120));
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at byte " << at << "\n  actual:   ..."
+                                       << Visible(actual.substr(from, 120)) << "\n  expected: ..."
+                                       << Visible(expected.substr(from, 120));
 }
 
 }  // namespace strolla2_test

@@ -22,8 +22,10 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "strolla2-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    else ADD_FAILURE() << "cannot make a temporary directory from " << pattern;
+    if (mkdtemp(pattern.data()) != nullptr)
+      dir_ = pattern;
+    else
+      ADD_FAILURE() << "cannot make a temporary directory from " << pattern;
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -41,7 +43,7 @@ class TempDir {
   std::string Path(std::string_view name) const { return dir_ + "/" + std::string(name); }
 
   bool Exists(std::string_view name) const {
-    struct stat info{};
+    struct stat info {};
     return lstat(Path(name).c_str(), &info) == 0;
   }
   // The whole file, byte for byte; "" when it cannot be read.
@@ -55,7 +57,7 @@ class TempDir {
   }
   // Permission bits of the file (or directory), -1 when it is missing.
   int Mode(std::string_view name = "control.ini") const {
-    struct stat info{};
+    struct stat info {};
     if (stat(Path(name).c_str(), &info) != 0) return -1;
     return static_cast<int>(info.st_mode & 07777);
   }
@@ -78,8 +80,10 @@ class TempWindir : public TempDir {
     setenv("STROLLA2_WINDIR", dir().c_str(), 1);
   }
   ~TempWindir() {
-    if (saved_) setenv("STROLLA2_WINDIR", saved_->c_str(), 1);
-    else unsetenv("STROLLA2_WINDIR");
+    if (saved_)
+      setenv("STROLLA2_WINDIR", saved_->c_str(), 1);
+    else
+      unsetenv("STROLLA2_WINDIR");
   }
 
  private:

@@ -129,10 +129,10 @@ TEST(FontEngine, LegacyFaceNamesMapToInstalledFaces) {
     int weight;
   };
   const Case cases[] = {
-      {"Helv", "Liberation Sans", 400},      {"helv", "Liberation Sans", 400},
+      {"Helv", "Liberation Sans", 400},          {"helv", "Liberation Sans", 400},
       {"MS Sans Serif", "Liberation Sans", 400}, {"Tms Rmn", "Liberation Serif", 400},
-      {"MS Serif", "Liberation Serif", 400}, {"Courier", "Liberation Mono", 400},
-      {"System", "Liberation Sans", 700},    {"Times New Roman", "Liberation Serif", 400},
+      {"MS Serif", "Liberation Serif", 400},     {"Courier", "Liberation Mono", 400},
+      {"System", "Liberation Sans", 700},        {"Times New Roman", "Liberation Serif", 400},
       {"Courier New", "Liberation Mono", 400},
   };
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST(FontEngine, OutOfRangeRequestsStillGiveAUsableFont) {
     int height, width, weight;
   };
   const Case cases[] = {{-32768, 0, 400}, {32767, 0, 400}, {-13, 32767, 400}, {-13, -5, 400},
-                        {-13, 0, 5000},   {-13, 0, -7},     {1, 1, 100}};
+                        {-13, 0, 5000},   {-13, 0, -7},    {1, 1, 100}};
   for (const auto& c : cases) {
     FontSpec spec = Spec("Arial", c.height, c.weight);
     spec.width = c.width;

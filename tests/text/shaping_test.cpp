@@ -136,10 +136,7 @@ TEST(Shaping, RightToLeftRunsAreLaidOutInVisualOrder) {
     const char* visual;
   };
   const Case cases[] = {
-      {"אבג", "גבא"},
-      {"abc אבג def", "abc גבא def"},
-      {"אבג abc", "abc גבא"},
-      {"שלום 123", "123 םולש"},
+      {"אבג", "גבא"},   {"abc אבג def", "abc גבא def"}, {"אבג abc", "abc גבא"}, {"שלום 123", "123 םולש"},
       {"(אב)", "(בא)"},  // brackets mirror in a right-to-left run
   };
   for (const Case& c : cases) {
@@ -244,12 +241,12 @@ TEST(Shaping, BytesThatAreNotUtf8ReadAsWindows1252) {
   };
   const Case cases[] = {
       {"Caf\xC3\xA9 \xE2\x82\xAC", u"Café €"},
-      {"Caf\xE9 \x80", u"Café €"},                    // Windows-1252 bytes
-      {"\xC0\xAF", u"À¯"},                            // an overlong '/'
-      {"\xE2\x82", u"â‚"},                            // a sequence cut short
-      {"\xED\xA0\x80", u"í\u00A0€"},                  // a surrogate
-      {"\xF4\x90\x80\x80", u"ô\u0090€€"},             // past U+10FFFF (0x90 is a hole: a C1 control)
-      {"\xF0\x9F\x99\x82!", u"\U0001F642!"},          // four bytes, outside the basic plane
+      {"Caf\xE9 \x80", u"Café €"},            // Windows-1252 bytes
+      {"\xC0\xAF", u"À¯"},                    // an overlong '/'
+      {"\xE2\x82", u"â‚"},                    // a sequence cut short
+      {"\xED\xA0\x80", u"í\u00A0€"},          // a surrogate
+      {"\xF4\x90\x80\x80", u"ô\u0090€€"},     // past U+10FFFF (0x90 is a hole: a C1 control)
+      {"\xF0\x9F\x99\x82!", u"\U0001F642!"},  // four bytes, outside the basic plane
       {"\x81\x8D", u"\u0081\u008D"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::text::DecodeText(c.bytes), c.text) << c.bytes;

@@ -134,9 +134,15 @@ TEST_F(WindowManager, TheCaptionAHostDragsIsWhereTheWindowsHitTestSaysCaption) {
     platform::Rect box;      // the system-menu box, empty without one
   };
   const Case cases[] = {
-      {"a modal frame with a system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
-       {4 + 18, 4, 196, 22}, {4, 4, 22, 22}},
-      {"a thin frame with a system menu", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, {1 + 18, 1, 199, 19},
+      {"a modal frame with a system menu",
+       WS_POPUP | WS_CAPTION | WS_SYSMENU,
+       WS_EX_DLGMODALFRAME,
+       {4 + 18, 4, 196, 22},
+       {4, 4, 22, 22}},
+      {"a thin frame with a system menu",
+       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+       0,
+       {1 + 18, 1, 199, 19},
        {1, 1, 19, 19}},
       {"a caption without a system menu", WS_POPUP | WS_CAPTION, 0, {1, 1, 199, 19}, {}},
       {"a thick frame", WS_OVERLAPPEDWINDOW, 0, {4 + 18, 4, 196, 22}, {4, 4, 22, 22}},
@@ -328,8 +334,8 @@ TEST_F(WindowManager, KeysGoToTheFocusAndTranslateIntoCharacters) {
   RunLoop();
   std::vector<std::pair<UINT, WPARAM>> got;
   for (const auto& s : g_seen)
-    if (s.hwnd == c && (s.message == WM_CHAR || s.message == WM_SYSCHAR || s.message == WM_KEYDOWN ||
-                        s.message == WM_SYSKEYDOWN))
+    if (s.hwnd == c &&
+        (s.message == WM_CHAR || s.message == WM_SYSCHAR || s.message == WM_KEYDOWN || s.message == WM_SYSKEYDOWN))
       got.emplace_back(s.message, s.wParam);
   EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'},
                                                        {WM_CHAR, 'a'},
@@ -445,9 +451,9 @@ TEST_F(WindowManager, TheViewTellsTheDesktopWhatEachWindowOffers) {
     HWND hwnd;
     bool minimizeBox, maximizeBox, sizingFrame, dialog, enabled, active;
   };
-  for (const Expected& e : {Expected{plain, true, true, true, false, false, false},
-                            Expected{dialog, false, false, false, true, true, true},
-                            Expected{menu, false, false, false, false, true, false}}) {
+  for (const Expected& e :
+       {Expected{plain, true, true, true, false, false, false}, Expected{dialog, false, false, false, true, true, true},
+        Expected{menu, false, false, false, false, true, false}}) {
     platform::TopLevelView v = view(e.hwnd);
     EXPECT_EQ(v.minimizeBox, e.minimizeBox) << e.hwnd;
     EXPECT_EQ(v.maximizeBox, e.maximizeBox) << e.hwnd;
@@ -631,8 +637,8 @@ TEST_F(WindowManager, PaintingErasesWithTheClassBrushAndDrawsTheFrame) {
   wc.lpszClassName = "White";
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND w = CreateWindowEx(WS_EX_DLGMODALFRAME, "White", "t", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 60,
-                          0, 0, 0, nullptr);
+  HWND w = CreateWindowEx(WS_EX_DLGMODALFRAME, "White", "t", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 60, 0, 0,
+                          0, nullptr);
   ASSERT_NE(w, 0);
   Pump();
   RECT update;
@@ -641,10 +647,10 @@ TEST_F(WindowManager, PaintingErasesWithTheClassBrushAndDrawsTheFrame) {
   POINT client{0, 0};
   ClientToScreen(w, &client);
   EXPECT_EQ(screen.pixel(client.x + 5, client.y + 5), 0xFFFFFFu);
-  EXPECT_EQ(screen.pixel(10, 10), 0x000000u);              // the outer line
-  EXPECT_EQ(screen.pixel(12, 12), 0xC0C0C0u);              // the frame
-  EXPECT_EQ(screen.pixel(50, 10 + 4 + 5), 0x000080u);      // the active caption
-  EXPECT_EQ(screen.pixel(5, 5), 0x000000u);                // no window: black
+  EXPECT_EQ(screen.pixel(10, 10), 0x000000u);          // the outer line
+  EXPECT_EQ(screen.pixel(12, 12), 0xC0C0C0u);          // the frame
+  EXPECT_EQ(screen.pixel(50, 10 + 4 + 5), 0x000080u);  // the active caption
+  EXPECT_EQ(screen.pixel(5, 5), 0x000000u);            // no window: black
 }
 
 }  // namespace

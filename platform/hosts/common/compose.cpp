@@ -28,9 +28,7 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
   if (area.empty()) return;
   const auto width = static_cast<std::size_t>(area.width());
   auto shows = [](const TopLevelView& t) { return t.visible && t.surface != nullptr; };
-  auto covers = [&](const TopLevelView& t) {
-    return shows(t) && Intersect(area, ScreenArea(t)) == area;
-  };
+  auto covers = [&](const TopLevelView& t) { return shows(t) && Intersect(area, ScreenArea(t)) == area; };
   // Whatever lies below the topmost window that covers all of the area is
   // never seen: start there, and fill black only when no window covers it.
   auto first = std::find_if(tops.rbegin(), tops.rend(), covers);

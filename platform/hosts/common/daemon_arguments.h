@@ -24,9 +24,9 @@ struct DaemonArguments {
 };
 
 enum class DaemonArgumentsResult {
-  Daemons,    // every word is a daemon's argument: `arguments` says what they ask
-  NotDaemons, // some word is not: the words are the program's own command line
-  Bad,        // a daemon's argument without its value, or a window id that is none: `error` says which
+  Daemons,     // every word is a daemon's argument: `arguments` says what they ask
+  NotDaemons,  // some word is not: the words are the program's own command line
+  Bad,         // a daemon's argument without its value, or a window id that is none: `error` says which
 };
 
 // Reads the words after the saver's switch. No words are the daemon's too

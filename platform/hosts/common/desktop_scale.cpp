@@ -15,8 +15,7 @@ constexpr float kTolerance = 0.9f;
 std::optional<int> ParseDesktopScale(std::string_view text, std::string& error) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value < 1 ||
-      value > kMaxDesktopScale) {
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > kMaxDesktopScale) {
     error = "STROLLA2_SCALE \"" + std::string(text) + "\" is not a whole number from 1 to " +
             std::to_string(kMaxDesktopScale);
     return std::nullopt;

@@ -30,7 +30,7 @@ void OnQuitSignal(int signal) {
 }
 
 void CatchAll() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);  // one at a time
@@ -68,7 +68,7 @@ bool QuitSignals::Take() {
 }
 
 void ChainQuitSignals() {
-  struct sigaction current{};
+  struct sigaction current {};
   if (sigaction(SIGTERM, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0) return;
   if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN || current.sa_handler == OnQuitSignal) return;
   g_libraryHandler = current.sa_handler;

@@ -53,8 +53,8 @@ int Sooner(int timeout, int other);
 
 struct Woken {
   std::uint32_t readable = 0;  // bit i: descriptor i of the wait has something to read (or hung up)
-  bool signalled = false;       // a quit signal arrived (taken by QuitSignals::Take)
-  bool timedOut = false;        // nothing happened within the timeout
+  bool signalled = false;      // a quit signal arrived (taken by QuitSignals::Take)
+  bool timedOut = false;       // nothing happened within the timeout
 };
 
 // Waits until one of `fds` (at most 8; a negative one is left out) can be

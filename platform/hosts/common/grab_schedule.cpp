@@ -11,8 +11,6 @@ void GrabSchedule::Failed(std::uint32_t now) {
   next_ = now + (attempts_ < kQuickAttempts ? kQuickRetryMs : kPatientRetryMs);
 }
 
-int GrabSchedule::TimeoutUntilDue(std::uint32_t now) const {
-  return attempts_ == 0 ? 0 : TimeoutUntil(next_, now);
-}
+int GrabSchedule::TimeoutUntilDue(std::uint32_t now) const { return attempts_ == 0 ? 0 : TimeoutUntil(next_, now); }
 
 }  // namespace platform::hosts

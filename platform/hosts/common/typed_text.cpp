@@ -12,10 +12,8 @@ std::uint8_t ControlCharForKey(std::uint8_t vk, bool ctrl) {
     case VK_RETURN:
     case VK_BACK:
     case VK_TAB:
-    case VK_ESCAPE:
-      return vk;
-    default:
-      break;
+    case VK_ESCAPE: return vk;
+    default: break;
   }
   if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<std::uint8_t>(vk - 'A' + 1);
   return 0;

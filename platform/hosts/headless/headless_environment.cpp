@@ -33,9 +33,8 @@ bool ParseTimeOfDay(std::string_view text, TimeOfDay& time, std::string& error) 
   long long h = 0, m = 0;
   // Digits only: no sign ("-0:00" is no time of day).
   if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() - colon - 1 != 2 ||
-      text.find_first_not_of("0123456789:") != std::string_view::npos ||
-      !ParseInt(text.substr(0, colon), h) || !ParseInt(text.substr(colon + 1), m) || h < 0 || h > 23 || m < 0 ||
-      m > 59) {
+      text.find_first_not_of("0123456789:") != std::string_view::npos || !ParseInt(text.substr(0, colon), h) ||
+      !ParseInt(text.substr(colon + 1), m) || h < 0 || h > 23 || m < 0 || m > 59) {
     error = "STROLLA2_TIME must be HH:MM, 00:00 to 23:59 (not \"" + std::string(text) + "\")";
     return false;
   }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/base/cp1252.h"
-#include "platform/hosts/headless/headless_host.h"
-#include "platform/hosts/headless/parsing.h"
 #include "platform/base/png.h"
 #include "platform/base/script_commands.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/headless/parsing.h"
 
 namespace platform {
 
@@ -42,9 +42,12 @@ bool Expect(std::string_view args, std::size_t count, std::vector<std::string_vi
 
 bool ParseButton(std::string_view word, MouseButton& button, std::string& error) {
   std::string b = LowerAscii(word);
-  if (b == "left") button = MouseButton::Left;
-  else if (b == "right") button = MouseButton::Right;
-  else if (b == "middle") button = MouseButton::Middle;
+  if (b == "left")
+    button = MouseButton::Left;
+  else if (b == "right")
+    button = MouseButton::Right;
+  else if (b == "middle")
+    button = MouseButton::Middle;
   else {
     error = "unknown mouse button \"" + std::string(word) + "\" (use left, right or middle)";
     return false;
@@ -167,8 +170,10 @@ const std::map<std::string, HostCommand>& BuiltInCommands() {
          // Each character of the UTF-8 text; what is not well-formed UTF-8 types '?'.
          for (std::size_t i = 0; i < args.size();) {
            char32_t ch = '?';
-           if (const std::optional<char32_t> c = DecodeUtf8(args, i)) ch = *c;
-           else ++i;
+           if (const std::optional<char32_t> c = DecodeUtf8(args, i))
+             ch = *c;
+           else
+             ++i;
            bool shift = false;
            std::uint8_t vk = VirtualKeyForCharacter(ch, shift);
            KeyEvent(host, vk, true, ch);

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "platform/hosts/headless/headless_host.h"
 #include "platform/base/script_commands.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/hosts/headless/headless_host.h"
 
 namespace platform {
 
@@ -17,14 +17,16 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},       {"return", VK_RETURN},     {"enter", VK_RETURN},
-    {"tab", VK_TAB},       {"space", VK_SPACE},      {"backspace", VK_BACK},    {"back", VK_BACK},
-    {"delete", VK_DELETE}, {"del", VK_DELETE},       {"insert", VK_INSERT},     {"ins", VK_INSERT},
-    {"home", VK_HOME},     {"end", VK_END},          {"pageup", VK_PRIOR},      {"prior", VK_PRIOR},
-    {"pagedown", VK_NEXT}, {"next", VK_NEXT},        {"left", VK_LEFT},         {"right", VK_RIGHT},
-    {"up", VK_UP},         {"down", VK_DOWN},        {"control", VK_CONTROL},   {"ctrl", VK_CONTROL},
-    {"shift", VK_SHIFT},   {"alt", VK_MENU},         {"menu", VK_MENU},         {"pause", VK_PAUSE},
-    {"capslock", VK_CAPITAL},
+    {"escape", VK_ESCAPE},  {"esc", VK_ESCAPE},       {"return", VK_RETURN},
+    {"enter", VK_RETURN},   {"tab", VK_TAB},          {"space", VK_SPACE},
+    {"backspace", VK_BACK}, {"back", VK_BACK},        {"delete", VK_DELETE},
+    {"del", VK_DELETE},     {"insert", VK_INSERT},    {"ins", VK_INSERT},
+    {"home", VK_HOME},      {"end", VK_END},          {"pageup", VK_PRIOR},
+    {"prior", VK_PRIOR},    {"pagedown", VK_NEXT},    {"next", VK_NEXT},
+    {"left", VK_LEFT},      {"right", VK_RIGHT},      {"up", VK_UP},
+    {"down", VK_DOWN},      {"control", VK_CONTROL},  {"ctrl", VK_CONTROL},
+    {"shift", VK_SHIFT},    {"alt", VK_MENU},         {"menu", VK_MENU},
+    {"pause", VK_PAUSE},    {"capslock", VK_CAPITAL},
 };
 
 // Unshifted and shifted characters of the punctuation keys.

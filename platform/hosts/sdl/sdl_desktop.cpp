@@ -126,7 +126,8 @@ SDL_Rect SdlDesktop::DesktopRect(const hosts::Placement& p) {
 void SdlDesktop::Present(const std::vector<TopLevelView>& tops, std::deque<InputEvent>& out) {
   for (const auto& top : tops) {
     if (top.popupMenu && PresentWaylandPopup(top)) continue;
-    auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
+    auto dw =
+        std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
     if (!top.visible || top.surface == nullptr || top.surface->width() <= 0 || top.surface->height() <= 0) {
       hosts::TakeDirty(top.surface);
       if (dw != desktop_.end() && dw->shown) {
@@ -212,7 +213,8 @@ bool SdlDesktop::PresentWaylandPopup(const TopLevelView& top) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::string_view(driver) != "wayland") return false;
   if (waylandPopups_ == nullptr) waylandPopups_ = WaylandPopups::Start(AnyWindow());
-  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
+  auto owner =
+      std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
   const bool shown = top.visible && top.surface != nullptr && top.surface->width() > 0 && top.surface->height() > 0;
   if (waylandPopups_ == nullptr || !shown || owner == desktop_.end() || !owner->shown) {
     // Nowhere to show it (SDL's own pop-up would end the connection).
@@ -317,7 +319,8 @@ void SdlDesktop::KeepOwner(DesktopWindow& dw, const TopLevelView& top) {
     dw.owner = 0;
     return;
   }
-  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
+  auto owner =
+      std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.owner; });
   if (owner != desktop_.end() && owner->window != nullptr && SDL_SetWindowModalFor(dw.window, owner->window) == 0) {
     dw.owner = top.owner;
   }
@@ -348,7 +351,8 @@ void SdlDesktop::KeepStacking(const std::vector<TopLevelView>& tops) {
   std::vector<HWND> order;
   std::vector<SDL_Window*> windows;
   for (const auto& top : tops) {
-    auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
+    auto dw =
+        std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == top.hwnd; });
     if (dw == desktop_.end() || !dw->shown) continue;
     order.push_back(dw->hwnd);
     windows.push_back(dw->window);
@@ -372,9 +376,11 @@ void SdlDesktop::KeepActive(const std::vector<TopLevelView>& tops) {
   if (active == tops.end() || active->hwnd == focus_) return;
   const std::pair<HWND, HWND> ask{active->hwnd, focus_};
   if (ask == asked_) return;
-  auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == active->hwnd; });
+  auto dw =
+      std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == active->hwnd; });
   if (dw == desktop_.end() || !dw->shown || dw->popup) return;
-  auto current = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == focus_; });
+  auto current =
+      std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == focus_; });
   auto focused = std::find_if(tops.begin(), tops.end(), [&](const TopLevelView& t) { return t.hwnd == focus_; });
   AskToActivate(dw->window, current != desktop_.end() ? current->window : nullptr,
                 focused != tops.end() && !focused->enabled);
@@ -388,7 +394,8 @@ bool SdlDesktop::PopupShown() const {
 
 void SdlDesktop::RefocusOwner(const DesktopWindow& popup) {
   if (!popup.shown) return;
-  auto owner = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.hwnd == popup.popupOwner; });
+  auto owner = std::find_if(desktop_.begin(), desktop_.end(),
+                            [&](const DesktopWindow& d) { return d.hwnd == popup.popupOwner; });
   if (owner != desktop_.end() && owner->shown) SDL_SetWindowInputFocus(owner->window);
 }
 
@@ -511,13 +518,12 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
       }
       return;
     }
-    case SDL_SYSWMEVENT:
-      NoteUserTime(e.syswm.msg);
-      return;
+    case SDL_SYSWMEVENT: NoteUserTime(e.syswm.msg); return;
     case SDL_WINDOWEVENT: {
       SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
       if (window == nullptr) return;
-      auto dw = std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.window == window; });
+      auto dw =
+          std::find_if(desktop_.begin(), desktop_.end(), [&](const DesktopWindow& d) { return d.window == window; });
       if (dw == desktop_.end()) return;
       event.window = dw->hwnd;
       switch (e.window.event) {
@@ -577,12 +583,10 @@ void SdlDesktop::Translate(const SDL_Event& e, std::deque<InputEvent>& out) {
           event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           out.push_back(event);
           return;
-        default:
-          return;
+        default: return;
       }
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -617,4 +621,3 @@ bool SdlDesktop::Wait(std::deque<InputEvent>& out, int timeoutMs) {
 }
 
 }  // namespace platform::sdl
-

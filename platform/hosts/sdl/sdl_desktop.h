@@ -43,7 +43,7 @@ struct DesktopWindow {
   HWND popupOwner = 0;  // the window that opened it
   WindowOffer offered;  // what the window manager was told the window offers
   bool toldOffer = false;
-  int clientLeft = 0;   // where the client area, which the window shows, is in the layer's window
+  int clientLeft = 0;  // where the client area, which the window shows, is in the layer's window
   int clientTop = 0;
 };
 
@@ -99,7 +99,7 @@ class SdlDesktop final : public hosts::DesktopWindows {
   SDL_Window* screenWindow_ = nullptr;
   SDL_Window* sparePopup_ = nullptr;  // a hidden pop-up window kept for the next pop-up
   std::optional<int> requestedScale_;
-  int scale_ = 0;                // 0 until the first window asks
+  int scale_ = 0;                        // 0 until the first window asks
   std::optional<hosts::Frames> frames_;  // known once the first window is made
   // Pop-ups on Wayland, as subsurfaces of their owners, and where each
   // stands on the layer's screen.

@@ -93,8 +93,8 @@ bool SdlHost::EnsureScreenWindow() {
     constexpr Uint32 kFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                               SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_GRABBED;
     screenWindow_ = SDL_CreateWindow("Strolla2", display_.x, display_.y, display_.w, display_.h, kFlags);
-    if (screenWindow_ == nullptr || (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(),
-                                                                               screen_.height()))) {
+    if (screenWindow_ == nullptr ||
+        (DriverNeedsRenderer() && !rendered_.Open(screenWindow_, screen_.width(), screen_.height()))) {
       GiveUpShowing();
       return false;
     }
@@ -216,7 +216,8 @@ bool SdlHost::NextEvent(InputEvent& event, std::optional<std::uint32_t> deadline
     // Size changes of a daemon's window are only seen by asking.
     if (foreign_) timeout = hosts::Sooner(timeout, static_cast<int>(kSizePollMs));
     // While the grab is not yet in place, come back to try again.
-    if (!foreign_ && screenWindow_ != nullptr && !grabbed_) timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
+    if (!foreign_ && screenWindow_ != nullptr && !grabbed_)
+      timeout = hosts::Sooner(timeout, grabs_.TimeoutUntilDue(TickCount()));
     if (desktop_.WaylandPopupsUp()) timeout = hosts::Sooner(timeout, SdlDesktop::kPopupWaitMs);
     SDL_Event e;
     int got = timeout == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout);

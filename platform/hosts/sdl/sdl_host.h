@@ -59,9 +59,9 @@ class SdlHost final : public hosts::RealHost {
   Surface screen_;  // the composed screen of SDL's full-screen window; its size is the screen's
   SDL_Rect display_{};
   SDL_Window* screenWindow_ = nullptr;
-  RendererScreen rendered_;  // the screen window's presentation where SDL has no framebuffer (Wayland)
+  RendererScreen rendered_;                   // the screen window's presentation where SDL has no framebuffer (Wayland)
   std::vector<std::uint32_t> renderScratch_;  // one changed rectangle on its way into rendered_
-  bool cannotShow_ = false;                    // the screen window cannot be made or shown here
+  bool cannotShow_ = false;                   // the screen window cannot be made or shown here
   std::optional<unsigned long> foreign_;
   bool foreignGone_ = false;  // the daemon destroyed its window: nothing to draw into any more
   hosts::DamageTracker damage_;

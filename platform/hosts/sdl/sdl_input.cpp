@@ -21,8 +21,7 @@ void SdlHost::Translate(const SDL_Event& e) {
         if (event.window != 0) pending_.push_back(event);
         return;
       }
-      default:
-        return;
+      default: return;
     }
   }
   desktop_.Translate(e, pending_);

@@ -34,8 +34,9 @@ bool g_lost = false;
 XErrorHandler g_previousHandler = nullptr;
 
 int TolerateErrorsOnWindow(Display* display, XErrorEvent* error) {
-  bool aboutWindow = error->resourceid == g_tolerated &&
-                     (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch);
+  bool aboutWindow =
+      error->resourceid == g_tolerated &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch);
   if (aboutWindow) {
     g_lost = true;
     return 0;

@@ -57,9 +57,9 @@ bool InitVideo(bool needX11, std::string& error) {
         return true;
       }
     }
-    std::string name = driver == "x11" ? "DISPLAY=" + std::string(x11 ? x11 : "")
-                                       : driver == "wayland" ? "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : "")
-                                                             : "SDL_VIDEODRIVER=" + driver;
+    std::string name = driver == "x11"       ? "DISPLAY=" + std::string(x11 ? x11 : "")
+                       : driver == "wayland" ? "WAYLAND_DISPLAY=" + std::string(wayland ? wayland : "")
+                                             : "SDL_VIDEODRIVER=" + driver;
     if (!failures.empty()) failures += "; ";
     failures += name + ": " + SDL_GetError();
   }

@@ -78,8 +78,8 @@ struct PopupListeners {
     auto& g = *self.globals_;
     if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && g.pointer == nullptr) {
       g.pointer = wl_seat_get_pointer(seat);
-      static constexpr wl_pointer_listener kPointer{Enter, Leave, Motion, Button, Axis, Frame,
-                                                   AxisSource, AxisStop, AxisDiscrete, nullptr};
+      static constexpr wl_pointer_listener kPointer{Enter, Leave,      Motion,   Button,       Axis,
+                                                    Frame, AxisSource, AxisStop, AxisDiscrete, nullptr};
       wl_pointer_add_listener(g.pointer, &kPointer, &self);
     }
   }
@@ -118,7 +118,8 @@ struct PopupListeners {
     wl_buffer* buffer = wl_cursor_image_get_buffer(image);
     if (buffer == nullptr) return;
     wl_surface_attach(g.cursor, buffer, 0, 0);
-    wl_surface_damage(g.cursor, 0, 0, static_cast<std::int32_t>(image->width), static_cast<std::int32_t>(image->height));
+    wl_surface_damage(g.cursor, 0, 0, static_cast<std::int32_t>(image->width),
+                      static_cast<std::int32_t>(image->height));
     wl_surface_commit(g.cursor);
     wl_pointer_set_cursor(pointer, serial, g.cursor, static_cast<std::int32_t>(image->hotspot_x),
                           static_cast<std::int32_t>(image->hotspot_y));
@@ -132,8 +133,7 @@ struct PopupListeners {
     self.lastY_ = y;
     Report(self, PopupPointer::Kind::Motion, MouseButton::Left, x, y);
   }
-  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
-                     std::uint32_t state) {
+  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
     auto& self = *static_cast<WaylandPopups*>(data);
     MouseButton which = MouseButton::Left;
     if (button == kRightButton) {
@@ -143,8 +143,8 @@ struct PopupListeners {
     } else if (button != kLeftButton) {
       return;
     }
-    const auto kind = state == WL_POINTER_BUTTON_STATE_PRESSED ? PopupPointer::Kind::ButtonDown
-                                                                : PopupPointer::Kind::ButtonUp;
+    const auto kind =
+        state == WL_POINTER_BUTTON_STATE_PRESSED ? PopupPointer::Kind::ButtonDown : PopupPointer::Kind::ButtonUp;
     Report(self, kind, which, self.lastX_, self.lastY_);
   }
   static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}

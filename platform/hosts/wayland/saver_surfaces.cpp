@@ -126,7 +126,7 @@ void SaverSurfaces::AddSurface(const Output* output) {
   xdg_toplevel_set_fullscreen(s->toplevel, output != nullptr ? output->output : nullptr);
   if (connection_.shortcutsInhibit() != nullptr && connection_.seat() != nullptr) {
     s->inhibitor = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(connection_.shortcutsInhibit(),
-                                                                                s->surface, connection_.seat());
+                                                                               s->surface, connection_.seat());
     zwp_keyboard_shortcuts_inhibitor_v1_add_listener(s->inhibitor, &kInhibitorListener, s.get());
   }
   // No opaque region, though the surface is opaque: with one, weston (10,
@@ -173,9 +173,8 @@ void SaverSurfaces::OutputsChanged() {
   }
   // Surfaces of outputs that went go with them; new outputs get one.
   std::erase_if(surfaces_, [&](const std::unique_ptr<OutputSurface>& s) {
-    const bool gone = s->outputName != 0 && std::none_of(outputs.begin(), outputs.end(), [&](const Output* o) {
-                        return o->name == s->outputName;
-                      });
+    const bool gone = s->outputName != 0 && std::none_of(outputs.begin(), outputs.end(),
+                                                         [&](const Output* o) { return o->name == s->outputName; });
     if (!gone) return false;
     if (s.get() == screenSurface_) screenSurface_ = nullptr;
     if (s->inhibitor != nullptr) zwp_keyboard_shortcuts_inhibitor_v1_destroy(s->inhibitor);
@@ -186,7 +185,8 @@ void SaverSurfaces::OutputsChanged() {
     return true;
   });
   for (const Output* o : outputs) {
-    auto have = std::find_if(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->outputName == o->name; });
+    auto have =
+        std::find_if(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->outputName == o->name; });
     if (have == surfaces_.end()) {
       AddSurface(o);
     } else {

@@ -71,9 +71,9 @@ class SaverSurfaces {
  private:
   struct Buffer {
     std::unique_ptr<ShmBuffer> shm;
-    bool fresh = true;         // all black: nothing drawn on it yet
-    std::vector<Rect> stale;   // where it differs from what was last committed
-    std::vector<Rect> ink;     // boxes holding every pixel of it that is not black
+    bool fresh = true;        // all black: nothing drawn on it yet
+    std::vector<Rect> stale;  // where it differs from what was last committed
+    std::vector<Rect> ink;    // boxes holding every pixel of it that is not black
   };
   void AddSurface(const Output* output);
   void ChooseScreen();
@@ -88,11 +88,11 @@ class SaverSurfaces {
   SIZE screen_{640, 480};
   bool resized_ = false;
   std::vector<Buffer> buffers_;
-  int lastShown_ = -1;            // the buffer committed last, an index of buffers_
-  std::vector<Rect> shownInk_;    // its ink boxes before a frame is drawn
-  wl_callback* frame_ = nullptr;  // the frame callback not yet answered
+  int lastShown_ = -1;               // the buffer committed last, an index of buffers_
+  std::vector<Rect> shownInk_;       // its ink boxes before a frame is drawn
+  wl_callback* frame_ = nullptr;     // the frame callback not yet answered
   int commitsSinceFrame_ = 1 << 20;  // since the last frame callback was asked for
-  bool damageAll_ = true;  // the next commit damages the whole surface
+  bool damageAll_ = true;            // the next commit damages the whole surface
   bool needsCommit_ = false;
   std::unique_ptr<ShmBuffer> blackPixel_;  // one pixel, scaled to a whole output (viewporter)
   std::vector<std::uint32_t> scratch_;

@@ -38,7 +38,9 @@ void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
   output->modeWidth = width;
   output->modeHeight = height;
 }
-void OutputScale(void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); }
+void OutputScale(void* data, wl_output*, std::int32_t factor) {
+  static_cast<Output*>(data)->scale = std::max(1, factor);
+}
 void OutputDone(void* data, wl_output*) {
   auto* o = static_cast<Output*>(data);
   const bool turned = o->transform == WL_OUTPUT_TRANSFORM_90 || o->transform == WL_OUTPUT_TRANSFORM_270 ||
@@ -52,11 +54,13 @@ void OutputName(void*, wl_output*, const char*) {}
 void OutputDescription(void*, wl_output*, const char*) {}
 
 const wl_seat_listener kSeatListener = {
-    [](void* data, wl_seat*, std::uint32_t capabilities) { static_cast<Connection*>(data)->SeatCapabilities(capabilities); },
+    [](void* data, wl_seat*, std::uint32_t capabilities) {
+      static_cast<Connection*>(data)->SeatCapabilities(capabilities);
+    },
     [](void*, wl_seat*, const char*) {},
 };
 
-constexpr wl_output_listener kOutputListener = {OutputGeometry, OutputMode,  OutputDone,
+constexpr wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
                                                 OutputScale,    OutputName, OutputDescription};
 
 }  // namespace
@@ -149,8 +153,7 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
     c->shortcutsInhibit_ = static_cast<zwp_keyboard_shortcuts_inhibit_manager_v1*>(
         bind(&zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
   } else if (is == ext_session_lock_manager_v1_interface.name && c->sessionLock_ == nullptr) {
-    c->sessionLock_ =
-        static_cast<ext_session_lock_manager_v1*>(bind(&ext_session_lock_manager_v1_interface, 1));
+    c->sessionLock_ = static_cast<ext_session_lock_manager_v1*>(bind(&ext_session_lock_manager_v1_interface, 1));
   } else if (is == zxdg_decoration_manager_v1_interface.name && c->decorations_ == nullptr) {
     c->decorations_ = static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
   }
@@ -161,7 +164,8 @@ void Connection::AddOutput(std::uint32_t name, std::uint32_t version) {
   output->name = name;
   output->connection = this;
   // Version 2 brings the scale and the end of each description.
-  output->output = static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
+  output->output =
+      static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
   wl_output_add_listener(output->output, &kOutputListener, output.get());
   outputs_.push_back(std::move(output));
 }

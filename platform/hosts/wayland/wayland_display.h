@@ -89,11 +89,10 @@ class Connection {
   void AddOutput(std::uint32_t name, std::uint32_t version);
 
  public:
-  void OutputChanged();  // for the outputs' listener
+  void OutputChanged();                               // for the outputs' listener
   void SeatCapabilities(std::uint32_t capabilities);  // for the seat's
 
  private:
-
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;

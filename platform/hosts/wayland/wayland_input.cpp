@@ -199,8 +199,7 @@ void Seat::Press(xkb_keycode_t code, bool repeat) {
         xkb_compose_state_reset(compose_);
         composed = true;
         break;
-      case XKB_COMPOSE_NOTHING:
-        break;
+      case XKB_COMPOSE_NOTHING: break;
     }
   }
   if (!composed) {
@@ -209,7 +208,8 @@ void Seat::Press(xkb_keycode_t code, bool repeat) {
     if (n > 0) text.assign(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
   }
   const bool ctrl = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
-  for (const InputEvent& press : hosts::TypedPresses(e, hosts::CharactersOfTypedText(text), ctrl)) out_.push_back(press);
+  for (const InputEvent& press : hosts::TypedPresses(e, hosts::CharactersOfTypedText(text), ctrl))
+    out_.push_back(press);
 }
 
 std::optional<std::uint32_t> Seat::NextRepeat() const {

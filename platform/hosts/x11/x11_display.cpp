@@ -86,7 +86,8 @@ float X11DisplayDpi() {
   if (!(dpi > 0.0f)) {
     const int screen = DefaultScreen(display);
     const int millimetres = DisplayWidthMM(display, screen);
-    if (millimetres > 0) dpi = static_cast<float>(DisplayWidth(display, screen)) * 25.4f / static_cast<float>(millimetres);
+    if (millimetres > 0)
+      dpi = static_cast<float>(DisplayWidth(display, screen)) * 25.4f / static_cast<float>(millimetres);
   }
   XCloseDisplay(display);
   return dpi;

@@ -66,10 +66,10 @@ int WatchMonitors(Display* display) {
 }
 
 bool MonitorsChanged(XEvent& event, int randrEvents) {
-  const bool rootResized =
-      event.type == ConfigureNotify && event.xconfigure.window == RootWindow(event.xany.display, DefaultScreen(event.xany.display));
-  const bool randr = randrEvents != 0 && (event.type == randrEvents + RRScreenChangeNotify ||
-                                          event.type == randrEvents + RRNotify);
+  const bool rootResized = event.type == ConfigureNotify &&
+                           event.xconfigure.window == RootWindow(event.xany.display, DefaultScreen(event.xany.display));
+  const bool randr =
+      randrEvents != 0 && (event.type == randrEvents + RRScreenChangeNotify || event.type == randrEvents + RRNotify);
   return rootResized || randr;
 }
 

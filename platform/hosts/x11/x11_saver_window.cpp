@@ -194,8 +194,7 @@ bool X11SaverWindow::TryGrab() {
   Display* d = display_.get();
   if (!keyboardGrabbed_) {
     XSetInputFocus(d, window_, RevertToParent, CurrentTime);
-    keyboardGrabbed_ =
-        XGrabKeyboard(d, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    keyboardGrabbed_ = XGrabKeyboard(d, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   }
   if (!pointerGrabbed_) {
     // Not confined: the pointer moves over every monitor, and wakes the saver on any.
@@ -344,7 +343,8 @@ void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
       return;
     case VisibilityNotify:
       // Something else came up on top (another override-redirect window): stay above it.
-      if (shown() && !foreign_ && event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(display_.get(), window_);
+      if (shown() && !foreign_ && event.xvisibility.state != VisibilityUnobscured)
+        XRaiseWindow(display_.get(), window_);
       return;
     case UnmapNotify:
       // Another client took the window off the screen, and the grabs went with
@@ -360,9 +360,7 @@ void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
     case LeaveNotify:
       if (shown() && event.xcrossing.window == window_ && event.xcrossing.mode == NotifyUngrab) pointerGrabbed_ = false;
       return;
-    case MappingNotify:
-      XRefreshKeyboardMapping(&event.xmapping);
-      return;
+    case MappingNotify: XRefreshKeyboardMapping(&event.xmapping); return;
     case ConfigureNotify:
       if (!foreign_ || event.xconfigure.window != window_) return;
       if (event.xconfigure.width == rootArea_.width() && event.xconfigure.height == rootArea_.height()) return;
@@ -405,11 +403,8 @@ void X11SaverWindow::Translate(XEvent& event, std::deque<InputEvent>& out) {
       out.push_back(e);
       return;
     case KeyPress:
-    case KeyRelease:
-      TranslateKey(event.xkey, out);
-      return;
-    default:
-      return;
+    case KeyRelease: TranslateKey(event.xkey, out); return;
+    default: return;
   }
 }
 

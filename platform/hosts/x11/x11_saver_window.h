@@ -14,8 +14,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/host.h"
@@ -97,9 +97,9 @@ class X11SaverWindow {
 
   DisplayPtr display_;
   Window root_ = 0;
-  Rect rootArea_;  // the whole window, in its own coordinates
+  Rect rootArea_;               // the whole window, in its own coordinates
   hosts::ScreenLayout layout_;  // the monitors, and which is the layer's screen
-  Rect screen_;    // the layer's screen within it: one of the monitors
+  Rect screen_;                 // the layer's screen within it: one of the monitors
   POINT startPointer_{};
   std::optional<unsigned long> foreign_;
   bool onRoot_ = false;  // the foreign window is the root: cleared to its own background at the end
@@ -118,7 +118,7 @@ class X11SaverWindow {
   int randrEvents_ = 0;           // RandR's first event number, 0 without it
   bool monitorsChanged_ = false;  // the root or the monitors changed: FollowMonitors
   std::optional<POINT> placedPointer_;
-  unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
+  unsigned long flushedAt_ = 0;   // the next request's number at the last Flush
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;
   XIM inputMethod_ = nullptr;

@@ -47,11 +47,9 @@ TEST(WaylandKeys, KeysFollowTheLayoutAndFallBackToTheirUsPlace) {
     xkb_keycode_t key;
     std::uint8_t vk;
   } cases[] = {
-      {"us", kKeyA, 'A'},
-      {"de", kKeyY, 'Z'},             // QWERTZ: the key that types z
-      {"ru", kKeyA, 'A'},             // types a Cyrillic letter: its place on a US keyboard
-      {"us", kKey1, '1'},
-      {"us", kKeyComma, VK_OEM_COMMA},
+      {"us", kKeyA, 'A'}, {"de", kKeyY, 'Z'},  // QWERTZ: the key that types z
+      {"ru", kKeyA, 'A'},                      // types a Cyrillic letter: its place on a US keyboard
+      {"us", kKey1, '1'}, {"us", kKeyComma, VK_OEM_COMMA},
   };
   for (const auto& c : cases) {
     Keyboard keyboard(c.layout);
