@@ -287,8 +287,9 @@ TEST_F(Config, AKillAtAnyMomentOfOkLeavesTheOldFileOrTheNewOne) {
   std::mt19937 random(20);
   // (On a loaded machine the opening alone may take longer than a whole run
   // once did: the bounds are put in order, as the distribution needs them.)
-  const auto [earliest, latest] = std::minmax<std::int64_t>(opening.count() * 9 / 10, whole.count() * 11 / 10 + 1);
-  std::uniform_int_distribution<std::int64_t> moment(earliest, latest);
+  const std::int64_t first = opening.count() * 9 / 10;
+  const std::int64_t last = whole.count() * 11 / 10 + 1;
+  std::uniform_int_distribution<std::int64_t> moment(std::min(first, last), std::max(first, last));
   int old = 0;
   for (int i = 0; i < 50; ++i) {
     run("click-id 1\n", std::chrono::microseconds(moment(random)));
