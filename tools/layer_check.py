@@ -138,6 +138,22 @@ class Includes:
                 yield number, written, header, False
 
 
+def check_platform_below_saver(layers, errors):
+    """The platform's layers (folders under platform/) use none of the
+    saver's: the arrows point saver -> platform -> host. The program that
+    joins them stands outside platform/."""
+    def in_platform(name):
+        files = layers[name]["headers"] + layers[name]["sources"]
+        return bool(files) and all(f.startswith("platform/") or f.startswith("generated/") for f in files)
+
+    for name, layer in layers.items():
+        if not in_platform(name):
+            continue
+        for used in sorted(set(layer["public"]) | set(layer["private"])):
+            if used in layers and not in_platform(used):
+                errors.append(f"layer {name} (in platform/) uses {used}, a layer of the saver's")
+
+
 def check_includes(includes, layers, owner, errors):
     public = {path: name for name, layer in layers.items() for path in layer["headers"]}
     for name, layer in layers.items():
@@ -330,6 +346,7 @@ def main(argv):
     find_cycles(layers, errors)
     includes = Includes(source_dir, owner)
     check_includes(includes, layers, owner, errors)
+    check_platform_below_saver(layers, errors)
     check_public_uses(includes, layers, owner, errors)
     check_folders(source_dir, layers, owner, errors)
     check_programs(includes, layers, owner, errors)

@@ -11,8 +11,8 @@
 #include "platform/hosts/hosts.h"
 #include "platform/kernel/kernel.h"
 #include "platform/start/start_layer.h"
-#include "platform/startup/instance_lock.h"
 #include "platform/user/user.h"
+#include "program/instance_lock.h"
 #include "shell/shell.h"
 
 namespace {
