@@ -127,13 +127,15 @@ class KWin:
 
 
 def case_covers(checks, d, binary, store, windir):
-    checks.check(test_saver.black_share(d.screenshot()) < 0.1, "the witness is up, white")
+    checks.check(e2elib.wait_until(lambda: test_saver.black_share(d.screenshot()) < 0.1, 5, 0.1),
+                 "the witness is up, white")
     test_sway.case_covers(checks, d, binary, store, windir)
 
 
 def case_outputs(checks, d, binary, store, windir):
     # The witness fills one output, the other is KWin's black.
-    checks.check(0.3 < test_saver.black_share(d.screenshot()) < 0.7, "the witness is up, white on one output")
+    checks.check(e2elib.wait_until(lambda: 0.3 < test_saver.black_share(d.screenshot()) < 0.7, 5, 0.1),
+                 "the witness is up, white on one output")
     test_sway.case_covers(checks, d, binary, store, windir)
 
 
