@@ -87,6 +87,7 @@ class Connection {
                      std::uint32_t version);
   static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
   void AddOutput(std::uint32_t name, std::uint32_t version);
+  void AwaitRead(int timeoutMs);
 
  public:
   void OutputChanged();                               // for the outputs' listener
