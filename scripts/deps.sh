@@ -15,12 +15,12 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    # weston and sway, and Mesa's software GL for SDL's renderer under weston, for the Wayland tests; the faces the
+    # weston, sway and KWin, and Mesa's software GL for SDL's renderer under weston, for the Wayland tests; the faces the
     # text tests fall back on beyond DejaVu's Greek, Cyrillic, Arabic and Hebrew: Devanagari, CJK, emoji;
     # the desktops' savers and the window managers the dialogs are tried under.
     --tests) packages+=(clang-format xvfb xserver-xephyr xdotool x11-utils x11-xserver-utils imagemagick python3 weston libgl1-mesa-dri
                         fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
-                        mate-screensaver xscreensaver dbus-daemon openbox xfwm4 icewm sway) ;;
+                        mate-screensaver xscreensaver dbus-daemon openbox xfwm4 icewm sway kwin-wayland) ;;
     # bench/compare's peers, xscreensaver's noseguy and fontglide.
     --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes

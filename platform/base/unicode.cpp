@@ -74,7 +74,37 @@ std::string MapText(std::string_view text, bool sameSize, Map map, char (*byteMa
   while (i < text.size()) {
     const std::size_t start = i;
     if (!DecodeUtf8(text, i)) {
-      out.push_back(byteMap(text[i++]));  // a stray byte keeps its 8-bit form
+      // A run of stray bytes keeps its 8-bit form, changed byte by byte, as
+      // long as the changed bytes stay stray: an upper-cased byte may
+      // otherwise join its neighbour into a UTF-8 sequence of another
+      // character (î¸ → Î¸ would read as θ). Such a run is written out as the
+      // characters it stands for, or kept as it is when `sameSize`.
+      // Only stray bytes can join: a well-formed sequence is whole on both
+      // sides, so the run is judged by itself.
+      std::size_t end = start;
+      for (std::size_t j = start; j < text.size();) {
+        const std::size_t at = j;
+        if (DecodeUtf8(text, j)) break;
+        j = at + 1;
+        end = j;
+      }
+      std::string run(text.substr(start, end - start));
+      for (char& b : run) b = byteMap(b);
+      std::size_t k = 0;
+      bool stillStray = true;
+      while (stillStray && k < run.size()) {
+        const std::size_t at = k;
+        stillStray = !DecodeUtf8(run, k);
+        k = at + 1;
+      }
+      if (stillStray) {
+        out += run;
+      } else if (sameSize) {
+        out.append(text.substr(start, end - start));
+      } else {
+        for (char b : run) AppendUtf8(out, UnicodeFromCp1252(static_cast<std::uint8_t>(b)));
+      }
+      i = end;
       continue;
     }
     i = start;

@@ -30,8 +30,10 @@ bool IsWithinCp1252(std::string_view text);
 char32_t UpperChar(char32_t c);
 char32_t LowerChar(char32_t c);
 // Whole texts, character by character. A stray byte keeps its 8-bit form,
-// changed by the Windows-1252 rules; a character whose other case would
-// take more bytes is left as it is when `sameSize` (for in-place changes).
+// changed by the Windows-1252 rules, unless the changed bytes would read as
+// another character together: then its run of stray bytes is written out in
+// UTF-8. A character whose other case would take more bytes, or such a run,
+// is left as it is when `sameSize` (for in-place changes).
 std::string UpperText(std::string_view text, bool sameSize = false);
 std::string LowerText(std::string_view text, bool sameSize = false);
 

@@ -1,12 +1,6 @@
 // Changing the case of a text that holds stray bytes (each standing for its
-// Windows-1252 character) keeps what the text says: changing the case and
-// then reading the text as characters gives what reading it first and then
-// changing the case gives.
-//
-// Left disabled for the text layer's owners: an upper-cased stray byte can
-// join the stray byte after it into a UTF-8 sequence, so that "î¸" written as
-// two stray bytes upper-cases to "θ". Run it with
-// --gtest_also_run_disabled_tests --gtest_filter='StrayBytes.*'.
+// Windows-1252 character) keeps what the text says: an upper-cased stray byte
+// must not join its neighbour into a UTF-8 sequence of another character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,17 +9,31 @@
 
 namespace {
 
-TEST(StrayBytes, DISABLED_KeepTheirMeaningThroughACaseChange) {
-  const char* texts[] = {
-      "\xEE\xB8",      // î ¸: Î is 0xCE, and 0xCE 0xB8 is θ
-      "\xEF\xBF\xBD",  // the replacement character, whole: stays as it is
-      "a\xE9\xA9z",    // é ©: É is 0xC9, and 0xC9 0xA9 is ɩ
-      "\xFF\x80",      // ÿ €: Ÿ is 0x9F, a continuation byte after a stray one
+struct Case {
+  const char* text;
+  const char* sameSizeUpper;  // what the in-place change gives
+};
+
+TEST(StrayBytes, KeepTheirMeaningThroughACaseChange) {
+  const Case cases[] = {
+      {"\xEE\xB8", "\xEE\xB8"},            // î ¸: Î is 0xCE, and 0xCE 0xB8 is θ; kept as it is in place
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},    // the replacement character, whole: stays as it is
+      {"a\xE9\xA9z", "A\xE9\xA9Z"},        // é ©: É is 0xC9, and 0xC9 0xA9 is ɩ
+      {"\xFF\x80", "\x9F\x80"},            // ÿ €: Ÿ is 0x9F, a continuation byte after a stray one: stays stray
+      {"\xC3\xFF", "\xC3\xFF"},            // Ã ÿ: 0xC3 0x9F would be ß
+      {"\xE9\xB8 \xE9", "\xE9\xB8 \xC9"},  // only the run that would join is kept
   };
-  for (const char* text : texts) {
-    EXPECT_EQ(platform::Utf8FromText(platform::UpperText(text)), platform::UpperText(platform::Utf8FromText(text)))
-        << text;
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    const std::string upper = platform::UpperText(platform::Utf8FromText(text));
+    EXPECT_EQ(platform::Utf8FromText(platform::UpperText(text)), upper) << text;
+    const std::string inPlace = platform::UpperText(text, true);
+    EXPECT_EQ(inPlace, c.sameSizeUpper) << text;
   }
+  // Lower case, the other way: Ÿ (0x9F) lower-cases to ÿ (0xFF), which never joins.
+  EXPECT_EQ(platform::LowerText("\xC3\x9F\x9F"), "\xC3\x9F\xFF");
+  EXPECT_EQ(platform::Utf8FromText(platform::LowerText("\xCE\xC0\xB8")),
+            platform::LowerText(platform::Utf8FromText("\xCE\xC0\xB8")));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ def case_covers(checks, d, binary, store, windir):
     saver = Saver(d, binary, windir)
     try:
         first = test_saver.wait_for_text(d)
-        checks.check(first is not None, "the saver covers sway's output in black and draws its text")
+        checks.check(first is not None, "the saver covers the compositor's output in black and draws its text")
         time.sleep(1.5)
         second = test_saver.text_box(d)
         checks.check(second is not None and second != first, "the text moves (%s, then %s)" % (first, second))
@@ -183,7 +183,7 @@ def _prompt(checks, d, binary, store, windir, before_password):
         status = saver.wait(4)
         checks.check(status == 0, "the right password ends the saver with 0 (%s)" % status)
         checks.check(not any("does not hold the keyboard" in line for line in saver.out.lines),
-                     "sway holds the keyboard: nothing said about it (%s)" % saver.out.lines)
+                     "the compositor holds the keyboard: nothing said about it (%s)" % saver.out.lines)
     finally:
         saver.stop()
 

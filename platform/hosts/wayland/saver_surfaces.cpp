@@ -310,7 +310,14 @@ void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::ve
   if (!ReadyForFrame()) return;
   const Rect screen{0, 0, screen_.cx, screen_.cy};
   all = all || damageAll_;
-  if (!all && damage.empty() && !needsCommit_) return;
+  if (!all && damage.empty()) {
+    // Only a configure to take, the size unchanged: the buffer shown stays.
+    // Another one attached with no damage would not be drawn by KWin, which
+    // then keeps the one before busy too, and no frame could follow.
+    if (needsCommit_) wl_surface_commit(screenSurface_->surface);
+    needsCommit_ = false;
+    return;
+  }
   Buffer* b = FreeBuffer();
   if (b == nullptr) return;
   // Where the frame on the screen now is not black, for the damage below.
