@@ -138,8 +138,8 @@ struct Watcher {
     if (read) {
       picture.resize(static_cast<std::size_t>(width) * height);
       for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                   image->bytes_per_line);
         std::transform(row, row + width, picture.begin() + static_cast<std::ptrdiff_t>(y) * width,
                        [](std::uint32_t p) { return p & 0xFFFFFFu; });
       }
@@ -259,8 +259,7 @@ struct Watcher {
   // between the two is the measurement's resolution.
   // `found`, when given, is the report that answered.
   template <typename Wanted>
-  std::optional<Timing> Until(double start, Wanted wanted, std::optional<Damaged>* found = nullptr,
-                              bool most = false) {
+  std::optional<Timing> Until(double start, Wanted wanted, std::optional<Damaged>* found = nullptr, bool most = false) {
     double deadline = NowMs() + kPhaseSeconds * 1000;
     while (auto report = Next(deadline)) {
       if (auto timing = Check(start, *report, wanted, most)) {
@@ -385,8 +384,7 @@ int main(int argc, char** argv) {
       double pressed = NowMs();
       w.PressQ();
       auto gone = w.Until(
-          pressed, [&w](int x, int y, std::uint32_t p) { return p == w.Desktop(x, y) && p != 0; }, nullptr,
-          onDesktop);
+          pressed, [&w](int x, int y, std::uint32_t p) { return p == w.Desktop(x, y) && p != 0; }, nullptr, onDesktop);
       w.Watch(false);
       Report("gone", gone);
     } else if (command == "end") {

@@ -186,14 +186,17 @@ int main() {
   }
   // Gone the quickest way weston knows: unmapped (no close animation), the
   // toplevel destroyed (its black curtain with it), and all of that read by
-  // the compositor before the socket closes; requests still unread at the
+  // the compositor before the socket closes: requests still unread at the
   // hang-up are dropped, and the surface then goes as a vanished client's.
+  // The buffer stays a while, so that weston frees what it read of it (3 ms
+  // and more at 4K) after it has drawn the desktop again, not before.
   wl_surface_attach(surface, nullptr, 0, 0);
   wl_surface_commit(surface);
   xdg_toplevel_destroy(toplevel);
   xdg_surface_destroy(xdg);
   wl_surface_destroy(surface);
   wl_display_roundtrip(display);
+  usleep(300 * 1000);
   wl_display_disconnect(display);
   return 0;
 }

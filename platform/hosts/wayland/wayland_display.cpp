@@ -112,6 +112,7 @@ Connection::~Connection() {
   if (sessionLock_ != nullptr) ext_session_lock_manager_v1_destroy(sessionLock_);
   if (shortcutsInhibit_ != nullptr) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
   if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+  if (subcompositor_ != nullptr) wl_subcompositor_destroy(subcompositor_);
   if (seat_ != nullptr) {
     if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION) {
       wl_seat_release(seat_);
@@ -199,6 +200,8 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
     wl_seat_add_listener(c->seat_, &kSeatListener, c);
   } else if (is == wl_output_interface.name) {
     c->AddOutput(name, version);
+  } else if (is == wl_subcompositor_interface.name && c->subcompositor_ == nullptr) {
+    c->subcompositor_ = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
   } else if (is == wp_viewporter_interface.name && c->viewporter_ == nullptr) {
     c->viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
   } else if (is == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name && c->shortcutsInhibit_ == nullptr) {
