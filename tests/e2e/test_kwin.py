@@ -5,7 +5,7 @@ through xdotool into KWin's X window.
 
 test_kwin.py CASE STROLLA2 STORE_PASSWORD WITNESS
 
-Cases: covers, key, password, shortcuts_held.
+Cases: covers, outputs, key, password, shortcuts_held.
 """
 
 import os
@@ -25,11 +25,13 @@ SOCKET = "strolla2-kwin"
 
 class KWin:
     """KWin on `x`, and the witness on KWin, with the interface that
-    test_sway's cases use."""
+    test_sway's cases use. With `outputs`, that many outputs side by side,
+    each an X window of WIDTH x HEIGHT."""
 
-    def __init__(self, x, witness):
+    def __init__(self, x, witness, outputs=1):
         self.x = x
         self.witness_binary = witness
+        self.outputs = outputs
         self.processes = []
 
     def start(self, argv, name, **env):
@@ -61,7 +63,8 @@ class KWin:
         self.base = dict(XDG_RUNTIME_DIR=self.home, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                          DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus)
         self.kwin = self.start([kwin, "--x11-display", self.x.display, "--width", str(WIDTH), "--height", str(HEIGHT),
-                                "--socket", SOCKET], "kwin", KWIN_COMPOSE="Q", **self.base)
+                                "--output-count", str(self.outputs), "--socket", SOCKET], "kwin", KWIN_COMPOSE="Q",
+                               **self.base)
         if not e2elib.wait_until(self._kwin_answers, 20, 0.1):
             raise RuntimeError("KWin did not come up (%s)" % os.path.join(self.home, "kwin.log"))
         # The pointer in the middle of KWin's window, which then takes the keys.
@@ -80,7 +83,14 @@ class KWin:
             return False
         tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout
-        return "KDE Wayland Compositor" in tree
+        ids = [line.split()[0] for line in tree.splitlines() if '"KDE Wayland Compositor' in line]
+        if len(ids) < self.outputs:
+            return False
+        # Each output's window opens at the top left: they go side by side.
+        for i, window in enumerate(sorted(ids)):
+            if i > 0:
+                self.x.xdotool("windowmove", window, i * WIDTH, 0)
+        return True
 
     def __exit__(self, *exc):
         for process, log in reversed(self.processes):
@@ -117,7 +127,15 @@ class KWin:
 
 
 def case_covers(checks, d, binary, store, windir):
-    checks.check(test_saver.black_share(d.screenshot()) < 0.1, "the witness is up, white")
+    checks.check(e2elib.wait_until(lambda: test_saver.black_share(d.screenshot()) < 0.1, 5, 0.1),
+                 "the witness is up, white")
+    test_sway.case_covers(checks, d, binary, store, windir)
+
+
+def case_outputs(checks, d, binary, store, windir):
+    # The witness fills one output, the other is KWin's black.
+    checks.check(e2elib.wait_until(lambda: 0.3 < test_saver.black_share(d.screenshot()) < 0.7, 5, 0.1),
+                 "the witness is up, white on one output")
     test_sway.case_covers(checks, d, binary, store, windir)
 
 
@@ -174,7 +192,8 @@ def main(argv):
     checks = e2elib.Checks()
     windir = tempfile.mkdtemp(prefix="e2e-kwin-windir-")
     try:
-        with e2elib.Xvfb(WIDTH, HEIGHT) as x, KWin(x, witness) as kwin:
+        outputs = 2 if case == "outputs" else 1
+        with e2elib.Xvfb(WIDTH * outputs, HEIGHT) as x, KWin(x, witness, outputs) as kwin:
             CASES[case](checks, kwin, binary, store, windir)
     finally:
         shutil.rmtree(windir, ignore_errors=True)

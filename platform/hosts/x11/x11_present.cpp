@@ -4,9 +4,11 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/x11/x11_display.h"
+#include "platform/hosts/x11/x11_put_image.h"
 
 namespace platform::x11 {
 
@@ -46,6 +48,10 @@ X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int 
       visual_(visual),
       depth_(depth),
       gc_(XCreateGC(display, window, 0, nullptr)),
+      // The server takes our pixels as they lie in memory (Suits: 32 bits
+      // each, 0x00RRGGBB) when it reads them in this machine's byte order.
+      inPlace_(ImageByteOrder(display) == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)),
+      maxRequestBytes_(MaxPutImageBytes(display)),
       blackBackground_(blackBackground) {}
 
 X11Presenter::~X11Presenter() {
@@ -125,6 +131,26 @@ void X11Presenter::Put(const std::uint32_t* pixels, const Rect& band, int dx, in
   }
 }
 
+// The band goes straight from the windows' surfaces into Xlib's output
+// buffer (or into the scratch buffer, when it is too large for that, and is
+// sent from there uncopied).
+void X11Presenter::PutComposed(const std::vector<TopLevelView>& tops, const Rect& band, int dx, int dy) {
+  struct Job {
+    const std::vector<TopLevelView>* tops;
+    Rect band;
+  } job{&tops, band};
+  // Grown and never shrunk: a tick's band fits in Xlib's buffer and leaves it alone.
+  const std::size_t pixels = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
+  if (scratch_.size() < pixels) scratch_.resize(pixels);
+  PutImageInPlace(
+      display_, window_, gc_, depth_, band.left + dx, band.top + dy, band.width(), band.height(),
+      [](void* context, std::uint32_t* out) {
+        const auto* j = static_cast<const Job*>(context);
+        hosts::ComposeArea(*j->tops, j->band, out);
+      },
+      &job, scratch_.data());
+}
+
 void X11Presenter::AwaitCompletion() {
   struct Wanted {
     int type;
@@ -160,9 +186,15 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
   }
   const std::size_t bytes = static_cast<std::size_t>(send.width()) * static_cast<std::size_t>(send.height()) * 4;
   const bool shared = bytes > kScratchBytes && EnsureSegment();
-  const int rows = BandRows(send.width(), shared ? segment_.bytes : kScratchBytes);
+  // A request of its own for each band: no larger than the server takes.
+  const std::size_t bandBytes = shared ? segment_.bytes : std::min(kScratchBytes, maxRequestBytes_);
+  const int rows = BandRows(send.width(), bandBytes);
   for (int top = send.top; top < send.bottom; top += rows) {
     Rect band{send.left, top, send.right, std::min(send.bottom, top + rows)};
+    if (!shared && inPlace_) {
+      PutComposed(tops, band, dx, dy);
+      continue;
+    }
     std::uint32_t* pixels = nullptr;
     if (shared) {
       pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr);

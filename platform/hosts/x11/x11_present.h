@@ -1,6 +1,8 @@
-// Sending composed rectangles to an X window: XPutImage from a small scratch
-// buffer for what a tick changes, MIT-SHM for large areas (an expose of the
-// whole screen), in bands so that no full-screen copy of the picture exists.
+// Sending composed rectangles to an X window: what a tick changes is composed
+// straight into Xlib's output buffer behind its PutImage request (through a
+// small scratch buffer when it does not fit there), MIT-SHM carries large
+// areas (an expose of the whole screen), in bands so that no full-screen
+// copy of the picture exists.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -39,6 +41,7 @@ class X11Presenter {
   bool EnsureSegment();
   void ReleaseSegment();
   void Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared);
+  void PutComposed(const std::vector<TopLevelView>& tops, const Rect& band, int dx, int dy);
   void AwaitCompletion();
 
   Display* display_;
@@ -46,6 +49,8 @@ class X11Presenter {
   Visual* visual_;
   int depth_;
   GC gc_;
+  bool inPlace_;
+  std::size_t maxRequestBytes_;
   std::vector<std::uint32_t> scratch_;
   Segment segment_;
   bool shmTried_ = false;
