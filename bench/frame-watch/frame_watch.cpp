@@ -5,8 +5,9 @@
 //
 // Paints the root window a colour no saver draws, starts PROGRAM and reports
 // on stdout, one line each (with --desktop the screen is left as it is, a
-// nested desktop such as a Wayland compositor's window: the colour at its
-// middle stands for the root's below, and a frame is first a black one):
+// nested desktop such as a Wayland compositor's window: its picture, read
+// once before PROGRAM starts, stands for the root's colour below, and a
+// frame is first a black one):
 //
 //   pid N
 //   first-frame MS RES_MS   exec to the first drawn frame: the first damage
@@ -25,7 +26,10 @@
 //                     for part of it still shows the frames it drew)
 //   key            -> presses and releases "q" through XTest, then
 //                     "gone MS RES_MS": until a damaged area shows the root's
-//                     colour again (or "gone none")
+//                     colour again (with --desktop: the desktop's picture
+//                     again, in at least half of the area's pixels that are
+//                     not black there; the pointer, which a compositor may
+//                     draw only later, is not the desktop) (or "gone none")
 //   end            -> gives PROGRAM two seconds to end on its own, then ends
 //                     it (SIGTERM, then SIGKILL): "exit STATUS MAXRSS_KB"
 //
@@ -57,6 +61,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,7 +95,9 @@ struct Watcher {
   XShmSegmentInfo shm{};
   std::deque<Damaged> queued;
   bool serverClock = true;
-  std::uint32_t desktop = kRootColour;  // what shows where no program's window is
+  // What shows where no program's window is: the root's colour, or with
+  // --desktop the screen's picture before the program started.
+  std::vector<std::uint32_t> picture;
 
   bool Open() {
     display = XOpenDisplay(nullptr);
@@ -122,15 +129,27 @@ struct Watcher {
     XSync(display, False);
   }
 
-  // The colour in the middle of the screen as it is now.
-  std::uint32_t Middle() {
-    XImage* image = XGetImage(display, root, width / 2, height / 2, 1, 1, AllPlanes, ZPixmap);
-    std::uint32_t pixel = 0;
-    if (image != nullptr) {
-      pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
-      XDestroyImage(image);
+  // The screen as it is now becomes the desktop's picture.
+  bool TakePicture() {
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    XImage* image = XShmCreateImage(display, visual, DefaultDepth(display, DefaultScreen(display)), ZPixmap,
+                                    shm.shmaddr, &shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    const bool read = image != nullptr && XShmGetImage(display, root, image, 0, 0, AllPlanes);
+    if (read) {
+      picture.resize(static_cast<std::size_t>(width) * height);
+      for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                   image->bytes_per_line);
+        std::transform(row, row + width, picture.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                       [](std::uint32_t p) { return p & 0xFFFFFFu; });
+      }
     }
-    return pixel;
+    if (image != nullptr) XFree(image);
+    return read || Fail("cannot read the desktop back");
+  }
+
+  std::uint32_t Desktop(int x, int y) const {
+    return picture.empty() ? kRootColour : picture[static_cast<std::size_t>(y) * width + x];
   }
 
   static bool Fail(const char* what) {
@@ -189,33 +208,44 @@ struct Watcher {
     }
   }
 
-  // Whether `area` of the screen holds a pixel for which `wanted` holds. It
-  // is read in bands, top first, and the reading stops at the first such
-  // pixel: the sooner it stops, the fewer later reports it can mix in.
+  // Whether `area` of the screen holds a pixel for which `wanted(x, y,
+  // pixel)` holds, or with `most` at least half as many such pixels as the
+  // area has pixels that are not black on the desktop. It is read in bands,
+  // top first, and the reading stops once enough are found: the sooner it
+  // stops, the fewer later reports it can mix in.
   template <typename Wanted>
-  bool AreaHas(XRectangle area, Wanted wanted) {
+  bool AreaHas(XRectangle area, Wanted wanted, bool most = false) {
     int x0 = std::max<int>(area.x, 0);
     int y0 = std::max<int>(area.y, 0);
     int x1 = std::min<int>(area.x + area.width, width);
     int y1 = std::min<int>(area.y + area.height, height);
-    for (int top = y0; top < y1; top += kBandRows) {
-      if (BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted)) return true;
+    long needed = 1;
+    if (most) {
+      long lit = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) lit += Desktop(x, y) != 0 ? 1 : 0;
+      }
+      needed = std::max(1L, lit / 2);
     }
-    return false;
+    for (int top = y0; top < y1 && needed > 0; top += kBandRows) {
+      needed -= BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted, needed);
+    }
+    return needed <= 0;
   }
 
+  // How many pixels of the band `wanted` holds for, counted up to `enough`.
   template <typename Wanted>
-  bool BandHas(int x0, int y0, int x1, int y1, Wanted wanted) {
-    if (x1 <= x0 || y1 <= y0) return false;
+  long BandHas(int x0, int y0, int x1, int y1, Wanted wanted, long enough) {
+    if (x1 <= x0 || y1 <= y0) return 0;
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
     XImage* image = XShmCreateImage(display, visual, DefaultDepth(display, DefaultScreen(display)), ZPixmap,
                                     shm.shmaddr, &shm, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
-    bool found = false;
+    long found = 0;
     if (image != nullptr && XShmGetImage(display, root, image, x0, y0, AllPlanes)) {
-      for (int y = 0; y < image->height && !found; ++y) {
+      for (int y = 0; y < image->height && found < enough; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
                                                                                    image->bytes_per_line);
-        found = std::any_of(row, row + image->width, [&](std::uint32_t p) { return wanted(p & 0xFFFFFFu); });
+        for (int x = 0; x < image->width; ++x) found += wanted(x0 + x, y0 + y, row[x] & 0xFFFFFFu) ? 1 : 0;
       }
     }
     if (image != nullptr) XFree(image);
@@ -229,10 +259,10 @@ struct Watcher {
   // between the two is the measurement's resolution.
   // `found`, when given, is the report that answered.
   template <typename Wanted>
-  std::optional<Timing> Until(double start, Wanted wanted, std::optional<Damaged>* found = nullptr) {
+  std::optional<Timing> Until(double start, Wanted wanted, std::optional<Damaged>* found = nullptr, bool most = false) {
     double deadline = NowMs() + kPhaseSeconds * 1000;
     while (auto report = Next(deadline)) {
-      if (auto timing = Check(start, *report, wanted)) {
+      if (auto timing = Check(start, *report, wanted, most)) {
         if (found != nullptr) *found = report;
         return timing;
       }
@@ -242,9 +272,9 @@ struct Watcher {
 
   // Whether `report`'s area, read back now, shows `wanted`, and when.
   template <typename Wanted>
-  std::optional<Timing> Check(double start, const Damaged& report, Wanted wanted) {
+  std::optional<Timing> Check(double start, const Damaged& report, Wanted wanted, bool most = false) {
     double readStart = NowMs();
-    bool found = AreaHas(report.area, wanted);
+    bool found = AreaHas(report.area, wanted, most);
     double readEnd = NowMs();
     Collect();
     if (!found) return std::nullopt;
@@ -314,8 +344,7 @@ int main(int argc, char** argv) {
   if (!onDesktop) w.PaintRoot();
   w.Watch(true);
   w.Settle();
-  if (onDesktop) w.desktop = w.Middle();
-  const std::uint32_t desktop = w.desktop;
+  if (onDesktop && !w.TakePicture()) return 1;
   double start = NowMs();
   pid_t child = fork();
   if (child == 0) {
@@ -327,9 +356,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   // The window that hides the desktop, then what is drawn on it; the report
   // that showed the one may already show the other.
-  auto ink = [desktop](std::uint32_t p) { return p != 0 && p != desktop; };
-  // A nested desktop draws on its own (its clock): there the cover is black.
-  auto covers = [desktop, onDesktop](std::uint32_t p) { return onDesktop ? p == 0 : p != desktop; };
+  auto ink = [&w](int x, int y, std::uint32_t p) { return p != 0 && p != w.Desktop(x, y); };
+  // A nested desktop draws on its own (its clock): there the cover is black
+  // where the desktop was not.
+  auto covers = [&w, onDesktop](int x, int y, std::uint32_t p) {
+    return onDesktop ? p == 0 && w.Desktop(x, y) != 0 : p != w.Desktop(x, y);
+  };
   std::optional<Damaged> cover;
   auto first = w.Until(start, covers, &cover);
   Report("first-frame", first);
@@ -351,7 +383,8 @@ int main(int argc, char** argv) {
       w.Watch(true);
       double pressed = NowMs();
       w.PressQ();
-      auto gone = w.Until(pressed, [desktop](std::uint32_t p) { return p == desktop; });
+      auto gone = w.Until(
+          pressed, [&w](int x, int y, std::uint32_t p) { return p == w.Desktop(x, y) && p != 0; }, nullptr, onDesktop);
       w.Watch(false);
       Report("gone", gone);
     } else if (command == "end") {

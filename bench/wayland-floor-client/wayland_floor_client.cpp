@@ -8,7 +8,7 @@
 // whole multiple of 50 ms, write one rectangle of the size that strolla2's
 // default text changes in a tick (moved one pixel along), damage it and
 // commit. No frame callbacks, no second buffer, no toolkit. A key press ends
-// it with status 0.
+// it with status 0, the surface unmapped and destroyed before it disconnects.
 #include <poll.h>
 #include <sys/mman.h>
 #include <time.h>
@@ -184,6 +184,19 @@ int main() {
     wl_surface_attach(surface, buffer, 0, 0);
     wl_surface_commit(surface);
   }
+  // Gone the quickest way weston knows: unmapped (no close animation), the
+  // toplevel destroyed (its black curtain with it), and all of that read by
+  // the compositor before the socket closes: requests still unread at the
+  // hang-up are dropped, and the surface then goes as a vanished client's.
+  // The buffer stays a while, so that weston frees what it read of it (3 ms
+  // and more at 4K) after it has drawn the desktop again, not before.
+  wl_surface_attach(surface, nullptr, 0, 0);
+  wl_surface_commit(surface);
+  xdg_toplevel_destroy(toplevel);
+  xdg_surface_destroy(xdg);
+  wl_surface_destroy(surface);
+  wl_display_roundtrip(display);
+  usleep(300 * 1000);
   wl_display_disconnect(display);
   return 0;
 }

@@ -191,6 +191,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   MSG local;
   Got got = Retrieve(local, hwnd, filterMin, filterMax, true, true);
   if (msg != nullptr) *msg = local;
+  // The loop ends: the screen shows at once what the program left (the
+  // windows it closed gone), not only once the program has been taken apart.
+  if (got == Got::Quit) H().Present();
   return got == Got::Quit ? FALSE : TRUE;
 }
 

@@ -5,25 +5,13 @@
 #include <cstring>
 
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
-#include "platform/hosts/common/compose.h"
-#include "platform/hosts/common/damage.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform::wayland {
 
-using hosts::ComposeArea;
-using hosts::InkBounds;
-using hosts::InkBox;
-using hosts::MergeDamage;
-
 namespace {
 
-// What a tick changes (the text and the black strip it left) is far below
-// this; larger areas are composed a band of this size at a time.
-constexpr std::size_t kScratchBytes = 256 * 1024;
-constexpr std::size_t kMaxRects = hosts::kMaxDamageRects;
-constexpr int kBuffers = 2;
 // A frame callback goes with every tenth commit, not every one: its answer
 // wakes the process, and what it tells (the compositor shows the surface)
 // changes seldom. Two commits without the answer, and drawing waits for it.
@@ -32,9 +20,18 @@ constexpr int kFrameSlack = 2;
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
-void MergeInto(std::vector<Rect>& into, const std::vector<Rect>& more) {
-  into.insert(into.end(), more.begin(), more.end());
-  MergeDamage(into);
+bool Touches(const std::vector<Rect>& damage, const Rect& r) {
+  return std::any_of(damage.begin(), damage.end(), [&](const Rect& d) { return !Intersect(d, r).empty(); });
+}
+
+// Whether `box` of the screen shows in `top` the pixels that `picture` holds.
+bool SamePixels(const ShmBuffer& picture, const TopLevelView& top, const Rect& box) {
+  const auto bytes = static_cast<std::size_t>(box.width()) * sizeof(std::uint32_t);
+  for (int y = box.top; y < box.bottom; ++y) {
+    const std::uint32_t* have = picture.row(y - box.top);
+    if (std::memcmp(have, top.surface->row(y - top.y) + (box.left - top.x), bytes) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -145,6 +142,7 @@ void SaverSurfaces::Hide() {
     wl_surface_attach(s->surface, nullptr, 0, 0);
     wl_surface_commit(s->surface);
   }
+  DropLayers();
   for (auto& s : surfaces_) {
     if (s->inhibitor != nullptr) zwp_keyboard_shortcuts_inhibitor_v1_destroy(s->inhibitor);
     if (s->viewport != nullptr) wp_viewport_destroy(s->viewport);
@@ -154,10 +152,16 @@ void SaverSurfaces::Hide() {
   }
   surfaces_.clear();
   screenSurface_ = nullptr;
-  buffers_.clear();
-  lastShown_ = -1;
   blackPixel_.reset();
   damageAll_ = true;
+}
+
+void SaverSurfaces::DropLayers() {
+  for (auto& layer : layers_) {
+    wl_subsurface_destroy(layer->subsurface);
+    wl_surface_destroy(layer->surface);
+  }
+  layers_.clear();
 }
 
 void SaverSurfaces::OutputsChanged() {
@@ -176,7 +180,10 @@ void SaverSurfaces::OutputsChanged() {
     const bool gone = s->outputName != 0 && std::none_of(outputs.begin(), outputs.end(),
                                                          [&](const Output* o) { return o->name == s->outputName; });
     if (!gone) return false;
-    if (s.get() == screenSurface_) screenSurface_ = nullptr;
+    if (s.get() == screenSurface_) {
+      DropLayers();
+      screenSurface_ = nullptr;
+    }
     if (s->inhibitor != nullptr) zwp_keyboard_shortcuts_inhibitor_v1_destroy(s->inhibitor);
     if (s->viewport != nullptr) wp_viewport_destroy(s->viewport);
     xdg_toplevel_destroy(s->toplevel);
@@ -202,16 +209,14 @@ void SaverSurfaces::OutputsChanged() {
 void SaverSurfaces::ChooseScreen() {
   OutputSurface* chosen = surfaces_.front().get();
   if (chosen == screenSurface_) return;
-  OutputSurface* old = screenSurface_;
+  // The windows go over the new screen's surface; the old one stays black.
+  DropLayers();
   screenSurface_ = chosen;
   if (frame_ != nullptr) wl_callback_destroy(frame_);
   frame_ = nullptr;
   commitsSinceFrame_ = kFrameEvery;
-  buffers_.clear();
-  lastShown_ = -1;
   damageAll_ = true;
   needsCommit_ = true;
-  if (old != nullptr && old->configured) Configured(*old);  // black now
   if (chosen->configured) Configured(*chosen);
 }
 
@@ -227,21 +232,25 @@ void SaverSurfaces::Configured(OutputSurface& s) {
   s.width = s.pendingWidth > 0 ? s.pendingWidth : std::max(1, s.outputWidth / s.scale);
   s.height = s.pendingHeight > 0 ? s.pendingHeight : std::max(1, s.outputHeight / s.scale);
   if (&s == screenSurface_) {
-    if (s.viewport != nullptr) wp_viewport_set_destination(s.viewport, -1, -1);
-    wl_surface_set_buffer_scale(s.surface, s.scale);
     const SIZE size{Clamp16(s.width * s.scale), Clamp16(s.height * s.scale)};
     if (size.cx != screen_.cx || size.cy != screen_.cy) {
       screen_ = size;
       resized_ = true;
-      buffers_.clear();
-      lastShown_ = -1;
       damageAll_ = true;
     }
     if (first) damageAll_ = true;
-    needsCommit_ = true;  // the next present commits, if only to take the configure
-    return;
+    needsCommit_ = true;
   }
-  // Black, and nothing more to do for it.
+  Blacken(s);
+}
+
+// The surface black all over, committed: one pixel scaled to the output, or
+// without a viewporter a buffer of the surface's size. (A black buffer of a
+// whole output costs the compositor its memory, and weston 10 some
+// milliseconds to free it when the saver ends, before it draws the desktop
+// again; the pixel costs weston's pixman renderer a little more for each
+// strip that a tick of the text uncovers, some 0.04 % of a core.)
+void SaverSurfaces::Blacken(OutputSurface& s) {
   if (connection_.viewporter() != nullptr && BlackPixel() != nullptr) {
     if (s.viewport == nullptr) s.viewport = wp_viewporter_get_viewport(connection_.viewporter(), s.surface);
     wp_viewport_set_destination(s.viewport, s.width, s.height);
@@ -287,80 +296,61 @@ std::optional<POINT> SaverSurfaces::Locate(wl_surface* surface, double x, double
   return POINT{Clamp16(px), Clamp16(py)};
 }
 
-SaverSurfaces::Buffer* SaverSurfaces::FreeBuffer() {
-  for (auto& b : buffers_) {
-    if (!b.shm->busy()) return &b;
-  }
-  if (buffers_.size() >= kBuffers) return nullptr;
-  auto shm = ShmBuffer::Make(connection_.shm(), screen_.cx, screen_.cy);
-  if (!shm) return nullptr;
-  buffers_.push_back(Buffer{std::move(shm), true, {}, {}});
-  return &buffers_.back();
-}
-
 bool SaverSurfaces::ReadyForFrame() const {
   if (screenSurface_ == nullptr || !screenSurface_->configured) return false;
   // Not shown (or the compositor far behind): nothing to draw for.
   if (frame_ != nullptr && commitsSinceFrame_ >= kFrameSlack) return false;
-  return buffers_.size() < kBuffers ||
-         std::any_of(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.shm->busy(); });
+  // A window's next picture goes into a buffer not shown, once it is free.
+  return std::all_of(layers_.begin(), layers_.end(), [](const auto& layer) { return Spare(*layer) >= 0; });
+}
+
+// The picture of `layer` that may take the next one, -1 for none now.
+int SaverSurfaces::Spare(const Layer& layer) {
+  for (int i = 0; i < static_cast<int>(layer.pictures.size()); ++i) {
+    const Picture& p = layer.pictures[static_cast<std::size_t>(i)];
+    if (i != layer.shown && (!p.shm || !p.shm->busy())) return i;
+  }
+  return -1;
 }
 
 void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::vector<Rect>& damage, bool all) {
   if (!ReadyForFrame()) return;
-  const Rect screen{0, 0, screen_.cx, screen_.cy};
   all = all || damageAll_;
-  if (!all && damage.empty()) {
-    // Only a configure to take, the size unchanged: the buffer shown stays.
-    // Another one attached with no damage would not be drawn by KWin, which
-    // then keeps the one before busy too, and no frame could follow.
-    if (needsCommit_) wl_surface_commit(screenSurface_->surface);
-    needsCommit_ = false;
-    return;
+  if (!all && damage.empty() && !needsCommit_) return;
+  bool changed = false;
+  // The windows gone take their layers with them; the others keep the
+  // windows' order, bottom first.
+  const auto shows = [](const TopLevelView& t) { return t.visible && t.surface != nullptr; };
+  const std::size_t before = layers_.size();
+  std::erase_if(layers_, [&](const std::unique_ptr<Layer>& layer) {
+    const bool kept =
+        std::any_of(tops.begin(), tops.end(), [&](const TopLevelView& t) { return shows(t) && t.hwnd == layer->hwnd; });
+    if (kept) return false;
+    wl_subsurface_destroy(layer->subsurface);
+    wl_surface_destroy(layer->surface);
+    return true;
+  });
+  changed = layers_.size() != before;
+  bool restack = false;
+  std::size_t index = 0;
+  for (const TopLevelView& top : tops) {
+    if (!shows(top)) continue;
+    if (index >= layers_.size() || layers_[index]->hwnd != top.hwnd) restack = true;
+    Layer* layer = LayerFor(top, index);
+    if (layer == nullptr) continue;
+    if (Update(*layer, top, damage, all)) changed = true;
+    ++index;
   }
-  Buffer* b = FreeBuffer();
-  if (b == nullptr) return;
-  // Where the frame on the screen now is not black, for the damage below.
-  shownInk_.clear();
-  if (lastShown_ >= 0 && static_cast<std::size_t>(lastShown_) < buffers_.size()) shownInk_ = buffers_[lastShown_].ink;
-  std::vector<Rect> areas;
-  if (b->fresh) {
-    // Black all over: only what the windows drew goes on it.
-    areas.push_back(Intersect(InkBounds(tops), screen));
-  } else if (all) {
-    areas.push_back(screen);
-  } else {
-    areas = b->stale;
-    MergeInto(areas, damage);
-  }
-  for (const auto& area : areas) Draw(*b, tops, Intersect(area, screen));
-  b->fresh = false;
-  b->stale.clear();
-  for (auto& other : buffers_) {
-    if (&other == b || other.fresh) continue;
-    if (all) {
-      other.stale.assign(1, screen);
-    } else {
-      MergeInto(other.stale, damage);
+  if (restack) {
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+      wl_subsurface_place_above(layers_[i]->subsurface, i == 0 ? screenSurface_->surface : layers_[i - 1]->surface);
     }
+    changed = true;
   }
-  b->shm->Reclaim(b->ink);
-
+  damageAll_ = false;
+  if (!changed && !needsCommit_) return;
+  // The subsurfaces' new state comes with the screen's surface, at once.
   wl_surface* surface = screenSurface_->surface;
-  wl_surface_attach(surface, b->shm->buffer(), 0, 0);
-  if (all) {
-    wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
-  } else {
-    // What changed lies where either frame is not black: the text and
-    // where it was, not the whole of the windows' changed rectangles.
-    for (const auto& r : damage) {
-      const Rect area = Intersect(r, screen);
-      Rect d;
-      for (const auto& box : b->ink) d = Union(d, Intersect(box, area));
-      for (const auto& box : shownInk_) d = Union(d, Intersect(box, area));
-      if (!d.empty()) wl_surface_damage_buffer(surface, d.left, d.top, d.width(), d.height());
-    }
-  }
   if (frame_ == nullptr && commitsSinceFrame_ >= kFrameEvery) {
     frame_ = wl_surface_frame(surface);
     wl_callback_add_listener(frame_, &kFrameListener, this);
@@ -368,45 +358,102 @@ void SaverSurfaces::Present(const std::vector<TopLevelView>& tops, const std::ve
   }
   ++commitsSinceFrame_;
   wl_surface_commit(surface);
-  b->shm->MarkBusy();
-  lastShown_ = static_cast<int>(b - buffers_.data());
-  damageAll_ = false;
   needsCommit_ = false;
-}
-
-void SaverSurfaces::Draw(Buffer& b, const std::vector<TopLevelView>& tops, const Rect& area) {
-  if (area.empty()) return;
-  const int rows =
-      std::max(1, static_cast<int>(kScratchBytes / (static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t))));
-  for (int top = area.top; top < area.bottom; top += rows) {
-    const Rect band{area.left, top, area.right, std::min(area.bottom, top + rows)};
-    ComposeArea(tops, band, scratch_);
-    Put(b, scratch_.data(), band.width(), 0, 0, band);
+  // A picture taken off its subsurface goes now that the compositor has
+  // the change: KWin does not let it go (no release) once nothing replaced it.
+  for (auto& layer : layers_) {
+    if (layer->dropped >= 0) layer->pictures[static_cast<std::size_t>(layer->dropped)] = Picture{};
+    layer->dropped = -1;
   }
 }
 
-// `area` is shown by the pixels at (sx, sy) of `pixels`, rows `width` apart.
-// Only what differs from the buffer is written: what is not black now, and
-// what was not black before.
-void SaverSurfaces::Put(Buffer& b, const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area) {
-  const Rect ink = InkBox(pixels, width, sx, sy, area);
-  Rect changed = ink;
-  for (const auto& r : b.ink) changed = Union(changed, Intersect(r, area));
-  std::erase_if(b.ink, [&](const Rect& r) { return Intersect(r, area) == r; });
-  if (!ink.empty()) b.ink.push_back(ink);
-  if (b.ink.size() > kMaxRects) {
-    Rect box;
-    for (const auto& r : b.ink) box = Union(box, r);
-    b.ink.assign(1, box);
+// The layer of `top`, at `index` of the layers: found there or later (and
+// moved there), or made.
+SaverSurfaces::Layer* SaverSurfaces::LayerFor(const TopLevelView& top, std::size_t index) {
+  auto have = std::find_if(layers_.begin() + static_cast<std::ptrdiff_t>(std::min(index, layers_.size())),
+                           layers_.end(), [&](const auto& layer) { return layer->hwnd == top.hwnd; });
+  if (have != layers_.end()) {
+    std::rotate(layers_.begin() + static_cast<std::ptrdiff_t>(index), have, have + 1);
+    return layers_[index].get();
   }
-  if (changed.empty()) return;
-  const auto bytes = static_cast<std::size_t>(changed.width()) * sizeof(std::uint32_t);
-  for (int y = changed.top; y < changed.bottom; ++y) {
-    const std::uint32_t* from =
-        pixels + static_cast<std::ptrdiff_t>(sy + y - area.top) * width + sx + (changed.left - area.left);
-    std::memcpy(b.shm->row(y) + changed.left, from, bytes);
+  if (connection_.subcompositor() == nullptr) return nullptr;
+  auto layer = std::make_unique<Layer>();
+  layer->hwnd = top.hwnd;
+  layer->surface = wl_compositor_create_surface(connection_.compositor());
+  layer->subsurface =
+      wl_subcompositor_get_subsurface(connection_.subcompositor(), layer->surface, screenSurface_->surface);
+  // The pointer is over the screen's surface wherever it is.
+  wl_region* none = wl_compositor_create_region(connection_.compositor());
+  wl_surface_set_input_region(layer->surface, none);
+  wl_region_destroy(none);
+  wl_surface_set_buffer_scale(layer->surface, screenSurface_->scale);
+  layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(std::min(index, layers_.size())), std::move(layer));
+  return layers_[std::min(index, layers_.size() - 1)].get();
+}
+
+// What of `top` shows over the black: the saver's box of pixels that are not
+// black, any other window whole; on the screen, in whole units of the
+// surface's scale.
+Rect SaverSurfaces::BoxOf(const TopLevelView& top) const {
+  const Rect window{top.x, top.y, top.x + top.surface->width(), top.y + top.surface->height()};
+  Rect box = top.popupCoversScreen ? Offset(top.surface->InkBox(top.surface->InkBounds()), top.x, top.y) : window;
+  box = Intersect(box, Rect{0, 0, screen_.cx, screen_.cy});
+  const int scale = screenSurface_->scale;
+  if (box.empty() || scale <= 1) return box;
+  const auto down = [scale](int v) { return v / scale * scale; };
+  box = {down(box.left), down(box.top), down(box.right + scale - 1), down(box.bottom + scale - 1)};
+  return Intersect(Intersect(box, window), Rect{0, 0, screen_.cx, screen_.cy});
+}
+
+void SaverSurfaces::Place(Layer& layer, const Rect& box) {
+  if (layer.at.left != box.left || layer.at.top != box.top || layer.at.empty()) {
+    const int scale = std::max(1, screenSurface_->scale);
+    wl_subsurface_set_position(layer.subsurface, box.left / scale, box.top / scale);
   }
-  b.shm->Wrote(changed);
+  layer.at = box;
+}
+
+// Brings the layer to what `top` shows now; true when it changed.
+bool SaverSurfaces::Update(Layer& layer, const TopLevelView& top, const std::vector<Rect>& damage, bool all) {
+  const Rect box = BoxOf(top);
+  Picture* shown = layer.shown >= 0 ? &layer.pictures[layer.shown] : nullptr;
+  if (!all && box == layer.at && !Touches(damage, box)) return false;
+  if (box.empty()) {
+    if (shown == nullptr) return false;
+    wl_surface_attach(layer.surface, nullptr, 0, 0);
+    wl_surface_commit(layer.surface);
+    layer.dropped = layer.shown;
+    layer.shown = -1;
+    layer.at = {};
+    return true;
+  }
+  // The same pixels elsewhere (the text on its way): the subsurface moves.
+  if (shown != nullptr && shown->box.width() == box.width() && shown->box.height() == box.height() &&
+      SamePixels(*shown->shm, top, box)) {
+    if (box == layer.at) return false;
+    shown->box = box;
+    Place(layer, box);
+    return true;
+  }
+  const int next = Spare(layer);
+  if (next < 0) return false;
+  Picture& picture = layer.pictures[static_cast<std::size_t>(next)];
+  if (!picture.shm || picture.shm->width() != box.width() || picture.shm->height() != box.height()) {
+    picture.shm = ShmBuffer::Make(connection_.shm(), box.width(), box.height());
+    if (!picture.shm) return false;
+  }
+  const auto bytes = static_cast<std::size_t>(box.width()) * sizeof(std::uint32_t);
+  for (int y = box.top; y < box.bottom; ++y) {
+    std::memcpy(picture.shm->row(y - box.top), top.surface->row(y - top.y) + (box.left - top.x), bytes);
+  }
+  picture.box = box;
+  wl_surface_attach(layer.surface, picture.shm->buffer(), 0, 0);
+  wl_surface_damage_buffer(layer.surface, 0, 0, INT32_MAX, INT32_MAX);
+  wl_surface_commit(layer.surface);
+  picture.shm->MarkBusy();
+  layer.shown = next;
+  Place(layer, box);
+  return true;
 }
 
 }  // namespace platform::wayland

@@ -1,14 +1,19 @@
 // Saver mode's surfaces: one full-screen surface on every output, black, and
 // on one of them (the first output the compositor names) the layer's screen.
-// The screen's surface shows shared-memory buffers of which only the changed
-// rectangles are drawn and damaged; a buffer the compositor still reads is
-// left alone (a second one takes the frame, or the frame waits), and while
-// the compositor does not answer a frame callback (it shows the surface
-// nowhere) nothing is drawn, so that a screen nobody sees costs nothing.
+// The black is one pixel that the compositor scales to the output; each
+// top-level window of the layer's screen shows over it in a subsurface of its
+// own, holding only the box of the window that is not black (the saver's
+// text) or, for any other window, the window. A window whose box moved with
+// its pixels unchanged (the text on its way) has its subsurface moved, and
+// no buffer changes hands; a buffer the compositor still reads is left alone
+// (the other one takes the new picture, or the frame waits). While the
+// compositor does not answer a frame callback (it shows the surface nowhere)
+// nothing is drawn, so that a screen nobody sees costs nothing.
 #pragma once
 
 #include <wayland-client.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +26,7 @@
 struct xdg_surface;
 struct xdg_toplevel;
 struct wp_viewport;
+struct wl_subsurface;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
 
 namespace platform::wayland {
@@ -44,12 +50,13 @@ class SaverSurfaces {
   void OutputsChanged();
 
   // Whether a frame can be drawn now: the screen's surface is configured, the
-  // compositor has shown the last frame and a buffer is free.
+  // compositor has shown the last frame and every window has a buffer free.
   bool ReadyForFrame() const;
   // A frame is owed to the compositor whatever changed (a configure to take).
   bool NeedsCommit() const { return needsCommit_; }
-  // Draws `damage` (the layer's screen coordinates; everything with `all`)
-  // composed from `tops`, and commits it. Only when ReadyForFrame.
+  // Shows the windows of `tops` as they are now where `damage` (the layer's
+  // screen coordinates; everything with `all`) says they changed, and
+  // commits that. Only when ReadyForFrame.
   void Present(const std::vector<TopLevelView>& tops, const std::vector<Rect>& damage, bool all);
 
   // Where (x, y) of surface `surface` lies on the layer's screen; a point on
@@ -69,17 +76,30 @@ class SaverSurfaces {
   void FrameShown();
 
  private:
-  struct Buffer {
+  // A picture of one window in a buffer of its own size.
+  struct Picture {
     std::unique_ptr<ShmBuffer> shm;
-    bool fresh = true;        // all black: nothing drawn on it yet
-    std::vector<Rect> stale;  // where it differs from what was last committed
-    std::vector<Rect> ink;    // boxes holding every pixel of it that is not black
+    Rect box;  // the part of the screen it shows
   };
+  // One top-level window over the black, in a subsurface of the screen's surface.
+  struct Layer {
+    HWND hwnd = 0;
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    std::array<Picture, 2> pictures;
+    int shown = -1;    // the picture attached, -1 for none
+    Rect at;           // where the subsurface is, screen pixels; empty while it shows nothing
+    int dropped = -1;  // the picture taken off it in this present, let go after the commit
+  };
+  static int Spare(const Layer& layer);
   void AddSurface(const Output* output);
   void ChooseScreen();
-  void Draw(Buffer& buffer, const std::vector<TopLevelView>& tops, const Rect& area);
-  void Put(Buffer& buffer, const std::uint32_t* pixels, int width, int sx, int sy, const Rect& area);
-  Buffer* FreeBuffer();
+  void Blacken(OutputSurface& s);
+  Layer* LayerFor(const TopLevelView& top, std::size_t index);
+  void DropLayers();
+  bool Update(Layer& layer, const TopLevelView& top, const std::vector<Rect>& damage, bool all);
+  Rect BoxOf(const TopLevelView& top) const;
+  void Place(Layer& layer, const Rect& box);
   wl_buffer* BlackPixel();
 
   Connection& connection_;
@@ -87,15 +107,12 @@ class SaverSurfaces {
   OutputSurface* screenSurface_ = nullptr;
   SIZE screen_{640, 480};
   bool resized_ = false;
-  std::vector<Buffer> buffers_;
-  int lastShown_ = -1;               // the buffer committed last, an index of buffers_
-  std::vector<Rect> shownInk_;       // its ink boxes before a frame is drawn
-  wl_callback* frame_ = nullptr;     // the frame callback not yet answered
-  int commitsSinceFrame_ = 1 << 20;  // since the last frame callback was asked for
-  bool damageAll_ = true;            // the next commit damages the whole surface
+  std::vector<std::unique_ptr<Layer>> layers_;  // bottom first, as the windows are
+  wl_callback* frame_ = nullptr;                // the frame callback not yet answered
+  int commitsSinceFrame_ = 1 << 20;             // since the last frame callback was asked for
+  bool damageAll_ = true;                       // the next present looks at every window afresh
   bool needsCommit_ = false;
   std::unique_ptr<ShmBuffer> blackPixel_;  // one pixel, scaled to a whole output (viewporter)
-  std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace platform::wayland

@@ -41,49 +41,4 @@ ShmBuffer::~ShmBuffer() {
   if (fd_ >= 0) close(fd_);
 }
 
-namespace {
-
-// Rows given back at once, at the least. A return costs the compositor's
-// mapping of the pages too (some 200 us in all here), and the text that
-// comes back there faults them in again: rare and large returns, then. The
-// rows kept black are two runs beside the ink at most, each below this.
-constexpr std::size_t kReclaimBytes = 1024 * 1024;
-
-}  // namespace
-
-void ShmBuffer::Wrote(const Rect& area) {
-  const Rect r = Intersect(area, bounds());
-  if (!r.empty()) written_.Add(r.top, r.bottom);
-}
-
-void ShmBuffer::Reclaim(const std::vector<Rect>& ink) {
-  if (written_.runs().empty()) return;
-  hosts::RowRuns inked;
-  for (const auto& r : ink) {
-    const Rect box = Intersect(r, bounds());
-    if (!box.empty()) inked.Add(box.top, box.bottom);
-  }
-  const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-  const int minRows = static_cast<int>(std::max<std::size_t>(1, (kReclaimBytes + rowBytes - 1) / rowBytes));
-  for (const auto& [top, bottom] : written_.TakeUninked(inked.runs(), minRows)) Clear(top, bottom);
-}
-
-// Rows [top, bottom) become zero: their whole pages go back, the ends are written.
-void ShmBuffer::Clear(int top, int bottom) {
-  const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t from = static_cast<std::size_t>(top) * rowBytes;
-  const std::size_t to = static_cast<std::size_t>(bottom) * rowBytes;
-  auto* bytes = reinterpret_cast<unsigned char*>(pixels_);
-  const std::size_t first = (from + page - 1) / page * page;
-  const std::size_t last = to / page * page;
-  if (last > first && fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(first),
-                                static_cast<off_t>(last - first)) == 0) {
-    std::memset(bytes + from, 0, first - from);
-    std::memset(bytes + last, 0, to - last);
-    return;
-  }
-  std::memset(bytes + from, 0, to - from);
-}
-
 }  // namespace platform::wayland

@@ -1,9 +1,6 @@
 // A picture in memory shared with the compositor (wl_shm, XRGB8888, the
-// layer's own pixel format). Its memory is a memfd that starts as zero, which
-// is black: the pages nobody draws on are never made, here or in the
-// compositor, and rows that have gone black again give their pages back
-// (Reclaim), so that what the buffer holds follows what is drawn on it now,
-// not what was drawn on it over the hours.
+// layer's own pixel format). Its memory is a memfd that starts as zero,
+// which is black.
 #pragma once
 
 #include <wayland-client.h>
@@ -11,11 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "platform/base/surface.h"
-#include "platform/hosts/common/row_runs.h"
 
 namespace platform::wayland {
 
@@ -32,22 +26,15 @@ class ShmBuffer {
   int height() const { return height_; }
   Rect bounds() const { return {0, 0, width_, height_}; }
   std::uint32_t* row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_; }
+  const std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_; }
 
   // Attached to a surface and committed: the compositor may read it until it
   // lets it go (wl_buffer.release), and until then it is not written.
   void MarkBusy() { busy_ = true; }
   bool busy() const { return busy_; }
 
-  // The rows of `area` were written.
-  void Wrote(const Rect& area);
-  // The written rows outside every box of `ink` are black: once they make a
-  // long enough run, their pages go back to the system (read again, they are
-  // zero) and they count as never written.
-  void Reclaim(const std::vector<Rect>& ink);
-
  private:
   ShmBuffer() = default;
-  void Clear(int top, int bottom);
 
   int fd_ = -1;
   std::size_t bytes_ = 0;
@@ -56,7 +43,6 @@ class ShmBuffer {
   int width_ = 0;
   int height_ = 0;
   bool busy_ = false;
-  hosts::RowRuns written_;  // the rows written since they were last given back
 };
 
 }  // namespace platform::wayland

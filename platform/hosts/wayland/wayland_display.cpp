@@ -1,6 +1,7 @@
 #include "platform/hosts/wayland/wayland_display.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,7 @@ Connection::~Connection() {
   if (sessionLock_ != nullptr) ext_session_lock_manager_v1_destroy(sessionLock_);
   if (shortcutsInhibit_ != nullptr) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
   if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+  if (subcompositor_ != nullptr) wl_subcompositor_destroy(subcompositor_);
   if (seat_ != nullptr) {
     if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION) {
       wl_seat_release(seat_);
@@ -122,8 +124,59 @@ Connection::~Connection() {
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
-  wl_display_flush(display_);
+  AwaitRead(250);
   wl_display_disconnect(display_);
+}
+
+// Until the compositor has read all that was sent, or `timeoutMs` passed. A
+// compositor that finds the socket closed with requests still unread drops
+// them (libwayland-server takes the hang-up first): the surfaces then go as
+// a vanished client's, unmapped or not, and weston 10 fades out the one that
+// has already gone, drawing its whole output again for a second and more.
+// Only the answer to a sync of our own is dispatched, on a queue of its own.
+void Connection::AwaitRead(int timeoutMs) {
+  wl_event_queue* queue = wl_display_create_queue(display_);
+  auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+  if (queue == nullptr || wrapper == nullptr) {
+    if (wrapper != nullptr) wl_proxy_wrapper_destroy(wrapper);
+    if (queue != nullptr) wl_event_queue_destroy(queue);
+    wl_display_flush(display_);
+    return;
+  }
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+  wl_callback* sync = wl_display_sync(wrapper);
+  wl_proxy_wrapper_destroy(wrapper);
+  bool done = false;
+  static constexpr wl_callback_listener kDone = {
+      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback_add_listener(sync, &kDone, &done);
+  auto nowMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  };
+  const std::int64_t until = nowMs() + timeoutMs;
+  while (!done) {
+    if (wl_display_prepare_read_queue(display_, queue) != 0) {
+      if (wl_display_dispatch_queue_pending(display_, queue) < 0) break;
+      continue;
+    }
+    const std::int64_t left = until - nowMs();
+    if ((wl_display_flush(display_) < 0 && errno != EAGAIN) || left <= 0) {
+      wl_display_cancel_read(display_);
+      break;
+    }
+    pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(left));
+    if (ready <= 0) {
+      wl_display_cancel_read(display_);
+      if (ready < 0 && errno == EINTR) continue;
+      break;
+    }
+    if (wl_display_read_events(display_) < 0 || wl_display_dispatch_queue_pending(display_, queue) < 0) break;
+  }
+  wl_callback_destroy(sync);
+  wl_event_queue_destroy(queue);
 }
 
 void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -147,6 +200,8 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
     wl_seat_add_listener(c->seat_, &kSeatListener, c);
   } else if (is == wl_output_interface.name) {
     c->AddOutput(name, version);
+  } else if (is == wl_subcompositor_interface.name && c->subcompositor_ == nullptr) {
+    c->subcompositor_ = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
   } else if (is == wp_viewporter_interface.name && c->viewporter_ == nullptr) {
     c->viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
   } else if (is == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name && c->shortcutsInhibit_ == nullptr) {

@@ -56,6 +56,7 @@ class Connection {
   std::uint32_t seatCapabilities() const { return seatCapabilities_; }
   void OnSeatCapabilities(std::function<void(std::uint32_t)> callback) { seatChanged_ = std::move(callback); }
   wp_viewporter* viewporter() const { return viewporter_; }
+  wl_subcompositor* subcompositor() const { return subcompositor_; }
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit() const { return shortcutsInhibit_; }
   ext_session_lock_manager_v1* sessionLock() const { return sessionLock_; }
   zxdg_decoration_manager_v1* decorations() const { return decorations_; }
@@ -74,6 +75,10 @@ class Connection {
   void DispatchPending();
   // Waits for the compositor to answer everything sent so far.
   void Roundtrip();
+  // Waits, `timeoutMs` at most, until the compositor has read everything
+  // sent so far; dispatches nothing else, and a failed connection only ends
+  // the wait.
+  void AwaitRead(int timeoutMs);
 
   // The connection failed: says why in one line and ends the process with 1,
   // touching nothing of it again.
@@ -103,6 +108,7 @@ class Connection {
   std::uint32_t seatCapabilities_ = 0;
   std::function<void(std::uint32_t)> seatChanged_;
   wp_viewporter* viewporter_ = nullptr;
+  wl_subcompositor* subcompositor_ = nullptr;
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
   ext_session_lock_manager_v1* sessionLock_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
