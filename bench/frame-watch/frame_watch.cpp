@@ -46,6 +46,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -61,7 +62,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -69,6 +69,7 @@ constexpr unsigned long kRootColour = 0x2d5b8a;  // a steel blue
 constexpr double kPhaseSeconds = 10.0;
 constexpr double kBurstGapMs = 10.0;
 constexpr int kBandRows = 64;
+constexpr int kSampleRows = 16;
 
 double NowMs() {
   using namespace std::chrono;
@@ -96,8 +97,10 @@ struct Watcher {
   std::deque<Damaged> queued;
   bool serverClock = true;
   // What shows where no program's window is: the root's colour, or with
-  // --desktop the screen's picture before the program started.
-  std::vector<std::uint32_t> picture;
+  // --desktop the screen's picture before the program started, in memory
+  // that the program's process is not given (it would count in its peak RSS
+  // from the fork on).
+  std::uint32_t* picture = nullptr;
 
   bool Open() {
     display = XOpenDisplay(nullptr);
@@ -135,21 +138,23 @@ struct Watcher {
     XImage* image = XShmCreateImage(display, visual, DefaultDepth(display, DefaultScreen(display)), ZPixmap,
                                     shm.shmaddr, &shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
     const bool read = image != nullptr && XShmGetImage(display, root, image, 0, 0, AllPlanes);
-    if (read) {
-      picture.resize(static_cast<std::size_t>(width) * height);
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * sizeof(std::uint32_t);
+    void* memory = read ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
+    if (memory != MAP_FAILED && madvise(memory, bytes, MADV_DONTFORK) == 0) {
+      picture = static_cast<std::uint32_t*>(memory);
       for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
                                                                                    image->bytes_per_line);
-        std::transform(row, row + width, picture.begin() + static_cast<std::ptrdiff_t>(y) * width,
+        std::transform(row, row + width, picture + static_cast<std::ptrdiff_t>(y) * width,
                        [](std::uint32_t p) { return p & 0xFFFFFFu; });
       }
     }
     if (image != nullptr) XFree(image);
-    return read || Fail("cannot read the desktop back");
+    return picture != nullptr || Fail("cannot read the desktop back");
   }
 
   std::uint32_t Desktop(int x, int y) const {
-    return picture.empty() ? kRootColour : picture[static_cast<std::size_t>(y) * width + x];
+    return picture == nullptr ? kRootColour : picture[static_cast<std::size_t>(y) * width + x];
   }
 
   static bool Fail(const char* what) {
@@ -209,27 +214,31 @@ struct Watcher {
   }
 
   // Whether `area` of the screen holds a pixel for which `wanted(x, y,
-  // pixel)` holds, or with `most` at least half as many such pixels as the
-  // area has pixels that are not black on the desktop. It is read in bands,
-  // top first, and the reading stops once enough are found: the sooner it
-  // stops, the fewer later reports it can mix in.
+  // pixel)` holds, or with `most` whether it does for at least half of the
+  // pixels that are not black on the desktop, in kSampleRows rows spread
+  // over the area. It is read in bands, top first, and the reading stops
+  // once enough are found: the sooner it stops, the fewer later reports it
+  // can mix in (a whole screen read back at 4K takes tens of milliseconds).
   template <typename Wanted>
   bool AreaHas(XRectangle area, Wanted wanted, bool most = false) {
     int x0 = std::max<int>(area.x, 0);
     int y0 = std::max<int>(area.y, 0);
     int x1 = std::min<int>(area.x + area.width, width);
     int y1 = std::min<int>(area.y + area.height, height);
-    long needed = 1;
-    if (most) {
-      long lit = 0;
-      for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) lit += Desktop(x, y) != 0 ? 1 : 0;
+    if (!most) {
+      long needed = 1;
+      for (int top = y0; top < y1 && needed > 0; top += kBandRows) {
+        needed -= BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted, needed);
       }
-      needed = std::max(1L, lit / 2);
+      return needed <= 0;
     }
-    for (int top = y0; top < y1 && needed > 0; top += kBandRows) {
-      needed -= BandHas(x0, top, x1, std::min(top + kBandRows, y1), wanted, needed);
+    const int step = std::max(1, (y1 - y0) / kSampleRows);
+    long lit = 0;
+    for (int y = y0 + step / 2; y < y1; y += step) {
+      for (int x = x0; x < x1; ++x) lit += Desktop(x, y) != 0 ? 1 : 0;
     }
+    long needed = std::max(1L, lit / 2);
+    for (int y = y0 + step / 2; y < y1 && needed > 0; y += step) needed -= BandHas(x0, y, x1, y + 1, wanted, needed);
     return needed <= 0;
   }
 

@@ -4,7 +4,8 @@ run as root), real input through xdotool into sway's X window.
 
 test_sway.py CASE STROLLA2 STORE_PASSWORD
 
-Cases: covers, key, motion_large, button, password_right, shortcuts_held.
+Cases: covers, key, motion_large, button, outputs_change, password_right,
+shortcuts_held.
 """
 
 import glob
@@ -95,6 +96,13 @@ class Sway:
     def screenshot(self, window="root"):
         return self.x.screenshot(window)
 
+    def swaymsg(self, *args):
+        """What sway answers, or None when it refused."""
+        socket = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))[0]
+        run = subprocess.run(["swaymsg", "-s", socket] + list(args), env=self.base_env(), preexec_fn=self.user(),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return run.stdout if run.returncode == 0 else None
+
     def xdotool(self, *args):
         self.x.xdotool(*args)
 
@@ -163,6 +171,33 @@ def case_key(checks, d, binary, store, windir):
 def case_motion_large(checks, d, binary, store, windir):
     _wakes(checks, d, binary, windir, "a 6-pixel motion", ("mousemove_relative", "--", 1, 0),
            ("mousemove_relative", "--", 5, 0))
+
+
+def case_outputs_change(checks, d, binary, store, windir):
+    """An output that comes, and one that changes its size, move the pointer
+    only as the compositor sees it: nobody moved it, and the saver stays.
+    The pointer starts where the smaller output no longer reaches."""
+    d.xdotool("mousemove", WIDTH - 20, HEIGHT - 20)
+    saver = Saver(d, binary, windir)
+    try:
+        checks.check(test_saver.wait_for_text(d) is not None, "the saver is up")
+        checks.check(d.swaymsg("create_output") is not None, "sway makes a second output")
+        time.sleep(1.5)
+        checks.check(saver.proc.poll() is None, "an output that came leaves the saver running")
+        size = "%dx%d" % (WIDTH - 200, HEIGHT - 100)
+        checks.check(d.swaymsg("output", "X11-1", "mode", size) is not None, "sway makes the first output smaller")
+        time.sleep(1.5)
+        outputs = d.swaymsg("-t", "get_outputs", "--raw") or ""
+        checks.check(outputs.count('"name": "X11-') == 2 and '"width": %d' % (WIDTH - 200) in outputs,
+                     "two outputs, the first %s" % size)
+        checks.check(saver.proc.poll() is None, "an output that shrank leaves the saver running")
+        # Back over the smaller output, then further on.
+        d.xdotool("mousemove", WIDTH // 4, HEIGHT // 4)
+        time.sleep(0.3)
+        d.xdotool("mousemove_relative", "--", 6, 0)
+        checks.check(saver.wait(4) == 0, "the user's motion still ends it")
+    finally:
+        saver.stop()
 
 
 def case_button(checks, d, binary, store, windir):

@@ -18,7 +18,10 @@ std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32
 WaylandHost::WaylandHost(std::unique_ptr<Connection> connection, std::unique_ptr<hosts::DesktopWindows> desktop)
     : connection_(std::move(connection)), desktop_(std::move(desktop)) {
   surfaces_ = std::make_unique<SaverSurfaces>(*connection_);
-  connection_->OnOutputsChanged([this] { surfaces_->OutputsChanged(); });
+  connection_->OnOutputsChanged([this] {
+    surfaces_->OutputsChanged();
+    Settle();
+  });
   if (connection_->seat() != nullptr) {
     seat_ = std::make_unique<Seat>(
         connection_->seat(),
@@ -74,16 +77,31 @@ void WaylandHost::SetCursorVisible(bool visible) {
   if (desktop_) desktop_->ShowCursor(visible);
 }
 
+// An output came, went or changed, or the screen's surface was sized anew:
+// for a while the pointer's reports are the compositor's, which puts the
+// pointer back into what its outputs are now (sway does when one shrinks
+// under it), and moves nothing of the user's.
+void WaylandHost::Settle() { settleUntil_ = TickCount() + kSettleMs; }
+
 // The seat's events into the queue: positions moved by the offset that
 // SetCursorPos left, and kept on the screen.
 void WaylandHost::TakeInput() {
+  const bool resized = surfaces_->TakeResized();
+  if (resized) Settle();
   const SIZE size = ScreenSize();
+  const std::uint32_t now = TickCount();
+  const bool settling = settleUntil_ && static_cast<std::int32_t>(*settleUntil_ - now) > 0;
+  if (!settling) settleUntil_.reset();
   for (InputEvent e : raw_) {
     if (e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::ButtonDown ||
         e.kind == InputEvent::Kind::ButtonUp) {
       if (e.kind == InputEvent::Kind::MouseMove) real_ = {Clamp16(e.x), Clamp16(e.y)};
       e.x = std::clamp(e.x + offsetX_, 0, std::max(0, size.cx - 1));
       e.y = std::clamp(e.y + offsetY_, 0, std::max(0, size.cy - 1));
+      if (e.kind == InputEvent::Kind::MouseMove && settling) {
+        pointer_.Placed(e.x, e.y, now);
+        continue;
+      }
       // A press elsewhere than the last motion moves the pointer first.
       pointer_.Move(e.x, e.y, 0, pending_);
       if (e.kind == InputEvent::Kind::MouseMove) continue;
@@ -91,10 +109,10 @@ void WaylandHost::TakeInput() {
     pending_.push_back(e);
   }
   raw_.clear();
-  if (surfaces_->TakeResized()) {
-    InputEvent resized;
-    resized.kind = InputEvent::Kind::ScreenResized;
-    pending_.push_back(resized);
+  if (resized) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::ScreenResized;
+    pending_.push_back(event);
   }
 }
 

@@ -44,6 +44,7 @@ class WaylandHost final : public hosts::RealHost {
   bool NextDesktopEvent(InputEvent& event, std::optional<std::uint32_t> deadline);
   bool DesktopRunning() const { return desktop_ && desktop_->Running(); }
   void TakeInput();
+  void Settle();
   void NoteUnheldKeyboard();
 
   std::unique_ptr<Connection> connection_;
@@ -57,6 +58,9 @@ class WaylandHost final : public hosts::RealHost {
   bool owed_ = false;  // a present found the surface not ready for a frame
   bool presenting_ = false;
   bool keyboardNoticeGiven_ = false;
+  // Until when the pointer's reports place it rather than move it (Settle).
+  static constexpr std::uint32_t kSettleMs = 300;
+  std::optional<std::uint32_t> settleUntil_;
 
   // Wayland moves no pointer for a client: a position set by SetCursorPos
   // holds as an offset from the real one, and later motion goes on from there.
