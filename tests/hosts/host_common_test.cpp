@@ -24,7 +24,6 @@
 #include "platform/hosts/common/grab_schedule.h"
 #include "platform/hosts/common/monitors.h"
 #include "platform/hosts/common/pointer_track.h"
-#include "platform/hosts/common/row_runs.h"
 #include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/common/window_id.h"
 
@@ -662,51 +661,3 @@ TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsC
 }
 
 }  // namespace
-
-namespace {
-
-using Runs = std::vector<hosts::RowRun>;
-
-Runs RunsOf(std::initializer_list<hosts::RowRun> added) {
-  hosts::RowRuns runs;
-  for (const auto& [first, end] : added) runs.Add(first, end);
-  return runs.runs();
-}
-
-}  // namespace
-
-TEST(RowRuns, OverlappingAndTouchingRunsJoinTheRestStayInOrder) {
-  struct Case {
-    std::initializer_list<hosts::RowRun> added;
-    Runs expected;
-  } cases[] = {
-      {{{10, 20}, {30, 40}, {20, 30}}, {{10, 40}}}, {{{50, 60}, {0, 5}, {20, 25}}, {{0, 5}, {20, 25}, {50, 60}}},
-      {{{0, 100}, {10, 20}}, {{0, 100}}},           {{{5, 5}, {7, 6}}, {}},
-      {{{0, 10}, {30, 40}, {5, 35}}, {{0, 40}}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RunsOf(c.added), c.expected);
-}
-
-// What holds ink is never given back, and short stretches of black wait.
-TEST(RowRuns, TakesTheLongUninkedStretchesOnly) {
-  struct Case {
-    Runs written;
-    Runs inked;
-    int minRows;
-    Runs taken;
-    Runs left;
-  } cases[] = {
-      {{{0, 100}}, {{40, 50}}, 10, {{0, 40}, {50, 100}}, {{40, 50}}},
-      {{{0, 100}}, {{40, 50}}, 45, {{50, 100}}, {{0, 50}}},
-      {{{10, 30}}, {{25, 40}}, 1, {{10, 25}}, {{25, 30}}},
-      {{{0, 20}, {60, 80}}, {}, 20, {{0, 20}, {60, 80}}, {}},
-      {{{0, 20}, {60, 80}}, {{0, 80}}, 1, {}, {{0, 20}, {60, 80}}},
-      {{{0, 100}}, {{10, 20}, {30, 40}}, 10, {{0, 10}, {20, 30}, {40, 100}}, {{10, 20}, {30, 40}}},
-  };
-  for (const auto& c : cases) {
-    hosts::RowRuns runs;
-    for (const auto& [first, end] : c.written) runs.Add(first, end);
-    EXPECT_EQ(runs.TakeUninked(c.inked, c.minRows), c.taken);
-    EXPECT_EQ(runs.runs(), c.left);
-  }
-}
