@@ -95,12 +95,7 @@ class KWin:
     def __exit__(self, *exc):
         for process, log in reversed(self.processes):
             if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                e2elib.stop_server(process)
             if log:
                 log.close()
         shutil.rmtree(self.home, ignore_errors=True)
