@@ -1,7 +1,6 @@
 #include "platform/hosts/wayland/wayland_display.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +9,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "ext-session-lock-v1-client-protocol.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
+
+#include "platform/hosts/common/host_clock.h"
 
 namespace platform::wayland {
 
@@ -109,7 +109,6 @@ Connection::~Connection() {
     }
   }
   if (decorations_ != nullptr) zxdg_decoration_manager_v1_destroy(decorations_);
-  if (sessionLock_ != nullptr) ext_session_lock_manager_v1_destroy(sessionLock_);
   if (shortcutsInhibit_ != nullptr) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
   if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
   if (subcompositor_ != nullptr) wl_subcompositor_destroy(subcompositor_);
@@ -150,18 +149,13 @@ void Connection::AwaitRead(int timeoutMs) {
   static constexpr wl_callback_listener kDone = {
       [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
   wl_callback_add_listener(sync, &kDone, &done);
-  auto nowMs = [] {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-  };
-  const std::int64_t until = nowMs() + timeoutMs;
+  const hosts::HostClock clock;
   while (!done) {
     if (wl_display_prepare_read_queue(display_, queue) != 0) {
       if (wl_display_dispatch_queue_pending(display_, queue) < 0) break;
       continue;
     }
-    const std::int64_t left = until - nowMs();
+    const std::int64_t left = timeoutMs - static_cast<std::int64_t>(clock.TickCount());
     if ((wl_display_flush(display_) < 0 && errno != EAGAIN) || left <= 0) {
       wl_display_cancel_read(display_);
       break;
@@ -207,8 +201,6 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
   } else if (is == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name && c->shortcutsInhibit_ == nullptr) {
     c->shortcutsInhibit_ = static_cast<zwp_keyboard_shortcuts_inhibit_manager_v1*>(
         bind(&zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
-  } else if (is == ext_session_lock_manager_v1_interface.name && c->sessionLock_ == nullptr) {
-    c->sessionLock_ = static_cast<ext_session_lock_manager_v1*>(bind(&ext_session_lock_manager_v1_interface, 1));
   } else if (is == zxdg_decoration_manager_v1_interface.name && c->decorations_ == nullptr) {
     c->decorations_ = static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
   }

@@ -14,7 +14,6 @@
 struct xdg_wm_base;
 struct wp_viewporter;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
-struct ext_session_lock_manager_v1;
 struct zxdg_decoration_manager_v1;
 
 namespace platform::wayland {
@@ -58,7 +57,6 @@ class Connection {
   wp_viewporter* viewporter() const { return viewporter_; }
   wl_subcompositor* subcompositor() const { return subcompositor_; }
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit() const { return shortcutsInhibit_; }
-  ext_session_lock_manager_v1* sessionLock() const { return sessionLock_; }
   zxdg_decoration_manager_v1* decorations() const { return decorations_; }
 
   // The outputs described whole, in the order the compositor announced them.
@@ -110,7 +108,6 @@ class Connection {
   wp_viewporter* viewporter_ = nullptr;
   wl_subcompositor* subcompositor_ = nullptr;
   zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
-  ext_session_lock_manager_v1* sessionLock_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::function<void()> outputsChanged_;

@@ -46,6 +46,15 @@ char32_t CharacterOfKeysym(KeySym keysym) {
   return 0;
 }
 
+// Where the pointer is on the root window; false when it is on another screen.
+bool PointerOnRoot(Display* d, Window root, int& x, int& y) {
+  Window ignoredRoot = 0;
+  Window ignoredChild = 0;
+  int ignored = 0;
+  unsigned ignoredMask = 0;
+  return XQueryPointer(d, root, &ignoredRoot, &ignoredChild, &x, &y, &ignored, &ignored, &ignoredMask) == True;
+}
+
 }  // namespace
 
 std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long> foreign, bool onRoot,
@@ -110,13 +119,9 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     return nullptr;
   }
   w->rootArea_ = {0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
-  Window ignoredRoot = 0;
-  Window ignoredChild = 0;
   int px = 0;
   int py = 0;
-  int ignored = 0;
-  unsigned ignoredMask = 0;
-  XQueryPointer(d, w->root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask);
+  PointerOnRoot(d, w->root_, px, py);
   w->randrEvents_ = WatchMonitors(d);
   w->layout_ = hosts::ScreenLayout(X11Monitors(d), w->rootArea_, px, py);
   w->screen_ = w->layout_.screen();
@@ -273,14 +278,9 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
       }
     }
     FollowMonitors(out);
-    Window ignoredRoot = 0;
-    Window ignoredChild = 0;
     int px = 0;
     int py = 0;
-    int ignored = 0;
-    unsigned ignoredMask = 0;
-    if (XQueryPointer(d, root_, &ignoredRoot, &ignoredChild, &px, &py, &ignored, &ignored, &ignoredMask) == True)
-      placedPointer_ = OnScreen(px, py);
+    if (PointerOnRoot(d, root_, px, py)) placedPointer_ = OnScreen(px, py);
   }
   if (foreign_ && !lost_ && WatchedWindowLost()) {
     lost_ = true;
