@@ -282,6 +282,7 @@ void Surface::ReadRow(int y, int left, int right, std::uint32_t* out) const {
 }
 
 bool Surface::RowMatches(int y, int left, int right, const std::uint32_t* pixels) const {
+  if (left >= right) return true;
   const Borrowed& b = borrowed_;
   const auto bytes = [](int from, int to) { return static_cast<std::size_t>(to - from) * sizeof(std::uint32_t); };
   const int l = std::max(left, b.area.left);
