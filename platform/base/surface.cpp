@@ -76,6 +76,9 @@ Surface::Surface(const Surface& other) { *this = other; }
 
 Surface& Surface::operator=(const Surface& other) {
   if (this == &other) return *this;
+  other.Settle();
+  AboutToChange();
+  Unborrow();
   Clear();
   width_ = other.width_;
   height_ = other.height_;
@@ -100,6 +103,8 @@ Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this == &other) return *this;
+  AboutToChange();
+  Unborrow();
   Clear();
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
@@ -113,10 +118,24 @@ Surface& Surface::operator=(Surface&& other) noexcept {
   other.rows_.clear();
   other.spare_.clear();
   other.dirty_.clear();
+  // What the other borrowed and lent is now this surface's.
+  borrowed_ = std::exchange(other.borrowed_, Borrowed{});
+  if (borrowed_.from != nullptr) {
+    auto& lent = borrowed_.from->borrowers_;
+    *std::find(lent.begin(), lent.end(), &other) = this;
+  }
+  borrowers_ = std::move(other.borrowers_);
+  other.borrowers_.clear();
+  other.inkKnown_ = false;
+  for (Surface* b : borrowers_) b->borrowed_.from = this;
   return *this;
 }
 
-Surface::~Surface() { Clear(); }
+Surface::~Surface() {
+  AboutToChange();
+  Unborrow();
+  Clear();
+}
 
 void Surface::Clear() {
   if (block_ == nullptr) {
@@ -132,6 +151,8 @@ void Surface::Clear() {
 }
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {
+  AboutToChange();
+  Unborrow();
   Clear();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
@@ -158,6 +179,10 @@ void Surface::Prefetch(const Rect& area) const {
     if (r.pixels == nullptr) continue;
     for (int x = a.left; x < a.right; x += kLinePixels) __builtin_prefetch(r.pixels + x, 1, 3);
     __builtin_prefetch(r.pixels + a.right - 1, 1, 3);
+  }
+  if (borrowed_.from != nullptr) {
+    const Borrowed& b = borrowed_;
+    b.from->Prefetch(Offset(Intersect(a, b.area), b.dx, b.dy));
   }
 }
 
@@ -194,9 +219,11 @@ void Surface::Release(Row& r) {
 }
 
 std::uint32_t* Surface::WriteRow(int y, int left, int right) {
-  Row& r = rows_[static_cast<std::size_t>(y)];
+  AboutToChange();
   left = std::max(0, left);
   right = std::min(width_, right);
+  if (borrowed_.from != nullptr && !Intersect(borrowed_.area, {left, y, right, y + 1}).empty()) Settle();
+  Row& r = rows_[static_cast<std::size_t>(y)];
   if (r.pixels == nullptr) {
     r.pixels = Take(y);
     r.left = left;
@@ -220,12 +247,57 @@ std::uint32_t* Surface::WriteRow(int y, int left, int right) {
 }
 
 const std::uint32_t* Surface::row(int y) const {
+  if (borrowed_.from != nullptr && y >= borrowed_.area.top && y < borrowed_.area.bottom) Settle();
+  return OwnRow(y);
+}
+
+const std::uint32_t* Surface::OwnRow(int y) const {
   const Row& r = rows_[static_cast<std::size_t>(y)];
   if (r.pixels != nullptr) return r.pixels;
   return black_ != nullptr ? black_ : kSharedBlack;
 }
 
+void Surface::ReadRow(int y, int left, int right, std::uint32_t* out) const {
+  const Row& own = rows_[static_cast<std::size_t>(y)];
+  auto ownPart = [&](int from, int to) {
+    if (from >= to) return;
+    std::uint32_t* at = out + (from - left);
+    if (own.pixels == nullptr) {
+      std::fill(at, at + (to - from), 0u);
+    } else {
+      std::memcpy(at, own.pixels + from, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+    }
+  };
+  const Borrowed& b = borrowed_;
+  const int l = std::max(left, b.area.left);
+  const int r = std::min(right, b.area.right);
+  if (b.from == nullptr || y < b.area.top || y >= b.area.bottom || l >= r) {
+    ownPart(left, right);
+    return;
+  }
+  ownPart(left, l);
+  std::memcpy(out + (l - left), b.from->row(y + b.dy) + l + b.dx,
+              static_cast<std::size_t>(r - l) * sizeof(std::uint32_t));
+  ownPart(r, right);
+}
+
+bool Surface::RowMatches(int y, int left, int right, const std::uint32_t* pixels) const {
+  if (left >= right) return true;
+  const Borrowed& b = borrowed_;
+  const auto bytes = [](int from, int to) { return static_cast<std::size_t>(to - from) * sizeof(std::uint32_t); };
+  const int l = std::max(left, b.area.left);
+  const int r = std::min(right, b.area.right);
+  if (b.from == nullptr || y < b.area.top || y >= b.area.bottom || l >= r) {
+    return std::memcmp(OwnRow(y) + left, pixels, bytes(left, right)) == 0;
+  }
+  const std::uint32_t* own = OwnRow(y);
+  return std::memcmp(own + left, pixels, bytes(left, l)) == 0 &&
+         std::memcmp(b.from->row(y + b.dy) + l + b.dx, pixels + (l - left), bytes(l, r)) == 0 &&
+         std::memcmp(own + r, pixels + (r - left), bytes(r, right)) == 0;
+}
+
 PixelBuffer Surface::pixels() const {
+  Settle();
   PixelBuffer out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
   for (int y = 0; y < height_; ++y) {
     const Row& r = rows_[static_cast<std::size_t>(y)];
@@ -269,7 +341,7 @@ Rect Surface::InkBounds() const {
     inked_ = all;
     inkedStale_ = false;
   }
-  return inked_;
+  return Union(inked_, BorrowedInk(borrowed_.area));
 }
 
 void Surface::InkWithin(int y, int from, int to, int& left, int& right) const {
@@ -298,11 +370,14 @@ void Surface::InkWithin(int y, int from, int to, int& left, int& right) const {
 
 Rect Surface::InkBox(const Rect& area) const {
   const Rect a = Intersect(area, bounds());
+  // A bitmap blitted at every tick is asked the same at every tick.
+  if (inkKnown_ && a == inkAsked_) return inkFound_;
   int top = -1;
   int bottom = -1;
   int left = a.right;
   int right = a.left;
   for (int y = a.top; y < a.bottom; ++y) {
+    if (rows_[static_cast<std::size_t>(y)].pixels == nullptr) continue;
     int l = 0;
     int r = 0;
     InkWithin(y, a.left, a.right, l, r);
@@ -312,8 +387,18 @@ Rect Surface::InkBox(const Rect& area) const {
     left = std::min(left, l);
     right = std::max(right, r);
   }
-  if (top < 0) return {};
-  return {left, top, right, bottom};
+  inkFound_ = Union(top < 0 ? Rect{} : Rect{left, top, right, bottom}, BorrowedInk(a));
+  inkAsked_ = a;
+  inkKnown_ = true;
+  return inkFound_;
+}
+
+Rect Surface::BorrowedInk(const Rect& area) const {
+  const Borrowed& b = borrowed_;
+  const Rect part = Intersect(area, b.area);
+  if (b.from == nullptr || part.empty()) return {};
+  const Rect ink = b.from->InkBox(Offset(part, b.dx, b.dy));
+  return ink.empty() ? Rect{} : Offset(ink, -b.dx, -b.dy);
 }
 
 void Surface::Replaced(int y, int from, int to, int inkLeft, int inkRight) {
@@ -373,6 +458,8 @@ void Surface::Blacken(int y, int from, int to) {
 void Surface::Fill(const Rect& area, std::uint32_t pixel, const Rect& clip) {
   Rect f = Intersect(Intersect(area, clip), bounds());
   if (f.empty()) return;
+  AboutToChange();
+  if (borrowed_.from != nullptr && !Intersect(borrowed_.area, f).empty()) Settle();
   for (int y = f.top; y < f.bottom; ++y) {
     Row& r = rows_[static_cast<std::size_t>(y)];
     if (pixel == 0) {
@@ -395,8 +482,24 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
   Rect d = Offset(s, dx - sx, dy - sy);
   Rect b = Intersect(Intersect(d, clip), bounds());
   if (b.empty()) return;
-  const int offX = sx - dx;
-  const int offY = sy - dy;
+  AboutToChange();
+  src.Settle();
+  if (&src == this) {
+    CopyBlock(src, b, sx - dx, sy - dy);
+  } else {
+    // Borrowed: what the block covers is the source's until it is needed here.
+    SettleOutside(b);
+    for (int y = b.top; y < b.bottom; ++y) {
+      if (rows_[static_cast<std::size_t>(y)].pixels != nullptr) Blacken(y, b.left, b.right);
+    }
+    borrowed_ = {&src, b, sx - dx, sy - dy};
+    src.borrowers_.push_back(this);
+  }
+  MarkDirty(b);
+}
+
+void Surface::CopyBlock(const Surface& src, const Rect& b, int offX, int offY) {
+  if (b.empty()) return;
   auto copyRow = [&](int y) {
     int inkLeft = 0;
     int inkRight = 0;
@@ -429,7 +532,48 @@ void Surface::Blit(const Surface& src, int sx, int sy, int width, int height, in
   } else {
     for (int y = b.top; y < b.bottom; ++y) copyRow(y);
   }
-  MarkDirty(b);
+}
+
+void Surface::Settle() const {
+  if (borrowed_.from == nullptr) return;
+  // Only a surface that was blitted to borrows, and that one is not const.
+  auto* self = const_cast<Surface*>(this);
+  const Borrowed was = borrowed_;
+  // The rows here are black within the block: only its ink needs copying.
+  const Rect ink = BorrowedInk(was.area);
+  self->Unborrow();
+  self->CopyBlock(*was.from, ink, was.dx, was.dy);
+}
+
+void Surface::SettleOutside(const Rect& keep) {
+  if (borrowed_.from == nullptr) return;
+  const Borrowed was = borrowed_;
+  const Rect ink = BorrowedInk(was.area);
+  Unborrow();
+  const Rect& a = was.area;
+  const Rect k = Intersect(a, keep);
+  if (k.empty()) {
+    CopyBlock(*was.from, ink, was.dx, was.dy);
+    return;
+  }
+  // What the new block leaves of the old, where the old had ink (the rows
+  // here are black within it): a text moving with black margins leaves none.
+  for (const Rect& part : {Rect{a.left, a.top, a.right, k.top}, Rect{a.left, k.bottom, a.right, a.bottom},
+                           Rect{a.left, k.top, k.left, k.bottom}, Rect{k.right, k.top, a.right, k.bottom}}) {
+    CopyBlock(*was.from, Intersect(part, ink), was.dx, was.dy);
+  }
+}
+
+void Surface::Unborrow() {
+  if (borrowed_.from == nullptr) return;
+  auto& lent = borrowed_.from->borrowers_;
+  lent.erase(std::find(lent.begin(), lent.end(), this));
+  borrowed_ = {};
+}
+
+void Surface::AboutToChange() {
+  inkKnown_ = false;
+  while (!borrowers_.empty()) borrowers_.back()->Settle();
 }
 
 void Surface::MarkDirty(const Rect& area) {

@@ -48,6 +48,15 @@ using PixelBuffer = std::vector<std::uint32_t>;
 // window it is, and its black needs neither memory nor time. A row comes into
 // being when it is drawn on and goes when it is black again. (A small surface
 // takes all its rows in one block when it is first drawn on.)
+//
+// A block blitted from another surface is not copied at once: the surface
+// borrows it, keeping where it came from, and hosts read it from there
+// (ReadRow, InkBox). The copy is made when anything else needs the pixels
+// here, when the block is partly drawn over, or when the surface it came from
+// is about to change or go. So a text drawn once into a bitmap and blitted
+// to the screen at every tick lies in memory once, and the blit costs no
+// copy. A surface holds one borrowed block at most: the next blit copies what
+// the new one does not cover of the old.
 class Surface {
  public:
   Surface() = default;
@@ -69,6 +78,11 @@ class Surface {
   std::uint32_t* WriteRow(int y, int left, int right);
   // Row y for reading, width() pixels; a row never drawn on reads as black.
   const std::uint32_t* row(int y) const;
+  // Columns [left, right) of row y, as row(y) shows them, into `out`; a
+  // borrowed block is read where it lies. Needs 0 <= left <= right <= width().
+  void ReadRow(int y, int left, int right, std::uint32_t* out) const;
+  // Whether columns [left, right) of row y hold `pixels`, read as ReadRow does.
+  bool RowMatches(int y, int left, int right, const std::uint32_t* pixels) const;
   std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
   // A copy of all the pixels, row after row.
   PixelBuffer pixels() const;
@@ -119,6 +133,32 @@ class Surface {
     bool exact = true;
   };
 
+  // A block blitted from `from` and not yet copied: `area` here shows the
+  // block at `area` moved by (dx, dy) in `from`. Rows here are black
+  // within `area` while the block is borrowed.
+  struct Borrowed {
+    const Surface* from = nullptr;
+    Rect area;
+    int dx = 0;
+    int dy = 0;
+  };
+  // Copies the borrowed block in for real. A const surface may do it too:
+  // the pixels it shows stay the same.
+  void Settle() const;
+  // The same for the parts of the borrowed block outside `keep`, which a
+  // new block is about to cover; the borrowing ends.
+  void SettleOutside(const Rect& keep);
+  void Unborrow();
+  // Before this surface's pixels change or go: the surfaces borrowing from
+  // it copy their blocks, and the last ink box found is forgotten.
+  void AboutToChange();
+  // Copies `b` (in this surface, clipped) from `src` at `b` moved by (dx, dy).
+  void CopyBlock(const Surface& src, const Rect& b, int dx, int dy);
+  // The ink box of the borrowed block within `area`.
+  Rect BorrowedInk(const Rect& area) const;
+  // Row y as this surface holds it, the borrowed block aside.
+  const std::uint32_t* OwnRow(int y) const;
+
   // Memory for row y: from the block of a small surface, else a spare row or new.
   std::uint32_t* Take(int y);
   bool Blocked() const;
@@ -148,6 +188,13 @@ class Surface {
   // A small surface's rows, all in one.
   std::uint32_t* block_ = nullptr;
   std::vector<Rect> dirty_;
+  mutable Borrowed borrowed_;
+  // The surfaces that borrow a block of this one.
+  mutable std::vector<Surface*> borrowers_;
+  // The last InkBox asked for and found.
+  mutable Rect inkAsked_;
+  mutable Rect inkFound_;
+  mutable bool inkKnown_ = false;
 };
 
 }  // namespace platform

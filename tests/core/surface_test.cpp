@@ -280,6 +280,13 @@ std::vector<std::uint32_t> Top(const Surface& s, int rows) {
   return out;
 }
 
+// The same as a host reads it: a borrowed block where it lies, copied nowhere.
+std::vector<std::uint32_t> Read(const Surface& s, int rows) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(rows * s.width()));
+  for (int y = 0; y < rows; ++y) s.ReadRow(y, 0, s.width(), out.data() + y * s.width());
+  return out;
+}
+
 // Long runs of everything that draws on a surface, each step judged against
 // the plain array: every pixel, the box that holds the ink, and the exact
 // ink box of areas that cut it anywhere. The colours are mostly black, so
@@ -313,7 +320,7 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
       }
       for (int step = 0; step < 150; ++step) {
         std::string what;
-        switch (pick(0, 5)) {
+        switch (pick(0, 7)) {
           case 0:
           case 1: {
             const Rect r = rect();
@@ -350,7 +357,7 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
             what = "row written";
             break;
           }
-          default: {
+          case 5: {
             const int x = pick(0, kW - 1), y = pick(0, kH - 1);
             const std::uint32_t c = colours[pick(0, 6)];
             s.WriteRow(y, x, x + 1)[x] = c;
@@ -358,10 +365,39 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
             what = "pixel written";
             break;
           }
+          case 6: {  // the source of what was blitted changes: what was blitted stays
+            const Rect r{pick(-2, 18), pick(-2, 12), pick(0, 21), pick(0, 15)};
+            const std::uint32_t c = colours[pick(0, 6)];
+            other.Fill(r, c);
+            otherPlain.Fill(r, c, {0, 0, 19, 13});
+            what = "source changed";
+            break;
+          }
+          default: {  // the surface is itself blitted from, within the rows the plain array holds
+            const int sx = pick(-3, kW), sy = pick(0, kH - 1), bw = pick(0, 20), bh = pick(0, kH - sy);
+            const int dx = pick(-5, 18), dy = pick(-5, 12);
+            other.Blit(s, sx, sy, bw, bh, dx, dy, other.bounds());
+            otherPlain.Blit(plain, sx, sy, bw, bh, dx, dy, {0, 0, 19, 13});
+            what = "blitted from";
+            break;
+          }
         }
         SCOPED_TRACE("seed " + std::to_string(seed) + " height " + std::to_string(height) + " step " +
                      std::to_string(step) + " " + what);
-        ASSERT_EQ(Top(s, kH), plain.px);
+        ASSERT_EQ(Read(s, kH), plain.px);
+        ASSERT_EQ(Read(other, 13), otherPlain.px);
+        {
+          const int y = pick(0, kH - 1), l = pick(0, kW), r = pick(l, kW);
+          std::vector<std::uint32_t> want(plain.px.begin() + y * kW + l, plain.px.begin() + y * kW + r);
+          ASSERT_TRUE(s.RowMatches(y, l, r, want.data()));
+          if (l < r) {
+            want[static_cast<std::size_t>(pick(0, r - l - 1))] ^= 0x10;
+            ASSERT_FALSE(s.RowMatches(y, l, r, want.data()));
+          }
+        }
+        if (step % 5 == 0) {
+          ASSERT_EQ(Top(s, kH), plain.px);  // reading rows makes the borrowed block a copy
+        }
         const Rect all = plain.InkBox(s.bounds());
         ASSERT_EQ(platform::Intersect(s.InkBounds(), all), all);
         for (int k = 0; k < 3; ++k) {
@@ -379,6 +415,52 @@ TEST(Surface, KeepsEveryPixelWhileRowsComeAndGo) {
       ASSERT_EQ(Top(copy, kH), plain.px);
     }
   }
+}
+
+// A bitmap blitted to a window is the window's picture however the bitmap
+// then changes, moves or goes, and whichever of the two moves.
+TEST(Surface, ABlitShowsTheSourceAsItWasWhateverBecomesOfIt) {
+  const Surface numbered = Numbered(10, 4);
+  Surface screen(300, 50);
+  auto expectText = [&](const Surface& s, int x, int y) {
+    for (int row = 0; row < 4; ++row) {
+      for (int col = 0; col < 10; ++col) {
+        ASSERT_EQ(s.pixel(x + col, y + row), numbered.pixel(col, row)) << col << "," << row;
+      }
+    }
+  };
+  {
+    Surface text = numbered;
+    screen.Blit(text, 0, 0, 10, 4, 20, 30, screen.bounds());
+    Surface moved = std::move(text);
+    moved.Fill(moved.bounds(), 0x111111);
+  }
+  expectText(screen, 20, 30);
+  EXPECT_EQ(screen.InkBounds(), (Rect{20, 30, 30, 34}));
+  Surface text = numbered;
+  screen.Blit(text, 0, 0, 10, 4, 40, 10, screen.bounds());
+  EXPECT_EQ(screen.InkBounds(), (Rect{20, 10, 50, 34}));
+  Surface movedScreen = std::move(screen);
+  text.Fill(text.bounds(), 0);
+  expectText(movedScreen, 40, 10);
+  expectText(movedScreen, 20, 30);
+
+  // A text with a black margin blitted a pixel along at every tick, as the
+  // saver's, lies in the bitmap alone.
+  Surface line(12, 6);
+  line.Blit(numbered, 0, 0, 10, 4, 1, 1, line.bounds());
+  Surface big(7680, 100);
+  for (int x = 0; x < 200; ++x) {
+    big.Blit(line, 0, 0, 12, 6, x, 50 + x % 2, big.bounds());
+    ASSERT_EQ(big.RowsHeld(), 0) << x;
+  }
+  std::vector<std::uint32_t> shown(12);
+  big.ReadRow(52, 199, 211, shown.data());  // the text's first row, at 200
+  EXPECT_EQ(shown[0], 0u);
+  EXPECT_EQ(shown[1], numbered.pixel(0, 0));
+  EXPECT_EQ(shown[10], numbered.pixel(9, 0));
+  EXPECT_EQ(shown[11], 0u);
+  EXPECT_EQ(big.InkBox(big.bounds()), (Rect{200, 52, 210, 56}));
 }
 
 // A text with black margins moving over every row of a large surface, as the

@@ -1,7 +1,6 @@
 #include "platform/hosts/common/compose.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace platform::hosts {
@@ -40,11 +39,9 @@ void ComposeArea(const std::vector<TopLevelView>& tops, const Rect& area, std::u
     const Surface& s = *top.surface;
     Rect part = Intersect(area, ScreenArea(top));
     if (part.empty()) continue;
-    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(std::uint32_t);
     for (int y = part.top; y < part.bottom; ++y) {
-      const std::uint32_t* from = s.row(y - top.y) + (part.left - top.x);
       std::uint32_t* to = out + static_cast<std::size_t>(y - area.top) * width + (part.left - area.left);
-      std::memcpy(to, from, bytes);
+      s.ReadRow(y - top.y, part.left - top.x, part.right - top.x, to);
     }
   }
 }

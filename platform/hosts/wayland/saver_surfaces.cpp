@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
@@ -26,10 +25,9 @@ bool Touches(const std::vector<Rect>& damage, const Rect& r) {
 
 // Whether `box` of the screen shows in `top` the pixels that `picture` holds.
 bool SamePixels(const ShmBuffer& picture, const TopLevelView& top, const Rect& box) {
-  const auto bytes = static_cast<std::size_t>(box.width()) * sizeof(std::uint32_t);
   for (int y = box.top; y < box.bottom; ++y) {
-    const std::uint32_t* have = picture.row(y - box.top);
-    if (std::memcmp(have, top.surface->row(y - top.y) + (box.left - top.x), bytes) != 0) return false;
+    if (!top.surface->RowMatches(y - top.y, box.left - top.x, box.right - top.x, picture.row(y - box.top)))
+      return false;
   }
   return true;
 }
@@ -446,9 +444,8 @@ bool SaverSurfaces::Update(Layer& layer, const TopLevelView& top, const std::vec
     picture.shm = ShmBuffer::Make(connection_.shm(), box.width(), box.height());
     if (!picture.shm) return false;
   }
-  const auto bytes = static_cast<std::size_t>(box.width()) * sizeof(std::uint32_t);
   for (int y = box.top; y < box.bottom; ++y) {
-    std::memcpy(picture.shm->row(y - box.top), top.surface->row(y - top.y) + (box.left - top.x), bytes);
+    top.surface->ReadRow(y - top.y, box.left - top.x, box.right - top.x, picture.shm->row(y - box.top));
   }
   picture.box = box;
   wl_surface_attach(layer.surface, picture.shm->buffer(), 0, 0);
