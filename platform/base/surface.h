@@ -71,7 +71,9 @@ class Surface {
   int height() const { return height_; }
   Rect bounds() const { return {0, 0, width_, height_}; }
 
-  // Row y for writing: whoever writes several rows asks for each of them.
+  // Row y for writing: whoever writes several rows asks for each of them,
+  // and writes a row before asking the surface anything else (the ink box
+  // last found is forgotten when the row is asked for, not when written).
   // All of the row counts as drawn on until a fill or a blit finds out better.
   std::uint32_t* row(int y) { return WriteRow(y, 0, width_); }
   // The same for writing only columns [left, right) of the row.
