@@ -247,8 +247,17 @@ std::uint32_t* Surface::WriteRow(int y, int left, int right) {
 }
 
 const std::uint32_t* Surface::row(int y) const {
-  if (borrowed_.from != nullptr && y >= borrowed_.area.top && y < borrowed_.area.bottom) Settle();
+  int l = 0;
+  int r = 0;
+  if (Lends(y, 0, width_, l, r)) Settle();
   return OwnRow(y);
+}
+
+bool Surface::Lends(int y, int left, int right, int& l, int& r) const {
+  const Borrowed& b = borrowed_;
+  l = std::max(left, b.area.left);
+  r = std::min(right, b.area.right);
+  return b.from != nullptr && y >= b.area.top && y < b.area.bottom && l < r;
 }
 
 const std::uint32_t* Surface::OwnRow(int y) const {
@@ -268,13 +277,13 @@ void Surface::ReadRow(int y, int left, int right, std::uint32_t* out) const {
       std::memcpy(at, own.pixels + from, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
     }
   };
-  const Borrowed& b = borrowed_;
-  const int l = std::max(left, b.area.left);
-  const int r = std::min(right, b.area.right);
-  if (b.from == nullptr || y < b.area.top || y >= b.area.bottom || l >= r) {
+  int l = 0;
+  int r = 0;
+  if (!Lends(y, left, right, l, r)) {
     ownPart(left, right);
     return;
   }
+  const Borrowed& b = borrowed_;
   ownPart(left, l);
   std::memcpy(out + (l - left), b.from->row(y + b.dy) + l + b.dx,
               static_cast<std::size_t>(r - l) * sizeof(std::uint32_t));
@@ -283,13 +292,11 @@ void Surface::ReadRow(int y, int left, int right, std::uint32_t* out) const {
 
 bool Surface::RowMatches(int y, int left, int right, const std::uint32_t* pixels) const {
   if (left >= right) return true;
-  const Borrowed& b = borrowed_;
   const auto bytes = [](int from, int to) { return static_cast<std::size_t>(to - from) * sizeof(std::uint32_t); };
-  const int l = std::max(left, b.area.left);
-  const int r = std::min(right, b.area.right);
-  if (b.from == nullptr || y < b.area.top || y >= b.area.bottom || l >= r) {
-    return std::memcmp(OwnRow(y) + left, pixels, bytes(left, right)) == 0;
-  }
+  int l = 0;
+  int r = 0;
+  if (!Lends(y, left, right, l, r)) return std::memcmp(OwnRow(y) + left, pixels, bytes(left, right)) == 0;
+  const Borrowed& b = borrowed_;
   const std::uint32_t* own = OwnRow(y);
   return std::memcmp(own + left, pixels, bytes(left, l)) == 0 &&
          std::memcmp(b.from->row(y + b.dy) + l + b.dx, pixels + (l - left), bytes(l, r)) == 0 &&
@@ -535,19 +542,14 @@ void Surface::CopyBlock(const Surface& src, const Rect& b, int offX, int offY) {
 }
 
 void Surface::Settle() const {
-  if (borrowed_.from == nullptr) return;
   // Only a surface that was blitted to borrows, and that one is not const.
-  auto* self = const_cast<Surface*>(this);
-  const Borrowed was = borrowed_;
-  // The rows here are black within the block: only its ink needs copying.
-  const Rect ink = BorrowedInk(was.area);
-  self->Unborrow();
-  self->CopyBlock(*was.from, ink, was.dx, was.dy);
+  if (borrowed_.from != nullptr) const_cast<Surface*>(this)->SettleOutside({});
 }
 
 void Surface::SettleOutside(const Rect& keep) {
   if (borrowed_.from == nullptr) return;
   const Borrowed was = borrowed_;
+  // The rows here are black within the block: only its ink needs copying.
   const Rect ink = BorrowedInk(was.area);
   Unborrow();
   const Rect& a = was.area;

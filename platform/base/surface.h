@@ -147,9 +147,13 @@ class Surface {
   // Copies the borrowed block in for real. A const surface may do it too:
   // the pixels it shows stay the same.
   void Settle() const;
-  // The same for the parts of the borrowed block outside `keep`, which a
-  // new block is about to cover; the borrowing ends.
+  // The same for the parts of the borrowed block outside `keep` (all of it
+  // when `keep` is empty), which a new block is about to cover; the
+  // borrowing ends.
   void SettleOutside(const Rect& keep);
+  // Whether the borrowed block shows in columns [left, right) of row y, and
+  // where: columns [l, r).
+  bool Lends(int y, int left, int right, int& l, int& r) const;
   void Unborrow();
   // Before this surface's pixels change or go: the surfaces borrowing from
   // it copy their blocks, and the last ink box found is forgotten.
