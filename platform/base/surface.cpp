@@ -171,21 +171,6 @@ int Surface::RowsHeld() const {
   return n;
 }
 
-void Surface::Prefetch(const Rect& area) const {
-  constexpr int kLinePixels = 64 / sizeof(std::uint32_t);
-  const Rect a = Intersect(area, bounds());
-  for (int y = a.top; y < a.bottom; ++y) {
-    const Row& r = rows_[static_cast<std::size_t>(y)];
-    if (r.pixels == nullptr) continue;
-    for (int x = a.left; x < a.right; x += kLinePixels) __builtin_prefetch(r.pixels + x, 1, 3);
-    __builtin_prefetch(r.pixels + a.right - 1, 1, 3);
-  }
-  if (borrowed_.from != nullptr) {
-    const Borrowed& b = borrowed_;
-    b.from->Prefetch(Offset(Intersect(a, b.area), b.dx, b.dy));
-  }
-}
-
 bool Surface::Blocked() const {
   return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * sizeof(std::uint32_t) <= kBlockBytes;
 }

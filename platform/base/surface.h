@@ -120,10 +120,6 @@ class Surface {
   // How many rows hold memory now, the spare ones kept for reuse included.
   int RowsHeld() const;
 
-  // Asks the processor to fetch the memory of `area`'s pixels now, all of it
-  // at once, ahead of drawing there (a hint: nothing changes).
-  void Prefetch(const Rect& area) const;
-
  private:
   // A row: its pixels (null while it is all black) and the columns
   // [left, right) outside which it is black. `exact` when left and right are

@@ -176,8 +176,6 @@ bool X11Host::NextSaverEvent(InputEvent& event, std::optional<std::uint32_t> dea
     const hosts::Woken woken = hosts::WaitForInput({ConnectionNumber(window_->display())}, quitSignals_, timeout);
     readable = (woken.readable & 1u) != 0;
     signalled = woken.signalled;
-    // A tick is due: tops_ are as the Present before this wait left them.
-    if (woken.timedOut && window_->shown()) window_->Prefetch(tops_);
     if (woken.timedOut && deadline && hosts::TimeoutUntil(deadline, TickCount()) == 0) return false;
   }
 }

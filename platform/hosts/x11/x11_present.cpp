@@ -142,7 +142,6 @@ void X11Presenter::PutComposed(const std::vector<TopLevelView>& tops, const Rect
   // Grown and never shrunk: a tick's band fits in Xlib's buffer and leaves it alone.
   const std::size_t pixels = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
   if (scratch_.size() < pixels) scratch_.resize(pixels);
-  lastBytes_ = pixels * sizeof(std::uint32_t);
   PutImageInPlace(
       display_, window_, gc_, depth_, band.left + dx, band.top + dy, band.width(), band.height(),
       [](void* context, std::uint32_t* out) {
@@ -150,17 +149,6 @@ void X11Presenter::PutComposed(const std::vector<TopLevelView>& tops, const Rect
         hosts::ComposeArea(*j->tops, j->band, out);
       },
       &job, scratch_.data());
-}
-
-void X11Presenter::Prefetch(const std::vector<TopLevelView>& tops) const {
-  for (const Rect& ink : ink_) {
-    // A pixel's move either way, as a text moves from one tick to the next.
-    const Rect around{ink.left - 1, ink.top - 1, ink.right + 1, ink.bottom + 1};
-    for (const auto& top : tops) {
-      if (top.visible && top.surface != nullptr) top.surface->Prefetch(Offset(around, -top.x, -top.y));
-    }
-  }
-  PrefetchOutputBuffer(display_, lastBytes_ + 64);
 }
 
 void X11Presenter::AwaitCompletion() {

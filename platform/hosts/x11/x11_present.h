@@ -32,11 +32,6 @@ class X11Presenter {
   // there now (it was just mapped or exposed).
   void Draw(const std::vector<TopLevelView>& tops, const Rect& area, int dx, int dy, bool onBlack);
 
-  // At a tick's start: asks for the memory that drawing and sending the text
-  // where it was last will touch (its rows in the windows' surfaces and
-  // Xlib's buffer) all at once, instead of line after line as it is drawn.
-  void Prefetch(const std::vector<TopLevelView>& tops) const;
-
  private:
   struct Segment {
     XShmSegmentInfo info{};
@@ -65,7 +60,6 @@ class X11Presenter {
   // drawn that is not black, so that outside them the window is black.
   bool blackBackground_;
   std::vector<Rect> ink_;
-  std::size_t lastBytes_ = 0;  // the pixels of the last band composed in place
 };
 
 }  // namespace platform::x11

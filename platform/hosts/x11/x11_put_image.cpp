@@ -31,11 +31,6 @@ void PutImageInPlace(Display* dpy, Drawable drawable, GC gc, int depth, int x, i
   SyncHandle();
 }
 
-void PrefetchOutputBuffer(Display* dpy, std::size_t bytes) {
-  const char* end = static_cast<std::size_t>(dpy->bufmax - dpy->bufptr) > bytes ? dpy->bufptr + bytes : dpy->bufmax;
-  for (const char* p = dpy->bufptr; p < end; p += 64) __builtin_prefetch(p, 1, 3);
-}
-
 std::size_t MaxPutImageBytes(Display* display) {
   return static_cast<std::size_t>(XMaxRequestSize(display)) * 4 - sizeof(xPutImageReq);
 }

@@ -23,10 +23,6 @@ using ImageWriter = void (*)(void* context, std::uint32_t* out);
 void PutImageInPlace(Display* display, Drawable drawable, GC gc, int depth, int x, int y, int width, int height,
                      ImageWriter write, void* context, std::uint32_t* spare);
 
-// Asks the processor to fetch the first `bytes` of Xlib's output buffer, where
-// the next requests go, ahead of writing them (a hint: nothing changes).
-void PrefetchOutputBuffer(Display* display, std::size_t bytes);
-
 // The most pixel bytes one PutImage request may carry on `display`.
 std::size_t MaxPutImageBytes(Display* display);
 

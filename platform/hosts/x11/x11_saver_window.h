@@ -63,10 +63,6 @@ class X11SaverWindow {
   // Sends `damage` (the layer's screen coordinates) composed from `tops`,
   // and whatever exposures asked for.
   void Present(const std::vector<TopLevelView>& tops, const std::vector<Rect>& damage);
-  // Ahead of a tick (X11Presenter::Prefetch); `tops` as the last Present had them.
-  void Prefetch(const std::vector<TopLevelView>& tops) const {
-    if (presenter_) presenter_->Prefetch(tops);
-  }
   // Draws everything again on the next Present.
   void RedrawAll() { redrawAll_ = true; }
 
