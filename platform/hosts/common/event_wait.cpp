@@ -1,5 +1,7 @@
 #include "platform/hosts/common/event_wait.h"
 
+#include "platform/hosts/common/tick_code.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -104,7 +106,11 @@ Woken WaitForInput(std::initializer_list<int> fds, const QuitSignals& signals, i
   if (signals.fd() >= 0) polled[count++] = {signals.fd(), POLLIN, 0};
   Woken woken;
   const int ready = poll(polled, count, timeoutMs);
-  if (ready == 0) woken.timedOut = true;
+  if (ready == 0) {
+    // A timer is due: the tick runs next.
+    WarmTickCode();
+    woken.timedOut = true;
+  }
   if (ready <= 0) return woken;
   for (nfds_t i = 0; i < displays; ++i) {
     if (polled[i].revents != 0) woken.readable |= 1u << which[i];
