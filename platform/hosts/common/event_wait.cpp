@@ -107,7 +107,7 @@ Woken WaitForInput(std::initializer_list<int> fds, const QuitSignals& signals, i
   Woken woken;
   const int ready = poll(polled, count, timeoutMs);
   if (ready == 0) {
-    // A timer is due: the tick runs next.
+    // Nothing came before the timeout: most often a tick is due next.
     WarmTickCode();
     woken.timedOut = true;
   }
