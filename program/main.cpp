@@ -15,6 +15,11 @@
 #include "program/instance_lock.h"
 #include "shell/shell.h"
 
+// Present in a build instrumented to count what it runs (cmake/tick_profile.cmake),
+// which writes what it has counted; null in every other build. The code is the same
+// in both, so that the counts match the code they are used for.
+extern "C" void __gcov_dump() __attribute__((weak));
+
 namespace {
 
 // What follows the program's name, joined with single blanks.
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     // whoever sent it sees the end it asked for.
     platform::SetHost(nullptr);
     std::signal(signal, SIG_DFL);
+    if (__gcov_dump != nullptr) __gcov_dump();  // which an end by a signal would not
     std::raise(signal);
   }
   return status;

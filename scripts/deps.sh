@@ -24,7 +24,7 @@ for option in "$@"; do
     # bench/compare's peers, xscreensaver's noseguy and fontglide.
     --peers) packages=(xscreensaver-data-extra) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and the sanitizers' runtimes
-    --package) packages+=(dpkg-dev debhelper lintian) ;;
+    --package) packages+=(dpkg-dev debhelper lintian xvfb) ;;  # xvfb: the package's build profiles the saver
   esac
 done
 
