@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hosts/common/heap_pages.h"
 #include "platform/hosts/hosts.h"
 #include "platform/kernel/kernel.h"
 #include "platform/start/start_layer.h"
@@ -36,6 +37,9 @@ std::string Joined(const std::vector<std::string_view>& words) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> words(argv + 1, argv + argc);
+  const bool saver = !words.empty() && ModeFromCommandLine(std::string(words[0]).c_str()) == SaverMode::Saver;
+  // Before the rest is allocated: the data of the saver's ticks on one large page.
+  if (saver) platform::hosts::HeapOnLargePages();
   std::string commandLine = Joined(words);
   // A screen-saver daemon puts arguments of its own after the saver's switch
   // (xscreensaver's preview: "/s --window-id 0x400F26"): they say where to
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
   // leaves the whole text to the program, as the platform passes it.
   platform::hosts::DaemonArguments daemon;
   std::string error;
-  if (words.size() > 1 && ModeFromCommandLine(std::string(words[0]).c_str()) == SaverMode::Saver) {
+  if (words.size() > 1 && saver) {
     switch (platform::hosts::ParseDaemonArguments(std::span(words).subspan(1), daemon, error)) {
       case platform::hosts::DaemonArgumentsResult::Daemons: commandLine = std::string(words[0]); break;
       case platform::hosts::DaemonArgumentsResult::NotDaemons: break;

@@ -1,7 +1,7 @@
 // What every real host shares, without a display: composing, damage, the ink
 // box, the monitors and the layer's screen among them, the one wait, the
-// pointer's echoes, typed text, the daemon's window id, the desktop scale and
-// what a desktop window shows.
+// pointer's echoes, typed text, the daemon's window id, the desktop scale,
+// what a desktop window shows and the heap on a large page.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include "platform/hosts/common/desktop_scale.h"
 #include "platform/hosts/common/event_wait.h"
 #include "platform/hosts/common/grab_schedule.h"
+#include "platform/hosts/common/heap_pages.h"
 #include "platform/hosts/common/monitors.h"
 #include "platform/hosts/common/pointer_track.h"
 #include "platform/hosts/common/typed_text.h"
@@ -658,6 +661,25 @@ TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsC
     EXPECT_EQ(hosts::ShownPlacement(c.top, c.frames).rect(), c.placed) << c.what;
     EXPECT_EQ(hosts::DragArea(c.top, c.frames), c.drag) << c.what;
   }
+}
+
+// The heap grows on past a 2 MiB boundary, and its mapping from there is
+// marked for large pages ("hg" in the kernel's flags of the mapping).
+TEST(HeapPages, TheHeapPastTheBoundaryIsForLargePages) {
+  const std::uintptr_t boundary = hosts::HeapOnLargePages();
+  if (boundary == 0) GTEST_SKIP() << "another allocator, or no heap mapping to grow";
+  EXPECT_EQ(boundary % (std::uintptr_t{2} << 20), 0u);
+  EXPECT_EQ(hosts::HeapOnLargePages(), boundary);  // once
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool in = false;
+  bool flagged = false;
+  while (std::getline(smaps, line)) {
+    unsigned long lo = 0;
+    if (std::sscanf(line.c_str(), "%lx-", &lo) == 1 && line.find(' ') > line.find('-')) in = lo == boundary;
+    if (in && line.rfind("VmFlags:", 0) == 0) flagged = line.find(" hg") != std::string::npos;
+  }
+  EXPECT_TRUE(flagged);
 }
 
 }  // namespace
