@@ -675,9 +675,11 @@ TEST(HeapPages, TheHeapPastTheBoundaryIsForLargePages) {
   bool in = false;
   bool flagged = false;
   while (std::getline(smaps, line)) {
+    // A mapping's line, "lo-hi perms ...", then its fields, "Name: value".
+    const std::string first = line.substr(0, line.find(' '));
     unsigned long lo = 0;
-    if (std::sscanf(line.c_str(), "%lx-", &lo) == 1 && line.find(' ') > line.find('-')) in = lo == boundary;
-    if (in && line.rfind("VmFlags:", 0) == 0) flagged = line.find(" hg") != std::string::npos;
+    if (!first.empty() && first.back() != ':') in = std::sscanf(first.c_str(), "%lx-", &lo) == 1 && lo == boundary;
+    if (in && first == "VmFlags:") flagged = line.find(" hg") != std::string::npos;
   }
   EXPECT_TRUE(flagged);
 }

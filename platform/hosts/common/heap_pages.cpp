@@ -48,14 +48,9 @@ std::uintptr_t HeapEnd(std::uintptr_t at) {
   return end;
 }
 
-}  // namespace
-
-std::uintptr_t HeapOnLargePages() {
+// What HeapOnLargePages does, once.
+std::uintptr_t Ask() {
 #ifdef __GLIBC__
-  static bool asked = false;
-  static std::uintptr_t boundary = 0;
-  if (asked) return boundary;
-  asked = true;
   // The heap grows by 4 MiB at a time from now on, so that a whole 2 MiB
   // range past the boundary is in it at once.
   if (mallopt(M_TOP_PAD, static_cast<int>(2 * kLarge)) != 1) return 0;
@@ -79,11 +74,17 @@ std::uintptr_t HeapOnLargePages() {
   // The first range has a page in it already (the top's header): as one
   // large page now, not when the kernel gets round to it.
   madvise(reinterpret_cast<void*>(next), kLarge, MADV_COLLAPSE);
-  boundary = next;
-  return boundary;
+  return next;
 #else
   return 0;
 #endif
+}
+
+}  // namespace
+
+std::uintptr_t HeapOnLargePages() {
+  static const std::uintptr_t boundary = Ask();
+  return boundary;
 }
 
 }  // namespace platform::hosts
