@@ -12,6 +12,7 @@
 #include "platform/hosts/hosts.h"
 #include "platform/kernel/kernel.h"
 #include "platform/start/start_layer.h"
+#include "platform/text/font_engine.h"
 #include "platform/user/user.h"
 #include "program/instance_lock.h"
 #include "shell/shell.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   const bool saver = !words.empty() && ModeFromCommandLine(std::string(words[0]).c_str()) == SaverMode::Saver;
   // Before the rest is allocated: the data of the saver's ticks on one large page.
   if (saver) platform::hosts::HeapOnLargePages();
+  // Fonts load while the display is opened and the settings are read.
+  platform::text::PreloadFontConfiguration();
   std::string commandLine = Joined(words);
   // A screen-saver daemon puts arguments of its own after the saver's switch
   // (xscreensaver's preview: "/s --window-id 0x400F26"): they say where to

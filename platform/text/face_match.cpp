@@ -1,7 +1,12 @@
 #include "platform/text/face_match.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <csignal>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/unicode.h"
 
@@ -32,12 +37,69 @@ const char* GenericFor(std::uint8_t pitchAndFamily) {
 
 }  // namespace
 
+namespace {
+
+// fontconfig's configuration and font list, loaded once: on a thread of its
+// own when the start-up code asks early, else by the first that needs it.
+class ConfigLoad {
+ public:
+  ConfigLoad() = default;
+  ConfigLoad(const ConfigLoad&) = delete;
+  ConfigLoad& operator=(const ConfigLoad&) = delete;
+  ~ConfigLoad() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Begin() {
+    try {
+      std::call_once(begun_, [this] {
+        // The thread takes none of the program's signals: those go to the
+        // thread that waits for them.
+        sigset_t all;
+        sigset_t old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
+        struct Restore {
+          const sigset_t& mask;
+          ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+        } restore{old};
+        thread_ = std::thread([this] { config_.reset(FcInitLoadConfigAndFonts()); });
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the first that needs the configuration loads it.
+    }
+  }
+
+  FcConfig* Get() {
+    std::call_once(begun_, [this] { config_.reset(FcInitLoadConfigAndFonts()); });
+    std::call_once(joined_, [this] {
+      if (thread_.joinable()) thread_.join();
+    });
+    return config_.get();
+  }
+
+ private:
+  std::once_flag begun_;
+  std::once_flag joined_;
+  std::thread thread_;
+  FcConfigPtr config_;
+};
+
+ConfigLoad& TheConfigLoad() {
+  static ConfigLoad load;
+  return load;
+}
+
+}  // namespace
+
+void PreloadFontConfiguration() { TheConfigLoad().Begin(); }
+
 FontconfigAccess LockFontconfig() {
-  // Loaded once; its use is serialised because a configuration is not safe
-  // to share between threads while it loads caches.
+  // Its use is serialised because a configuration is not safe to share
+  // between threads while it loads caches.
   static std::mutex lock;
-  static FcConfigPtr config{FcInitLoadConfigAndFonts()};
-  return {std::unique_lock<std::mutex>(lock), config.get()};
+  FcConfig* config = TheConfigLoad().Get();
+  return {std::unique_lock<std::mutex>(lock), config};
 }
 
 std::string PatternString(FcPattern* p, const char* object) {

@@ -75,5 +75,10 @@ class Font {
 std::shared_ptr<const Font> OpenFont(const FontSpec& spec);
 // The font a new device context starts with (the system font).
 std::shared_ptr<const Font> SystemFont();
+// Begins loading fontconfig's configuration and font list on a thread of its
+// own, so that the first font finds them ready, or sooner than it would load
+// them itself. The start-up code calls it first thing; a second call does
+// nothing.
+void PreloadFontConfiguration();
 
 }  // namespace platform::text

@@ -663,13 +663,15 @@ TEST(DesktopFrames, TheClientAreaInTheDesktopsFrameOrTheWholeWindowDraggedByItsC
   }
 }
 
-// The heap grows on past a 2 MiB boundary, and its mapping from there is
-// marked for large pages ("hg" in the kernel's flags of the mapping).
+// The heap grows on past a 2 MiB boundary, and once it is moved its mapping
+// from there is marked for large pages ("hg" in the kernel's flags of the
+// mapping).
 TEST(HeapPages, TheHeapPastTheBoundaryIsForLargePages) {
   const std::uintptr_t boundary = hosts::HeapOnLargePages();
   if (boundary == 0) GTEST_SKIP() << "another allocator, or no heap mapping to grow";
   EXPECT_EQ(boundary % (std::uintptr_t{2} << 20), 0u);
   EXPECT_EQ(hosts::HeapOnLargePages(), boundary);  // once
+  hosts::HeapToLargePage();
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
   bool in = false;

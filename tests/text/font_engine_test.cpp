@@ -77,6 +77,19 @@ TEST(FontEngine, ArialMatchesTheMetricCompatibleFace) {
   EXPECT_EQ(italic->MeasureWidth("The Pellimar Series"), 168);
 }
 
+// Loaded ahead on a thread of its own, as the program starts, the
+// configuration gives the first font what loading it there and then would;
+// asking again changes nothing. (Each test runs in a process of its own.)
+TEST(FontEngine, AConfigurationLoadedAheadGivesTheSameFaces) {
+  platform::text::PreloadFontConfiguration();
+  platform::text::PreloadFontConfiguration();
+  auto font = Open(Spec("Arial", -19));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Metrics().faceName, "Liberation Sans");
+  EXPECT_EQ(font->Metrics().height, 22);
+  EXPECT_NE(platform::text::LockFontconfig().config, nullptr);
+}
+
 TEST(FontEngine, HeightsFollowTheFontRequestRules) {
   for (int h : {8, 11, 13, 16, 19, 24, 37, 72}) {
     auto character = Open(Spec("Arial", -h));

@@ -1,5 +1,6 @@
 #include "platform/hosts/common/event_wait.h"
 
+#include "platform/hosts/common/heap_pages.h"
 #include "platform/hosts/common/tick_code.h"
 
 #include <fcntl.h>
@@ -108,6 +109,7 @@ Woken WaitForInput(std::initializer_list<int> fds, const QuitSignals& signals, i
   const int ready = poll(polled, count, timeoutMs);
   if (ready == 0) {
     // Nothing came before the timeout: most often a tick is due next.
+    HeapToLargePage();
     WarmTickCode();
     woken.timedOut = true;
   }

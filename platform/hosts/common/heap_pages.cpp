@@ -1,11 +1,10 @@
 #include "platform/hosts/common/heap_pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,21 +30,11 @@ void* g_fillers[kMostFillers + 1];
 
 std::uintptr_t AlignUp(std::uintptr_t at) { return (at + kLarge - 1) & ~(kLarge - 1); }
 
-// The end of the heap's mapping that holds `at`, or 0.
-std::uintptr_t HeapEnd(std::uintptr_t at) {
-  FILE* maps = std::fopen("/proc/self/maps", "re");
-  if (maps == nullptr) return 0;
-  char line[512];
-  std::uintptr_t end = 0;
-  while (std::fgets(line, sizeof line, maps) != nullptr) {
-    unsigned long lo = 0;
-    unsigned long hi = 0;
-    if (std::strstr(line, "[heap]") != nullptr && std::sscanf(line, "%lx-%lx", &lo, &hi) == 2 && lo <= at && at < hi) {
-      end = hi;
-    }
-  }
-  std::fclose(maps);
-  return end;
+// The heap's end: the program break.
+std::uintptr_t HeapEnd() {
+  void* end = sbrk(0);
+  if (end == reinterpret_cast<void*>(-1)) return 0;
+  return reinterpret_cast<std::uintptr_t>(end) & ~std::uintptr_t{4095};
 }
 
 // What HeapOnLargePages does, once.
@@ -68,23 +57,36 @@ std::uintptr_t Ask() {
     g_fillers[i] = filler;
     at = reinterpret_cast<std::uintptr_t>(filler) + size;
   }
-  if (at + 4096 < next || at > next + 4096) return 0;  // not the heap's top after all
-  const std::uintptr_t end = HeapEnd(next);
-  if (end < next + kLarge || madvise(reinterpret_cast<void*>(next), end - next, MADV_HUGEPAGE) != 0) return 0;
-  // The first range has a page in it already (the top's header): as one
-  // large page now, not when the kernel gets round to it.
-  madvise(reinterpret_cast<void*>(next), kLarge, MADV_COLLAPSE);
+  if (at + 4096 < next || at > next) return 0;  // not the heap's top after all
   return next;
 #else
   return 0;
 #endif
 }
 
+// Where HeapOnLargePages put the boundary; 0 before it, or where it did nothing.
+std::uintptr_t g_boundary = 0;
+
+// What HeapToLargePage does, once.
+bool Move(std::uintptr_t next) {
+  // From the boundary to the heap's end: large pages as it grows, and the
+  // first range, in small pages so far, copied onto one now.
+  const std::uintptr_t end = HeapEnd();
+  if (end < next + kLarge || madvise(reinterpret_cast<void*>(next), end - next, MADV_HUGEPAGE) != 0) return false;
+  return madvise(reinterpret_cast<void*>(next), kLarge, MADV_COLLAPSE) == 0;
+}
+
 }  // namespace
 
 std::uintptr_t HeapOnLargePages() {
-  static const std::uintptr_t boundary = Ask();
+  static const std::uintptr_t boundary = g_boundary = Ask();
   return boundary;
+}
+
+bool HeapToLargePage() {
+  if (g_boundary == 0) return false;
+  static const bool moved = Move(g_boundary);
+  return moved;
 }
 
 }  // namespace platform::hosts
