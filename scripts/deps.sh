@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libicu-dev libpng-dev libx11-dev libwayland-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libicu-dev libpng-dev libx11-dev libx11-xcb-dev libwayland-dev
   wayland-protocols libxkbcommon-dev
   fonts-liberation fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev

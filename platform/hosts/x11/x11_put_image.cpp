@@ -31,6 +31,12 @@ void PutImageInPlace(Display* dpy, Drawable drawable, GC gc, int depth, int x, i
   SyncHandle();
 }
 
+void SendRequests(Display* dpy) {
+  LockDisplay(dpy);
+  _XSend(dpy, nullptr, 0);
+  UnlockDisplay(dpy);
+}
+
 std::size_t MaxPutImageBytes(Display* display) {
   return static_cast<std::size_t>(XMaxRequestSize(display)) * 4 - sizeof(xPutImageReq);
 }

@@ -1,8 +1,8 @@
 // XPutImage for pixels that need no conversion, without its copy from a
 // buffer of the caller's: the pixels are written straight into Xlib's output
-// buffer behind the request when they fit there. Apart from the rest of the
-// host because Xlib's header for building requests clashes with the layer's
-// types.
+// buffer behind the request when they fit there; and the sending of requests
+// without a look for what came in. Apart from the rest of the host because
+// Xlib's header for building requests clashes with the layer's types.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,5 +25,11 @@ void PutImageInPlace(Display* display, Drawable drawable, GC gc, int depth, int 
 
 // The most pixel bytes one PutImage request may carry on `display`.
 std::size_t MaxPutImageBytes(Display* display);
+
+// Writes the requests waiting in Xlib's buffer, as XFlush does, but without
+// reading the connection afterwards (XFlush reads it twice, to no purpose
+// when nothing came). Xlib may still take in what it finds to read while it
+// writes: whoever calls this looks for that (xcb_total_read) before a poll.
+void SendRequests(Display* display);
 
 }  // namespace platform::x11

@@ -1,6 +1,7 @@
 #include "platform/hosts/x11/x11_saver_window.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/hosts/common/typed_text.h"
 #include "platform/hosts/x11/x11_keys.h"
 #include "platform/hosts/x11/x11_monitors.h"
+#include "platform/hosts/x11/x11_put_image.h"
 
 namespace platform::x11 {
 
@@ -72,6 +74,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::Open(std::optional<unsigned long
     return nullptr;
   }
   Display* d = w->display_.get();
+  w->connection_ = XGetXCBConnection(d);
   const int screen = DefaultScreen(d);
   w->root_ = RootWindow(d, screen);
   if (onRoot && !foreign) {
@@ -248,9 +251,16 @@ POINT X11SaverWindow::Warp(int x, int y) {
 
 void X11SaverWindow::Flush() {
   Display* d = display_.get();
-  if (NextRequest(d) == flushedAt_) return;
-  XEventsQueued(d, QueuedAfterFlush);
-  flushedAt_ = NextRequest(d);
+  if (NextRequest(d) != flushedAt_) {
+    SendRequests(d);
+    flushedAt_ = NextRequest(d);
+  }
+  // Whatever read the connection since it was last all taken in (the writing
+  // just now, a reply) may have left events in the library below Xlib.
+  if (xcb_total_read(connection_) != takenIn_) {
+    XEventsQueued(d, QueuedAfterReading);
+    takenIn_ = xcb_total_read(connection_);
+  }
 }
 
 bool X11SaverWindow::HasQueued() const { return XEventsQueued(display_.get(), QueuedAlready) > 0; }
@@ -265,6 +275,7 @@ void X11SaverWindow::Drain(std::deque<InputEvent>& out, bool read) {
     if (XFilterEvent(&event, None) == True) continue;
     Translate(event, out);
   }
+  if (read) takenIn_ = xcb_total_read(connection_);
   if (monitorsChanged_) {
     // The motions that came with the change are the X server's (a press's
     // motion stays: it goes just before the press).

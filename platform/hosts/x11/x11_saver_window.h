@@ -9,8 +9,10 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -75,10 +77,11 @@ class X11SaverWindow {
   // the motions of that Drain are left out and the host takes this place
   // as known (PointerTrack::Placed).
   std::optional<POINT> TakePlacedPointer() { return std::exchange(placedPointer_, std::nullopt); }
-  // Sends the requests made since the last call. Xlib may read what the X
-  // server sent while it writes, which a later poll would not see: that is
-  // taken into the queue here, so that when this returns with nothing
-  // queued, a poll of the connection tells of anything new.
+  // Sends the requests made since the last call. Xlib may have read what
+  // the X server sent while it wrote, or with a reply, which a later poll
+  // would not see: that is taken into the queue here, so that when this
+  // returns with nothing queued, a poll of the connection tells of anything
+  // new. The connection itself is read only when something was.
   void Flush();
   // Events wait in Xlib's queue, read already.
   bool HasQueued() const;
@@ -118,7 +121,9 @@ class X11SaverWindow {
   int randrEvents_ = 0;           // RandR's first event number, 0 without it
   bool monitorsChanged_ = false;  // the root or the monitors changed: FollowMonitors
   std::optional<POINT> placedPointer_;
-  unsigned long flushedAt_ = 0;   // the next request's number at the last Flush
+  unsigned long flushedAt_ = 0;  // the next request's number at the last Flush
+  xcb_connection_t* connection_ = nullptr;
+  std::uint64_t takenIn_ = 0;     // the connection's bytes read, all taken into Xlib's queue
   std::array<bool, 256> down_{};  // keys held, by key code
   bool inputTried_ = false;
   XIM inputMethod_ = nullptr;
