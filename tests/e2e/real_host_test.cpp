@@ -171,6 +171,38 @@ TEST_F(RealHostTest, SaverWindowCoversTheScreenAndShowsWhatChanged) {
   EXPECT_EQ(second.pixel(549, 360), kBlack);
 }
 
+// Ticks one after the other, each moving a block a step: many times over the
+// memory the small pictures are sent through, so that it is used again and
+// again. What shows at the end is the last picture alone, with nothing left
+// of the earlier ones.
+TEST_F(RealHostTest, ManyTicksInARowLeaveOnlyTheLastPicture) {
+  auto& saver = OpenSaver();
+  constexpr int kSteps = 60;
+  for (int step = 0; step < kSteps; ++step) {
+    const int x = 40 + step * 6;
+    const int y = 60 + step * 4;
+    if (step > 0) saver.surface.Fill({x - 6, y - 4, x - 6 + 240, y - 4 + 50}, kBlack);
+    saver.surface.Fill({x, y, x + 240, y + 50}, step % 2 == 0 ? kRed : kBlue);
+    host_->Present();
+    InputEvent e;
+    host_->NextEvent(e, host_->TickCount() + 1);
+  }
+  Drain(200);
+  const int x = 40 + (kSteps - 1) * 6;
+  const int y = 60 + (kSteps - 1) * 4;
+  Screenshot shot = TakeScreenshot();
+  ASSERT_GT(shot.width, x + 240);
+  ASSERT_GT(shot.height, y + 50);
+  int wrong = 0;
+  for (int py = 0; py < y + 60; py += 3) {
+    for (int px = 0; px < x + 250; px += 3) {
+      const bool inBlock = px >= x && px < x + 240 && py >= y && py < y + 50;
+      if (shot.pixel(px, py) != (inBlock ? kBlue : kBlack)) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RealHostTest, OtherWindowsAreComposedIntoTheSaverAndLeaveNoTrace) {
   // The password prompt: a window of its own above the saver, on the same screen.
   OpenSaver();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/hosts/common/compose.h"
 #include "platform/hosts/x11/x11_display.h"
@@ -15,9 +16,15 @@ namespace platform::x11 {
 namespace {
 
 // A tick's rectangles (the text and the black strip it left) are far below
-// this and go through the scratch buffer; larger areas go through the shared
-// segment, one band of it at a time.
+// this and go through the segment's ring (or, without it, the scratch
+// buffer); larger areas go through the shared segment, one band of it at a
+// time.
 constexpr std::size_t kScratchBytes = 256 * 1024;
+// The ring: the segment's start, small enough to stay in the caches between
+// two rounds, large enough that a round trip to make sure of it is seldom
+// (some 25 ticks of the default text).
+constexpr std::size_t kRingBytes = 256 * 1024;
+constexpr std::size_t kRingAlign = 64;
 constexpr std::size_t kSegmentBytes = 2 * 1024 * 1024;
 constexpr std::size_t kMaxInkBoxes = 16;
 
@@ -81,6 +88,8 @@ bool X11Presenter::EnsureSegment() {
   XShmAttach(display_, &segment_.info);
   XSync(display_, False);
   segment_.attached = !trap.Caught();
+  // The ring's pages in place now, not one by one as the ticks come to them.
+  if (segment_.attached) std::memset(segment_.info.shmaddr, 0, kRingBytes);
   // Marked for removal now: it goes when both sides have let go, even if
   // this process ends without a word.
   shmctl(id, IPC_RMID, nullptr);
@@ -101,7 +110,7 @@ void X11Presenter::ReleaseSegment() {
 
 // `band.width()` x `band.height()` pixels, row after row, go to `band` moved
 // by (dx, dy).
-void X11Presenter::Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared) {
+void X11Presenter::Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared, bool awaited) {
   XImage image{};
   image.width = band.width();
   image.height = band.height();
@@ -123,9 +132,8 @@ void X11Presenter::Put(const std::uint32_t* pixels, const Rect& band, int dx, in
   const auto h = static_cast<unsigned>(band.height());
   if (shared) {
     image.obdata = reinterpret_cast<char*>(&segment_.info);
-    XShmPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, w, h, True);
-    // The next band goes into the same memory: wait until the server has read it.
-    AwaitCompletion();
+    XShmPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, w, h, awaited ? True : False);
+    if (awaited) AwaitCompletion();
   } else {
     XPutImage(display_, window_, gc_, &image, 0, 0, band.left + dx, band.top + dy, w, h);
   }
@@ -149,6 +157,31 @@ void X11Presenter::PutComposed(const std::vector<TopLevelView>& tops, const Rect
         hosts::ComposeArea(*j->tops, j->band, out);
       },
       &job, scratch_.data());
+}
+
+// Each small rectangle goes into the segment after the one before and is
+// sent at once, with nothing awaited: the server reads it when it comes to
+// the request, long before the ring comes round to the same place again,
+// and a round trip when it does makes sure of that. Nothing is copied on the
+// way: not into a request, not through the connection.
+void X11Presenter::PutInRing(const std::vector<TopLevelView>& tops, const Rect& band, int dx, int dy) {
+  const std::size_t bytes = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height()) * 4;
+  if (ringAt_ + bytes > kRingBytes) {
+    AwaitRing();
+    ringAt_ = 0;
+  }
+  auto* pixels = reinterpret_cast<std::uint32_t*>(segment_.info.shmaddr + ringAt_);
+  hosts::ComposeArea(tops, band, pixels);
+  ringAt_ += (bytes + kRingAlign - 1) & ~(kRingAlign - 1);
+  ringInFlight_ = true;
+  Put(pixels, band, dx, dy, true, false);
+}
+
+// Until the server has read every rectangle sent from the ring.
+void X11Presenter::AwaitRing() {
+  if (!ringInFlight_) return;
+  XSync(display_, False);
+  ringInFlight_ = false;
 }
 
 void X11Presenter::AwaitCompletion() {
@@ -186,6 +219,15 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
   }
   const std::size_t bytes = static_cast<std::size_t>(send.width()) * static_cast<std::size_t>(send.height()) * 4;
   const bool shared = bytes > kScratchBytes && EnsureSegment();
+  if (!shared && bytes <= kScratchBytes && inPlace_ && EnsureSegment()) {
+    PutInRing(tops, send, dx, dy);
+    return;
+  }
+  // The bands go from the segment's start, where the ring may still be read.
+  if (shared) {
+    AwaitRing();
+    ringAt_ = 0;
+  }
   // A request of its own for each band: no larger than the server takes.
   const std::size_t bandBytes = shared ? segment_.bytes : std::min(kScratchBytes, maxRequestBytes_);
   const int rows = BandRows(send.width(), bandBytes);
@@ -203,7 +245,9 @@ void X11Presenter::Draw(const std::vector<TopLevelView>& tops, const Rect& area,
       hosts::ComposeArea(tops, band, scratch_);
       pixels = scratch_.data();
     }
-    Put(pixels, band, dx, dy, shared);
+    // The next band goes into the same memory: each waits until the server
+    // has read it.
+    Put(pixels, band, dx, dy, shared, shared);
   }
 }
 

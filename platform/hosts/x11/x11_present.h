@@ -1,8 +1,10 @@
-// Sending composed rectangles to an X window: what a tick changes is composed
-// straight into Xlib's output buffer behind its PutImage request (through a
-// small scratch buffer when it does not fit there), MIT-SHM carries large
-// areas (an expose of the whole screen), in bands so that no full-screen
-// copy of the picture exists.
+// Sending composed rectangles to an X window. With MIT-SHM, what a tick
+// changes is composed into the next free place of a shared segment and sent
+// without a wait, and large areas (an expose of the whole screen) go through
+// the same segment in bands, each awaited, so that no full-screen copy of the
+// picture exists. Without it a tick's rectangle is composed straight into
+// Xlib's output buffer behind its PutImage request (through a small scratch
+// buffer when it does not fit there).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -40,7 +42,11 @@ class X11Presenter {
   };
   bool EnsureSegment();
   void ReleaseSegment();
-  void Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared);
+  // `shared`: the pixels lie in the segment; `awaited`: returns once the
+  // server has read them.
+  void Put(const std::uint32_t* pixels, const Rect& band, int dx, int dy, bool shared, bool awaited);
+  void PutInRing(const std::vector<TopLevelView>& tops, const Rect& band, int dx, int dy);
+  void AwaitRing();
   void PutComposed(const std::vector<TopLevelView>& tops, const Rect& band, int dx, int dy);
   void AwaitCompletion();
 
@@ -54,6 +60,10 @@ class X11Presenter {
   std::vector<std::uint32_t> scratch_;
   Segment segment_;
   bool shmTried_ = false;
+  // Where the next small rectangle goes in the segment; whether the server
+  // may still have one to read there.
+  std::size_t ringAt_ = 0;
+  bool ringInFlight_ = false;
   int completionEvent_ = 0;
   // On a black background only what differs from what the window shows is
   // sent: these boxes (the layer's screen coordinates) hold every pixel
