@@ -184,15 +184,20 @@ bool X11SaverWindow::Show() {
 
 void X11SaverWindow::Hide() {
   if (!shown()) return;
-  presenter_.reset();
   CloseInputContext();
   if (!foreign_) {
     XDestroyWindow(display_.get(), window_);
     XFlush(display_.get());
-  } else if (onRoot_) {
-    // The desktop's own picture back where the saver drew.
-    XClearArea(display_.get(), window_, 0, 0, 0, 0, True);
-    XFlush(display_.get());
+    // The screen is back by now: the presenter lets go of its shared memory
+    // after that, a round trip that the user need not wait for.
+    presenter_.reset();
+  } else {
+    presenter_.reset();
+    if (onRoot_) {
+      // The desktop's own picture back where the saver drew.
+      XClearArea(display_.get(), window_, 0, 0, 0, 0, True);
+      XFlush(display_.get());
+    }
   }
   window_ = 0;
 }
