@@ -1,11 +1,11 @@
 // The saver's heap on a large page. A tick wakes to caches and address
 // translations that other programs have filled in its 50 ms of sleep, and
 // every 4 KiB page that its data lies on costs a walk of the page tables;
-// the heap's share of a tick is some thirty pages. From the call on, the heap
-// grows into a range that starts at a 2 MiB boundary and that the kernel is
-// asked to back with large pages, so that what the saver allocates after it
-// (its windows, DCs, queues, the display's connection and buffers) lies on
-// one: one translation for all of it.
+// the heap's share of a tick is some thirty pages. From the first call on,
+// the heap grows into a range that starts at a 2 MiB boundary; the second
+// has the kernel put that range on a large page, so that what the saver
+// allocated in between (its windows, DCs, queues, the display's connection
+// and buffers) lies on one: one translation for all of it.
 #pragma once
 
 #include <cstdint>
